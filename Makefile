@@ -1,0 +1,32 @@
+# Two commands matter: `make run` plays the game, `make test` runs every test.
+# Both install what is missing first (tools/install-deps.sh).
+
+.PHONY: deps build release run test asan bench clean
+
+deps:
+	bash tools/install-deps.sh
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release
+
+run: release
+	./build/release/offroad
+
+test: build
+	bash tools/run-tests.sh dev
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	bash tools/run-tests.sh asan
+
+bench: release
+	bash tools/run-bench.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,578 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+
+#include "engine/core/log.hpp"
+#include "engine/net/http_service.hpp"
+
+namespace eng {
+namespace {
+
+thread_local Engine* tCurrent = nullptr;
+
+template <class Fn>
+void guarded(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::errorf("{} in {}.{} on \"{}\": {}", "Exception", c.typeName(), what, c.object().name(), e.what());
+    } catch (...) {
+        log::errorf("Unknown exception in {}.{} on \"{}\"", c.typeName(), what, c.object().name());
+    }
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), app_(std::make_unique<AppServices>()), scenes_(*this) {
+    previousCurrent_ = tCurrent;
+    tCurrent = this;
+    app_->setPersistentDataPath(config_.persistentDataPath);
+    app_->setShippedDataPath(config_.shippedDataPath);
+    if (config_.persistentDataPath.empty() || config_.memoryStore) {
+        store_ = Store::inMemory();
+    } else {
+        store_ = Store::open(config_.persistentDataPath / "progress.sqlite3");
+    }
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    persistent_->live_ = true;
+    active_ = std::make_unique<Scene>(*this, "");
+    active_->live_ = true;
+    addService<net::HttpService>();
+}
+
+Engine::~Engine() {
+    if (active_) teardownScene(*active_);
+    teardownScene(*persistent_);
+    processDestroys();
+    routines_.clear();
+    timers_.clear();
+    active_.reset();
+    persistent_.reset();
+    serviceList_.clear();
+    services_.clear();
+    if (store_) store_->close();
+    if (tCurrent == this) tCurrent = previousCurrent_;
+}
+
+Engine* Engine::current() { return tCurrent; }
+
+Engine& Engine::get() {
+    if (!tCurrent) throw std::logic_error("no engine is running on this thread");
+    return *tCurrent;
+}
+
+void Engine::setAppServices(std::unique_ptr<AppServices> app) {
+    app->setPersistentDataPath(app_->persistentDataPath());
+    app->setShippedDataPath(app_->shippedDataPath());
+    app_ = std::move(app);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::frame(double realSeconds) {
+    Engine* outer = tCurrent;
+    tCurrent = this;
+
+    input_.beginFrame();
+    clock_.beginFrame(realSeconds);
+    for (auto& s : serviceList_) s->onFrameBegin(*this);
+    scenes_.stepAsyncLoads();
+
+    runStarts();
+    while (clock_.takeFixedStep()) {
+        clock_.setInFixedStep(true);
+        runList(fixedUpdateList_, &Component::fixedUpdate);
+        for (auto& s : serviceList_) s->onFixedStep(*this);
+        clock_.setInFixedStep(false);
+    }
+    clock_.advance();
+
+    runStarts();
+    runList(updateList_, &Component::update);
+    timers_.fireDue(clock_.nowTicks());
+    resumeRoutines();
+    runList(lateUpdateList_, &Component::lateUpdate);
+    for (auto& s : serviceList_) s->onLateFrame(*this);
+
+    processDestroys();
+    scenes_.applyPendingChange();
+    if (listsDirty_) compactLists();
+    if (store_->hasPendingChanges()) store_->commit();
+
+    for (auto& s : serviceList_) s->onFrameEnd(*this);
+    tCurrent = outer ? outer : this;
+}
+
+void Engine::quit() {
+    store_->commit();
+    app_->requestQuit();
+}
+
+size_t Engine::updateListSize() const {
+    return static_cast<size_t>(std::count_if(updateList_.begin(), updateList_.end(), [](Component* c) { return c; }));
+}
+
+void Engine::runStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (Component* c : queue) {
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        guarded(*c, "start", [&] { c->start(); });
+    }
+}
+
+void Engine::runList(std::vector<Component*>& list, void (Component::*hook)()) {
+    const char* name = hook == &Component::update ? "update" : hook == &Component::lateUpdate ? "lateUpdate" : "fixedUpdate";
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->live_) continue;
+        guarded(*c, name, [&] { (c->*hook)(); });
+    }
+}
+
+void Engine::addToList(std::vector<Component*>& list, Component& c, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(list.size());
+    list.push_back(&c);
+}
+
+void Engine::removeFromList(std::vector<Component*>& list, int& slot) {
+    if (slot < 0) return;
+    list[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    listsDirty_ = true;
+}
+
+void Engine::compactLists() {
+    auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->*slot = static_cast<int>(w);
+            ++w;
+        }
+        list.resize(w);
+    };
+    compact(updateList_, &Component::updateSlot_);
+    compact(lateUpdateList_, &Component::lateUpdateSlot_);
+    compact(fixedUpdateList_, &Component::fixedUpdateSlot_);
+    listsDirty_ = false;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::wake(Component& c) {
+    if (c.awake_ || c.destroyRequested_) return;
+    c.awake_ = true;
+    guarded(c, "awake", [&] { c.awake(); });
+}
+
+void Engine::setLive(Component& c, bool live) {
+    if (c.live_ == live) return;
+    c.live_ = live;
+    const unsigned h = c.hooks();
+    if (live) {
+        if (h & kHookUpdate) addToList(updateList_, c, c.updateSlot_);
+        if (h & kHookLateUpdate) addToList(lateUpdateList_, c, c.lateUpdateSlot_);
+        if (h & kHookFixedUpdate) addToList(fixedUpdateList_, c, c.fixedUpdateSlot_);
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+        guarded(c, "onEnable", [&] { c.onEnable(); });
+    } else {
+        removeFromList(updateList_, c.updateSlot_);
+        removeFromList(lateUpdateList_, c.lateUpdateSlot_);
+        removeFromList(fixedUpdateList_, c.fixedUpdateSlot_);
+        guarded(c, "onDisable", [&] { c.onDisable(); });
+    }
+}
+
+void Engine::refreshLive(Component& c) {
+    SceneObject& o = *c.object_;
+    const bool should = c.awake_ && c.enabled_ && o.activeInHierarchy_ && !c.destroyRequested_ && o.scene_ &&
+                        o.scene_->live_;
+    setLive(c, should);
+}
+
+void Engine::componentAdded(Component& c) {
+    SceneObject& o = *c.object_;
+    if (!o.scene_ || !o.scene_->live_ || !o.activeInHierarchy_ || suspendWake_ > 0) return;
+    wake(c);
+    refreshLive(c);
+}
+
+void Engine::objectActivityChanged(SceneObject& o) {
+    if (!o.scene_ || !o.scene_->live_ || suspendWake_ > 0) return;
+    // Copy: callbacks may add components.
+    auto comps = o.components_;
+    if (o.activeInHierarchy_) {
+        for (auto& c : comps) wake(*c);
+        for (auto& c : comps) {
+            if (c->object_ == &o) refreshLive(*c);
+        }
+    } else {
+        for (auto& c : comps) {
+            refreshLive(*c);
+            stopAllRoutines(*c);
+        }
+    }
+}
+
+void Engine::wakeScene(Scene& scene) {
+    scene.live_ = true;
+    // By index: objects created while waking are appended and woken too.
+    for (size_t i = 0; i < scene.objects_.size(); ++i) {
+        std::shared_ptr<SceneObject> o = scene.objects_[i];
+        if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
+        auto comps = o->components_;
+        for (auto& c : comps) {
+            wake(*c);
+            if (c->object_ == o.get()) refreshLive(*c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+Scene& Engine::currentBuildScene() { return building_ ? *building_ : *active_; }
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+    if (parent) return parent->scene_->create(std::move(name), parent);
+    return currentBuildScene().create(std::move(name), nullptr);
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* parent) {
+    Scene& target = parent ? *parent->scene_ : currentBuildScene();
+    detail::CloneContext ctx;
+    detail::CloneContext* outerCtx = detail::CloneContext::current();
+    detail::CloneContext::current() = &ctx;
+    ++suspendWake_;
+
+    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+    std::function<SceneObject*(const SceneObject&, SceneObject*)> copyTree = [&](const SceneObject& src,
+                                                                                 SceneObject* dstParent) {
+        SceneObject& dst = target.create(src.name_, dstParent);
+        dst.tag_ = src.tag_;
+        dst.layer_ = src.layer_;
+        dst.localPosition_ = src.localPosition_;
+        dst.localRotation_ = src.localRotation_;
+        dst.localScale_ = src.localScale_;
+        ctx.objects[&src] = dst.shared_from_this();
+        pairs.emplace_back(&src, &dst);
+        for (const SceneObject* ch : src.children_) {
+            if (!ch->destroyRequested_) copyTree(*ch, &dst);
+        }
+        return &dst;
+    };
+    SceneObject* root = copyTree(original, nullptr);
+    root->name_ = original.name_ + "(Clone)";
+
+    // Copy components after every object exists, so references to copied
+    // objects resolve; references to components are fixed afterwards.
+    std::vector<std::pair<SceneObject*, std::shared_ptr<Component>>> copies;
+    for (auto& [src, dst] : pairs) {
+        for (const auto& comp : src->components_) {
+            if (comp->destroyRequested_) continue;
+            std::shared_ptr<Component> c = comp->clone();
+            ctx.components[comp.get()] = c;
+            copies.emplace_back(dst, std::move(c));
+        }
+    }
+    for (auto& [self, fix] : ctx.fixups) fix(self, ctx);
+    detail::CloneContext::current() = outerCtx;
+
+    for (auto& [dst, c] : copies) dst->addComponent(std::move(c));
+
+    // Place the copy: under a parent it keeps the original's local pose,
+    // as a root it takes the original's world pose.
+    if (parent) {
+        root->setParent(parent, false);
+    } else {
+        root->localPosition_ = original.position();
+        root->localRotation_ = original.rotation();
+        root->localScale_ = original.lossyScale();
+    }
+    // Activity: each copy keeps the original's own flag.
+    for (auto& [src, dst] : pairs) dst->activeSelf_ = src->activeSelf_;
+    root->refreshActiveInHierarchy(root->parent_ ? root->parent_->activeInHierarchy_ : true);
+
+    --suspendWake_;
+    if (target.live_) {
+        for (auto& [src, dst] : pairs) {
+            if (dst->activeInHierarchy_) objectActivityChanged(*dst);
+        }
+    }
+    return *root;
+}
+
+void Engine::dontDestroyOnLoad(SceneObject& object) {
+    SceneObject& r = object.root();
+    if (r.scene_ == persistent_.get()) return;
+    Scene* from = r.scene_;
+    std::vector<SceneObject*> subtree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        subtree.push_back(&o);
+        for (SceneObject* ch : o.children_) collect(*ch);
+    };
+    collect(r);
+    for (SceneObject* o : subtree) {
+        auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
+                               [&](const std::shared_ptr<SceneObject>& p) { return p.get() == o; });
+        if (it != from->objects_.end()) {
+            persistent_->objects_.push_back(*it);
+            from->objects_.erase(it);
+        }
+        o->scene_ = persistent_.get();
+    }
+    // An object moved out of a scene that is still being built wakes now.
+    if (!from->live_) wakeScene(*persistent_);
+}
+
+void Engine::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
+        for (size_t i = 0; i < s->objects_.size(); ++i) {
+            SceneObject& o = *s->objects_[i];
+            if (o.destroyRequested_) continue;
+            if (!includeInactive && !o.activeInHierarchy_) continue;
+            fn(o);
+        }
+    }
+}
+
+SceneObject* Engine::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        SceneObject* o = findPathAnyState(nameOrPath);
+        return o && o->activeInHierarchy_ && !o->destroyRequested_ ? o : nullptr;
+    }
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found && o.name_ == nameOrPath) found = &o;
+    });
+    return found;
+}
+
+SceneObject* Engine::findPathAnyState(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
+        if (SceneObject* o = s->findPath(path)) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found && o.tag_ == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::requestDestroy(SceneObject& o) {
+    if (o.destroyRequested_) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& x) {
+        x.destroyRequested_ = true;
+        for (SceneObject* ch : x.children_) mark(*ch);
+    };
+    mark(o);
+    destroyObjects_.push_back(o.shared_from_this());
+}
+
+void Engine::requestDestroy(Component& c) {
+    if (c.destroyRequested_) return;
+    c.destroyRequested_ = true;
+    destroyComponents_.push_back(c.shared_from_this());
+}
+
+void Engine::processDestroys() {
+    // Destroy callbacks may destroy more; loop until nothing is left.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& c : comps) {
+            SceneObject* o = c->object_;
+            if (!o) continue;
+            setLive(*c, false);
+            if (c->awake_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            timers_.cancelAll(*c);
+            stopAllRoutines(*c);
+            std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+            auto& v = o->components_;
+            v.erase(std::remove(v.begin(), v.end(), c), v.end());
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& o : objs) destroyNow(*o);
+    }
+}
+
+void Engine::destroyNow(SceneObject& root) {
+    std::vector<std::shared_ptr<SceneObject>> subtree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        subtree.push_back(o.shared_from_this());
+        for (SceneObject* ch : o.children_) collect(*ch);
+    };
+    collect(root);
+    for (auto& o : subtree) {
+        for (auto& c : o->components_) {
+            c->destroyRequested_ = true;
+            setLive(*c, false);
+        }
+    }
+    for (auto& o : subtree) {
+        for (auto& c : o->components_) {
+            if (c->awake_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            timers_.cancelAll(*c);
+            stopAllRoutines(*c);
+            std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+    }
+    root.detachFromParent();
+    for (auto& o : subtree) {
+        Scene* s = o->scene_;
+        if (!s) continue;
+        auto& v = s->objects_;
+        v.erase(std::remove(v.begin(), v.end(), o), v.end());
+        o->scene_ = nullptr;
+        o->children_.clear();
+        o->parent_ = nullptr;
+    }
+    for (auto& o : subtree) o->components_.clear();
+}
+
+void Engine::teardownScene(Scene& scene) {
+    for (auto& o : scene.roots()) requestDestroy(*o);
+    processDestroys();
+    scene.objects_.clear();
+}
+
+void Engine::beginSceneReplacement(std::unique_ptr<Scene> scene) {
+    if (active_) teardownScene(*active_);
+    active_ = std::move(scene);
+    active_->live_ = false;
+}
+
+void Engine::activateBuiltScene() {
+    if (listsDirty_) compactLists();
+    // Routines of destroyed components are already stopped; drop their slots.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; }),
+                    routines_.end());
+    wakeScene(*active_);
+    store_->commit();
+    for (auto& s : serviceList_) s->onSceneChanged(*this);
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::startRoutine(Component& owner, std::string name, Routine routine) {
+    if (!routine.valid()) return;
+    if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyRequested_) {
+        log::warningf("Routine \"{}\" of {} not started: its object \"{}\" is inactive", name, owner.typeName(),
+                      owner.object_ ? owner.object_->name() : std::string("?"));
+        return;
+    }
+    auto slot = std::make_unique<RoutineSlot>();
+    slot->owner = &owner;
+    slot->name = std::move(name);
+    slot->routine = std::move(routine);
+    RoutineSlot& ref = *slot;
+    routines_.push_back(std::move(slot));
+    advanceRoutine(ref);
+}
+
+void Engine::advanceRoutine(RoutineSlot& slot) {
+    slot.running = true;
+    slot.routine.resume();
+    slot.running = false;
+    if (auto err = slot.routine.error()) {
+        try {
+            std::rethrow_exception(err);
+        } catch (const std::exception& e) {
+            log::errorf("Exception in routine \"{}\" of {}: {}", slot.name, slot.owner->typeName(), e.what());
+        } catch (...) {
+            log::errorf("Unknown exception in routine \"{}\" of {}", slot.name, slot.owner->typeName());
+        }
+        slot.stopped = true;
+    }
+    if (slot.routine.done() || slot.stopped) {
+        slot.stopped = true;
+        slot.routine = Routine();
+        routinesDirty_ = true;
+        return;
+    }
+    const RoutineWait& w = slot.routine.wait();
+    slot.waitFrame = clock_.frameCount();
+    if (w.kind == RoutineWait::Kind::Seconds) slot.untilTicks = clock_.nowTicks() + secondsToTicks(w.seconds);
+    if (w.kind == RoutineWait::Kind::RealSeconds) slot.untilReal = clock_.realTime() + w.seconds;
+}
+
+void Engine::resumeRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (slot.stopped || slot.waitFrame >= clock_.frameCount()) continue;
+        const RoutineWait& w = slot.routine.wait();
+        bool ready = true;
+        switch (w.kind) {
+            case RoutineWait::Kind::Seconds: ready = clock_.nowTicks() + kDueSlackTicks >= slot.untilTicks; break;
+            case RoutineWait::Kind::RealSeconds: ready = clock_.realTime() + 1e-9 >= slot.untilReal; break;
+            case RoutineWait::Kind::Operation: ready = !w.operation || w.operation->isDone(); break;
+            case RoutineWait::Kind::Frame:
+            case RoutineWait::Kind::None: ready = true; break;
+        }
+        if (ready) advanceRoutine(slot);
+    }
+    if (routinesDirty_) {
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                       [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; }),
+                        routines_.end());
+        routinesDirty_ = false;
+    }
+}
+
+void Engine::stopRoutine(Component& owner, std::string_view name) {
+    for (auto& s : routines_) {
+        if (s->owner != &owner || s->name != name || s->stopped) continue;
+        s->stopped = true;
+        routinesDirty_ = true;
+        if (!s->running) s->routine = Routine();
+    }
+}
+
+void Engine::stopAllRoutines(Component& owner) {
+    for (auto& s : routines_) {
+        if (s->owner != &owner || s->stopped) continue;
+        s->stopped = true;
+        routinesDirty_ = true;
+        if (!s->running) s->routine = Routine();
+    }
+}
+
+bool Engine::routineRunning(const Component& owner, std::string_view name) const {
+    return std::any_of(routines_.begin(), routines_.end(), [&](const std::unique_ptr<RoutineSlot>& s) {
+        return s->owner == &owner && s->name == name && !s->stopped;
+    });
+}
+
+}  // namespace eng

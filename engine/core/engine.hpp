@@ -1,0 +1,233 @@
+#pragma once
+// The engine: owns the scenes, the clock, timed calls, routines, input, the
+// saved-progress store and the services, and runs frames.
+//
+// One frame, in order:
+//   1. input events applied; services' onFrameBegin (web requests polled);
+//      one build step of each asynchronous scene load
+//   2. pending start() calls; fixed steps (0..n): components' fixedUpdate(),
+//      then services' onFixedStep (physics step, contact callbacks)
+//   3. game time advances by the frame's game time
+//   4. pending start() calls; update()
+//   5. due timed calls, in due order
+//   6. routines resumed
+//   7. lateUpdate(); services' onLateFrame
+//   8. end of frame: deferred destroys, a requested scene change, the store
+//      commit of everything written this frame
+//   9. services' onFrameEnd (rendering)
+//
+// Engine::current() is the engine running on this thread, for the
+// publisher's class-wide operations that have no object at hand.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/app_services.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/engine_service.hpp"
+#include "engine/core/game_clock.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/timed_calls.hpp"
+#include "engine/core/wall_clock.hpp"
+#include "engine/store/store.hpp"
+
+namespace eng {
+
+struct EngineConfig {
+    // Where saved progress and downloads go; empty: the store lives in memory.
+    std::filesystem::path persistentDataPath;
+    // The shipped data folder (assets/).
+    std::filesystem::path shippedDataPath;
+    // Keep saved progress in memory only, even with a data path (tests).
+    bool memoryStore = false;
+    uint32_t seed = 5489u;
+    bool headless = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+    static Engine& get();  // current(), which must exist
+
+    const EngineConfig& config() const { return config_; }
+    bool headless() const { return config_.headless; }
+
+    GameClock& clock() { return clock_; }
+    TimedCalls& timedCalls() { return timers_; }
+    SceneManager& scenes() { return scenes_; }
+    Input& input() { return input_; }
+    Store& store() { return *store_; }
+    Random& random() { return random_; }
+    WallClock& wallClock() { return wallClock_; }
+    AppServices& app() { return *app_; }
+    void setAppServices(std::unique_ptr<AppServices> app);
+
+    // Runs one frame of `realSeconds` real time.
+    void frame(double realSeconds);
+    // Commits the store and marks the engine as quitting.
+    void quit();
+    bool quitRequested() const { return app_->quitRequested(); }
+
+    // --- objects
+    // Creates an object in the scene being built, else in the active scene.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Clones `original` with its children, components and fields under
+    // `parent` (or as a root). References inside the copied tree point to the
+    // copies. The clone is active when the original was.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    void destroy(SceneObject& object) { object.destroy(); }
+    void destroy(Component& component) { component.destroy(); }
+    // Moves a root object (with its children) into the persistent scene.
+    void dontDestroyOnLoad(SceneObject& object);
+    Scene& persistentScene() { return *persistent_; }
+    Scene* activeScene() const { return active_.get(); }
+    // The scene that new objects go into right now.
+    Scene& currentBuildScene();
+
+    // --- lookups: active objects only
+    SceneObject* find(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const;
+    // A path "Root/Child" over all objects, active or not (automation).
+    SceneObject* findPathAnyState(std::string_view path) const;
+    // Calls `fn` for every object of the active and persistent scenes.
+    void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = false) const;
+
+    // --- services
+    template <class S>
+    S* service() const;
+    template <class S, class... Args>
+    S& addService(Args&&... args);
+
+    // Statistics for benchmarks and tests.
+    size_t updateListSize() const;
+    size_t routineCount() const { return routines_.size(); }
+
+    // ---- component and object plumbing (used by Component / SceneObject)
+    void componentAdded(Component& c);
+    void refreshLive(Component& c);
+    void objectActivityChanged(SceneObject& o);
+    void requestDestroy(SceneObject& o);
+    void requestDestroy(Component& c);
+    void startRoutine(Component& owner, std::string name, Routine routine);
+    void stopRoutine(Component& owner, std::string_view name);
+    void stopAllRoutines(Component& owner);
+    bool routineRunning(const Component& owner, std::string_view name) const;
+
+    // Scene manager use.
+    // Tears the active scene down and makes `scene` (not yet live) active.
+    void beginSceneReplacement(std::unique_ptr<Scene> scene);
+    // Wakes the active scene's objects and tells the services.
+    void activateBuiltScene();
+    void replaceActiveScene(std::unique_ptr<Scene> scene) {
+        beginSceneReplacement(std::move(scene));
+        activateBuiltScene();
+    }
+    void setBuildScene(Scene* scene) { building_ = scene; }
+
+private:
+    struct RoutineSlot {
+        Component* owner;
+        std::string name;
+        Routine routine;
+        Ticks untilTicks = 0;
+        double untilReal = 0.0;
+        uint64_t waitFrame = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+
+    void wake(Component& c);
+    void setLive(Component& c, bool live);
+    void addToList(std::vector<Component*>& list, Component& c, int& slot);
+    void removeFromList(std::vector<Component*>& list, int& slot);
+    void compactLists();
+    void runStarts();
+    void runList(std::vector<Component*>& list, void (Component::*hook)());
+    void resumeRoutines();
+    void advanceRoutine(RoutineSlot& slot);
+    void processDestroys();
+    void destroyNow(SceneObject& o);
+    void teardownScene(Scene& scene);
+    void wakeScene(Scene& scene);
+
+    EngineConfig config_;
+    GameClock clock_;
+    TimedCalls timers_;
+    Input input_;
+    Random random_;
+    WallClock wallClock_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    Scene* building_ = nullptr;
+    SceneManager scenes_;
+
+    std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
+    bool listsDirty_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    bool routinesDirty_ = false;
+    std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
+    std::vector<std::shared_ptr<Component>> destroyComponents_;
+
+    std::vector<std::unique_ptr<EngineService>> serviceList_;
+    std::unordered_map<std::type_index, EngineService*> services_;
+    Engine* previousCurrent_ = nullptr;
+    int suspendWake_ = 0;
+};
+
+// ---- templates
+
+template <class T>
+T* Engine::findObjectOfType() const {
+    T* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found) found = o.get<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType() const {
+    std::vector<T*> out;
+    forEachObject([&](SceneObject& o) {
+        for (T* t : o.getAll<T>()) out.push_back(t);
+    });
+    return out;
+}
+
+template <class S>
+S* Engine::service() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+template <class S, class... Args>
+S& Engine::addService(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *s;
+    services_[std::type_index(typeid(S))] = s.get();
+    serviceList_.push_back(std::move(s));
+    return ref;
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// The wall clock: "now" for daily rewards, the rating prompt and dates in
+// saved progress. Tests set it; otherwise it is the system clock.
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class WallClock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    TimePoint now() const { return fixed_ ? *fixed_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_) : std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_); }
+    // Freezes "now" at `t` (tests).
+    void set(TimePoint t) { fixed_ = t; offset_ = {}; }
+    // Moves "now" forward (works frozen or not).
+    void advance(std::chrono::seconds s) { offset_ += s; }
+    void useSystemClock() { fixed_.reset(); offset_ = {}; }
+
+private:
+    std::optional<TimePoint> fixed_;
+    std::chrono::seconds offset_{0};
+};
+
+}  // namespace eng
