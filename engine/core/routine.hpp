@@ -15,7 +15,8 @@
 //    ends, at 0.0001 it takes ten thousand times longer.
 //  - WaitRealSeconds counts real (unscaled) seconds.
 //  - NextFrame resumes in the routine phase of the next frame.
-//  - WaitFor resumes in the first routine phase after the operation is done.
+//  - WaitFor resumes in the first routine phase after the operation is done
+//    (the routine must keep the operation alive meanwhile, see WaitFor).
 //  - A routine never resumes twice in one frame, and never in the frame in
 //    which it started waiting.
 //  - Routines are started and stopped by name; stopping a name stops every
@@ -39,15 +40,26 @@ struct WaitRealSeconds {
     float seconds = 0.0f;
 };
 struct NextFrame {};
+// Holds a plain pointer: the routine keeps the operation alive in a local
+// variable while it waits (`auto req = webGet(...); co_await WaitFor{req};`).
+// g++ 12 destroys a co_await operand temporary twice, so awaitables here are
+// trivially destructible; keep it that way.
 struct WaitFor {
-    std::shared_ptr<const Pollable> operation;
+    const Pollable* operation = nullptr;
+    WaitFor(const Pollable* op) : operation(op) {}
+    WaitFor(const Pollable& op) : operation(&op) {}
+    template <class P>
+    WaitFor(const std::shared_ptr<P>& op) : operation(op.get()) {}
+    // A temporary would not outlive the wait: keep the request in a variable.
+    template <class P>
+    WaitFor(std::shared_ptr<P>&& op) = delete;
 };
 
 struct RoutineWait {
     enum class Kind { None, Seconds, RealSeconds, Frame, Operation };
     Kind kind = Kind::None;
     double seconds = 0.0;
-    std::shared_ptr<const Pollable> operation;
+    const Pollable* operation = nullptr;
 };
 
 class Routine {
@@ -75,7 +87,7 @@ public:
             return {};
         }
         std::suspend_always await_transform(WaitFor w) {
-            wait = {RoutineWait::Kind::Operation, 0.0, std::move(w.operation)};
+            wait = {RoutineWait::Kind::Operation, 0.0, w.operation};
             return {};
         }
     };

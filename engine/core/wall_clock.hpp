@@ -11,7 +11,10 @@ class WallClock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    TimePoint now() const { return fixed_ ? *fixed_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_) : std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_); }
+    TimePoint now() const {
+        const TimePoint base = fixed_ ? *fixed_ : std::chrono::system_clock::now();
+        return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_);
+    }
     // Freezes "now" at `t` (tests).
     void set(TimePoint t) { fixed_ = t; offset_ = {}; }
     // Moves "now" forward (works frozen or not).
