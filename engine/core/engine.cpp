@@ -78,14 +78,14 @@ void Engine::frame(double realSeconds) {
 
     input_.beginFrame();
     clock_.beginFrame(realSeconds);
-    for (auto& s : serviceList_) s->onFrameBegin(*this);
+    forEachService(&EngineService::onFrameBegin);
     scenes_.stepAsyncLoads();
 
     runStarts();
     while (clock_.takeFixedStep()) {
         clock_.setInFixedStep(true);
         runList(fixedUpdateList_, &Component::fixedUpdate);
-        for (auto& s : serviceList_) s->onFixedStep(*this);
+        forEachService(&EngineService::onFixedStep);
         clock_.setInFixedStep(false);
     }
     clock_.advance();
@@ -95,15 +95,20 @@ void Engine::frame(double realSeconds) {
     timers_.fireDue(clock_.nowTicks());
     resumeRoutines();
     runList(lateUpdateList_, &Component::lateUpdate);
-    for (auto& s : serviceList_) s->onLateFrame(*this);
+    forEachService(&EngineService::onLateFrame);
 
     processDestroys();
     scenes_.applyPendingChange();
     if (listsDirty_) compactLists();
     if (store_->hasPendingChanges()) store_->commit();
 
-    for (auto& s : serviceList_) s->onFrameEnd(*this);
+    forEachService(&EngineService::onFrameEnd);
     tCurrent = outer ? outer : this;
+}
+
+void Engine::forEachService(void (EngineService::*hook)(Engine&)) {
+    // By index: a hook may add a service (the first canvas built in a callback).
+    for (size_t i = 0; i < serviceList_.size(); ++i) (serviceList_[i].get()->*hook)(*this);
 }
 
 void Engine::quit() {
@@ -480,7 +485,7 @@ void Engine::activateBuiltScene() {
                     routines_.end());
     wakeScene(*active_);
     store_->commit();
-    for (auto& s : serviceList_) s->onSceneChanged(*this);
+    forEachService(&EngineService::onSceneChanged);
 }
 
 // ---------------------------------------------------------------- routines

@@ -154,6 +154,7 @@ private:
         bool running = false;
     };
 
+    void forEachService(void (EngineService::*hook)(Engine&));
     void wake(Component& c);
     void setLive(Component& c, bool live);
     void addToList(std::vector<Component*>& list, Component& c, int& slot);

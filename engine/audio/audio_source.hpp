@@ -1,0 +1,72 @@
+#pragma once
+// An audio source: plays a clip (by name, synthesised at start-up) from the
+// start, optionally looping. Volume falls off linearly with the distance to
+// the listener between minDistance and maxDistance when spatial is set:
+// full volume up to minDistance, silent from maxDistance on.
+// Headless runs use SDL's dummy audio driver: playback state is kept and
+// timed, nothing is heard.
+//
+// isPlaying(): true from Play() until Stop(), for ever while looping, and
+// for a one-shot until the clip's duration (divided by pitch) has passed in
+// real time — sounds are not slowed by the game clock. An unknown or empty
+// clip plays nothing (Play() still counts). Disabling the source or its
+// object, or destroying it, stops it. With playOnAwake the source plays each
+// time it becomes enabled.
+//
+// The master volume (audio_system.hpp) scales every source. `pitch` changes
+// how long a one-shot counts as playing; the device plays clips at their
+// own pitch.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/component.hpp"
+
+namespace eng {
+
+class AudioSource : public Behaviour<AudioSource> {
+  public:
+    static constexpr std::string_view kTypeName = "AudioSource";
+
+    AudioSource();
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    std::string clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool spatial = false;
+    float minDistance = 1.0f;
+    float maxDistance = 50.0f;
+
+    // Plays the clip from its start (restarts it when already playing).
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+    // Times Play() was called (tests read it).
+    int playCount() const { return playCount_; }
+    // The volume the device is given now: volume × distance roll-off (before
+    // the master volume).
+    float effectiveVolume() const;
+
+    static void declareOperations(Operations<AudioSource>& ops);
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void update() override;
+
+  private:
+    int playCount_ = 0;
+    int channel_ = -1;
+    double startedAt_ = -1.0;
+    double playSeconds_ = 0.0;  // length of the current one-shot
+    bool playing_ = false;
+    std::uint64_t voiceSerial_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// An image widget: a coloured rectangle, optionally showing a picture.
+//
+// What the renderer draws, inside the widget's screen rectangle, in
+// drawColor() (graphic.hpp):
+//  - `picture` when set (a picture made in code, such as a downloaded icon),
+//    else the named `sprite` (a picture the renderer provides by name),
+//    else a plain rectangle of the colour;
+//  - with preserveAspect, the picture is fitted inside the rectangle keeping
+//    its aspect ratio (drawRect() gives the fitted rectangle);
+//  - with type Filled, only the fraction fillAmount() of the rectangle is
+//    drawn: Horizontal from the left (fillOrigin 0) or right (1), Vertical
+//    from the bottom (0) or top (1), Radial360 a pie sweep starting at the
+//    bottom (0), right (1), top (2) or left (3), clockwise when fillClockwise.
+// Filling changes the drawing only; the whole rectangle still catches the
+// pointer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/widgets/graphic.hpp"
+
+namespace eng::ui {
+
+// Pixels in RGBA order, 8 bits per channel, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Behaviour<Image, Graphic> {
+  public:
+    static constexpr std::string_view kTypeName = "Image";
+
+    std::string sprite;
+    std::shared_ptr<const Picture> picture;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // Always within 0 .. 1 (values outside are clamped, NaN becomes 0).
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float amount);
+
+    // The picture's size in pixels: `picture`, else the registered size of
+    // `sprite`, else (0, 0).
+    Vec2 nativeSize() const;
+    // Sizes the widget to nativeSize() (no change when that is (0, 0)).
+    void setNativeSize();
+    // The screen rectangle the picture is drawn in (fitted with preserveAspect).
+    Rect drawRect() const;
+
+    // The renderer (or a test) tells images how big a named sprite is.
+    static void registerSpriteSize(const std::string& sprite, Vec2 pixels);
+    static Vec2 spriteSize(const std::string& sprite);
+
+  private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,107 @@
+#pragma once
+// Pointer and touch input for widgets, hit testing, draw order, and the
+// checked click that automation uses.
+//
+// WidgetSystem is an engine service. Making a Canvas adds it; the app should
+// add it at start-up with ensure(), because the engine must not gain a
+// service while it is running its services' hooks (a first canvas made
+// inside a physics contact). At the start of each frame, after
+// input, it delivers pointer events (pointer_event.hpp) for the mouse
+// pointer and for every further touch, so bindings run before update().
+//
+// Hit testing: among the graphics with raycastTarget on live components of
+// objects active in the hierarchy, under root canvases, whose widget groups
+// all block raycasts, the one drawn last (top-most) whose screen rectangle
+// contains the point. The event receiver is the nearest live button /
+// slider / toggle on that graphic's object or above it; when there is none
+// the press is swallowed (a plain image over a button shields it).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine_service.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/widgets/pointer_event.hpp"
+
+namespace eng {
+class Engine;
+class SceneObject;
+class Component;
+}  // namespace eng
+
+namespace eng::ui {
+
+class Canvas;
+
+class WidgetSystem : public EngineService {
+  public:
+    // The engine's widget system, added when missing.
+    static WidgetSystem& ensure(Engine& engine);
+
+    void onFrameBegin(Engine& engine) override;
+    void onSceneChanged(Engine& engine) override;
+
+    // The receiver currently under the mouse pointer (hover), or nullptr.
+    Component* hovered() const { return hovered_.get(); }
+
+    // Enabled canvases, in the order they were enabled (Canvas use).
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+  private:
+    struct Contact {
+        Ref<Component> receiver;
+        Vec2 pressPosition{0.0f};
+        Vec2 lastPosition{0.0f};
+    };
+    void press(Engine& engine, int id, Vec2 position);
+    void move(int id, Vec2 position);
+    void release(Engine& engine, int id, Vec2 position);
+    void hover(Engine& engine, Vec2 position);
+
+    std::vector<Canvas*> canvases_;
+    std::unordered_map<int, Contact> contacts_;
+    Ref<Component> hovered_;
+    Vec2 lastPointer_{0.0f, 0.0f};  // where eng::Input starts
+};
+
+// Root canvases on active objects, in draw order (ascending sortOrder, ties
+// in the order they were enabled).
+std::vector<Canvas*> canvasesInDrawOrder(Engine& engine);
+// Visits every object active in the hierarchy under the root canvases in
+// draw order (the canvas object first, then depth-first, children in
+// sibling order). The renderer draws the Image / Text of each in this order.
+void forEachWidgetInDrawOrder(Engine& engine, const std::function<void(SceneObject&, Canvas&)>& visit);
+
+// The object of the top-most graphic that catches a press at `screenPoint`
+// (pixels, origin top-left), or nullptr (always outside the screen).
+SceneObject* hitTest(Engine& engine, Vec2 screenPoint);
+// The live button / slider / toggle on `object` or the nearest one above
+// it, or nullptr.
+Component* eventReceiver(SceneObject& object);
+
+enum class ClickStatus { Clicked, NotFound, NotInteractable };
+
+struct ClickResult {
+    ClickStatus status = ClickStatus::NotFound;
+    // Why the click did not happen ("" when clicked).
+    std::string reason;
+    explicit operator bool() const { return status == ClickStatus::Clicked; }
+};
+
+// Presses and releases `widget` as a player's tap at the centre of its
+// screen rectangle would: the object must be active in the hierarchy and
+// carry (or sit below) a live button / slider / toggle that is interactable
+// with every widget group above allowing interaction and letting presses
+// through; with checkCovered, the top-most widget at that centre must lead
+// to the same receiver (a dialogue over it blocks the click). Then it fires
+// pointer down, pointer up and click, in that order.
+ClickResult click(Engine& engine, SceneObject& widget, bool checkCovered = true);
+// The same for an object path "Canvas/Pause/Resume" (active or not).
+ClickResult click(Engine& engine, std::string_view path, bool checkCovered = true);
+
+}  // namespace eng::ui

@@ -1,0 +1,17 @@
+#pragma once
+// Every interface widget in one include, for scene builders and the renderer.
+#include "engine/widgets/binding.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/canvas.hpp"
+#include "engine/widgets/graphic.hpp"
+#include "engine/widgets/horizontal_layout_group.hpp"
+#include "engine/widgets/image.hpp"
+#include "engine/widgets/pointer_event.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/screen.hpp"
+#include "engine/widgets/selectable.hpp"
+#include "engine/widgets/slider.hpp"
+#include "engine/widgets/text.hpp"
+#include "engine/widgets/toggle.hpp"
+#include "engine/widgets/widget_group.hpp"
+#include "engine/widgets/widget_system.hpp"
