@@ -24,11 +24,23 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace eng {
+
+// What one round of background checkpointing did (see StoreOptions).
+struct CheckpointReport {
+    uint64_t commitsCovered = 0;  // commits of this store that the last pass included
+    int logFrames = 0;            // frames in the write-ahead log when the last pass began
+    int copiedFrames = 0;         // of those, frames now copied into the database file
+    bool caughtUp = false;        // the whole log was copied: the next commit rewinds it
+    bool forced = false;          // the log outgrew walSizeLimitBytes: a RESTART checkpoint ran
+    bool ok = false;              // false when SQLite reported an error, such as a RESTART that
+                                  // found no moment to take the write lock (retried later)
+};
 
 // Tuning of a file-backed store. The defaults are what the game uses; tests and
 // benchmarks change them.
@@ -41,16 +53,20 @@ struct StoreOptions {
     bool backgroundCheckpoints = true;
     int checkpointEveryCommits = 256;
     std::chrono::milliseconds checkpointInterval{3000};
-    // Passive checkpoints cannot finish while commits keep arriving during them
-    // (far more often than once a frame); if the log then outgrows this size,
-    // the background thread runs one TRUNCATE checkpoint, during which a commit
-    // waits (see wal_checkpointer.hpp). With one commit a frame this never happens.
+    // Passive checkpoints cannot catch up while commits keep arriving during
+    // them (far more often than once a frame); if the log then outgrows this
+    // size, the background thread forces a rewind (a RESTART checkpoint), during
+    // which a commit waits (see wal_checkpointer.hpp). At one commit a frame
+    // this does not happen.
     int64_t walSizeLimitBytes = 4 << 20;
     // How long a commit waits for a lock held by another connection before it
     // fails (its changes stay pending for the next commit).
     std::chrono::milliseconds commitBusyTimeout{10};
     // How long open() and close() wait for such a lock.
     std::chrono::milliseconds openBusyTimeout{2000};
+    // For tests and tools: called on the background thread after each round
+    // of checkpointing. Must be thread-safe and quick.
+    std::function<void(const CheckpointReport&)> onBackgroundCheckpoint = nullptr;
 };
 
 class Store {
