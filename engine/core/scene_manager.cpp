@@ -63,7 +63,10 @@ void SceneManager::stepAsyncLoads() {
             }
             engine_.setBuildScene(nullptr);
             ++op->nextStep_;
-            op->progress_ = 0.9f * static_cast<float>(op->nextStep_) / static_cast<float>(steps.size());
+            // Exactly 0.9 once built: loading screens compare against it.
+            op->progress_ = op->nextStep_ == steps.size()
+                                ? 0.9f
+                                : 0.9f * static_cast<float>(op->nextStep_) / static_cast<float>(steps.size());
         }
     }
 }

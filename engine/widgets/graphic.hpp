@@ -15,11 +15,11 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/screen.hpp"
+#include "engine/widgets/selectable.hpp"
 
 namespace eng::ui {
 
 class RectTransform;
-class Selectable;
 
 class Graphic : public Component {
   public:

@@ -1,0 +1,25 @@
+#include "frontend/zelk_application.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "game/core/saved_keys.hpp"
+
+namespace game {
+
+void ZELKApplication::LoadLevel(std::string_view name) {
+    eng::Engine& engine = eng::Engine::get();
+    engine.store().setString(keys::ZELKSceneToLoadName, name);
+    engine.scenes().load(LoadingSceneName);
+}
+
+std::string ZELKApplication::SceneToOpenFromLoading() {
+    eng::Engine& engine = eng::Engine::get();
+    std::string name = engine.store().getString(keys::ZELKSceneToLoadName);
+    if (name.empty() || !engine.scenes().has(name)) {
+        eng::log::warningf("Scene to load \"{}\" is not a scene; opening {}", name, FallbackSceneName);
+        return std::string(FallbackSceneName);
+    }
+    return name;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/core/car_controller.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "game/core/tags.hpp"
+
+namespace game {
+
+void CarController::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player) || !gpController) return;
+    if (gpController->VehicleChangeEffect) gpController->VehicleChangeEffect->setActive(true);
+}
+
+}  // namespace game

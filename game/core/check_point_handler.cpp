@@ -1,0 +1,75 @@
+#include "game/core/check_point_handler.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "game/core/saved_keys.hpp"
+#include "game/core/tags.hpp"
+#include "game/core/vehicle_effect.hpp"
+
+namespace game {
+
+namespace {
+
+void holdVehicle(eng::SceneObject* vehicle, bool hold) {
+    if (!vehicle) return;
+    if (auto* effect = vehicle->get<VehicleEffect>()) {
+        if (hold) {
+            effect->StartBlinking();
+        } else {
+            effect->StopBlinking();
+        }
+    }
+    if (auto* body = vehicle->get<eng::RigidBody>()) body->setKinematic(hold);
+}
+
+}  // namespace
+
+void CheckPointHandler::awake() {
+    if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
+    SelectedLevel = engine().store().getInt(keys::SelectedLevel);
+    if (!gpController || SelectedLevel < 0 ||
+        SelectedLevel >= static_cast<int>(gpController->Levels.size())) {
+        eng::log::errorf("No level {} for the fall catcher to bind to", SelectedLevel);
+        return;
+    }
+    const LevelInfo& level = gpController->Levels[SelectedLevel];
+    FirstCheckPoint = level.CH1;
+    SecondCheckPoint = level.CH2;
+    posHandler = level.Checker;
+    eng::log::infof("Level issssssssssss {}", SelectedLevel);
+}
+
+void CheckPointHandler::start() {
+    gpController = engine().findObjectOfType<GamePlayController>();
+}
+
+void CheckPointHandler::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) {
+        eng::log::info("Escaped");
+        return;
+    }
+    if (!gpController) return;
+    engine().app().vibrate();
+    if (gpController->BlackOut) gpController->BlackOut->setActive(true);
+    eng::SceneObject* vehicle = gpController->CurrentVehicle.get();
+    if (posHandler && posHandler->FirstCheckPointReached) {
+        if (vehicle && SecondCheckPoint) {
+            const eng::Vec3 position = SecondCheckPoint->position();
+            const eng::Quat rotation = SecondCheckPoint->rotation();
+            vehicle->setPosition(position);
+            vehicle->setRotation(rotation);
+        }
+    } else {
+        gpController->LevelFailed();
+    }
+    holdVehicle(vehicle, true);
+    eng::log::info("Position is Changed.");
+    invoke("NormalStateOfVehicle", HoldSeconds);
+}
+
+void CheckPointHandler::NormalStateOfVehicle() {
+    if (gpController) holdVehicle(gpController->CurrentVehicle.get(), false);
+}
+
+}  // namespace game

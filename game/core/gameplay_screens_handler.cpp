@@ -1,0 +1,108 @@
+#include "game/core/gameplay_screens_handler.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "frontend/zelk_application.hpp"
+#include "game/core/level_unlock.hpp"
+#include "game/core/saved_keys.hpp"
+#include "publisher/ad_initializer.hpp"
+
+namespace game {
+
+namespace {
+
+bool shown(const eng::Ref<eng::SceneObject>& screen) {
+    return screen && screen->activeSelf();
+}
+
+void show(const eng::Ref<eng::SceneObject>& screen, bool active) {
+    if (screen) screen->setActive(active);
+}
+
+void setClock(float scale) {
+    eng::Engine::get().clock().setTimeScale(scale);
+}
+
+}  // namespace
+
+void GameplayScreensHandler::start() {
+    Instance = this;
+    eng::Engine& e = engine();
+    if (!PauseScreen) PauseScreen = e.find("PauseScreen");
+    if (!GCScreen) GCScreen = e.find("GameCompleteScreen");
+    if (!GFScreen) GFScreen = e.find("GameFailScreen");
+    show(GCScreen, false);
+    show(PauseScreen, false);
+    show(GFScreen, false);
+}
+
+void GameplayScreensHandler::PauseButtonPressed() {
+    setClock(0.01f);
+    if (shown(PauseScreen)) return;
+    show(PauseScreen, true);
+    AdInitializer::ShowGamePausedAdd();
+}
+
+void GameplayScreensHandler::ResumeButtonPressed() {
+    setClock(1.0f);
+    if (shown(PauseScreen)) show(PauseScreen, false);
+}
+
+void GameplayScreensHandler::LevelDidCompleted() {
+    setClock(0.0f);
+    GameplayScreensHandler* handler = Instance.get();
+    if (!handler) {
+        eng::log::warning("Level completed without a gameplay screens handler");
+        return;
+    }
+    if (handler->GiveCardOnLevelComplete) {
+        show(handler->RandomCardScreen, true);
+        return;
+    }
+    ShowLevelCompleteScreen();
+}
+
+void GameplayScreensHandler::GiftDidGivenNonStatic() {
+    eng::log::info("Gift Did Given Non Static");
+    show(RandomCardScreen, false);
+    ShowLevelCompleteScreen();
+}
+
+void GameplayScreensHandler::ShowLevelCompleteScreen() {
+    UnlockNextLevel(eng::Engine::get().store());
+    if (GameplayScreensHandler* handler = Instance.get()) show(handler->GCScreen, true);
+    AdInitializer::ShowGameCompleteScreenAdd();
+}
+
+void GameplayScreensHandler::LevelDidFailed() {
+    GameplayScreensHandler* handler = Instance.get();
+    if (!handler) {
+        eng::log::warning("Level failed without a gameplay screens handler");
+        return;
+    }
+    if (shown(handler->GFScreen)) return;
+    show(handler->GFScreen, true);
+    setClock(0.01f);
+    AdInitializer::ShowGameFaillScreenAdd();
+}
+
+void GameplayScreensHandler::RestartButtonPressed() {
+    setClock(1.0f);
+    ZELKApplication::LoadLevel("Gameplay");
+}
+
+void GameplayScreensHandler::NextLevelButtonPressed() {
+    eng::Store& store = engine().store();
+    const int selected = store.getInt(keys::SelectedLevel);
+    const int total = store.getInt(keys::TotalLevels);
+    if (selected < total - 1) store.setInt(keys::SelectedLevel, selected + 1);
+    RestartButtonPressed();
+}
+
+void GameplayScreensHandler::HomeButtonPressed() {
+    setClock(1.0f);
+    ZELKApplication::LoadLevel("MainMenu");
+    AdInitializer::ShowBackToMainMenuScreenAdd();
+}
+
+}  // namespace game

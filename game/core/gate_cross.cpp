@@ -1,0 +1,12 @@
+#include "game/core/gate_cross.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "game/core/tags.hpp"
+
+namespace game {
+
+void GateCross::onTriggerEnter(eng::SceneObject& other) {
+    if (other.compareTag(tags::Player) && GateAnim) GateAnim->setEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/core/next_check_point.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/core/tags.hpp"
+
+namespace game {
+
+void NextCheckPoint::awake() {
+    gpController = engine().findObjectOfType<GamePlayController>();
+}
+
+void NextCheckPoint::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    if (gpController) gpController->CheckPointReached();
+    if (auto* box = getComponent<eng::BoxCollider>()) box->setEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/core/position_handler.hpp"
+
+#include "engine/core/engine.hpp"
+#include "game/core/game_play_controller.hpp"
+#include "game/core/tags.hpp"
+
+namespace game {
+
+void PositionHandler::start() {
+    gpController = engine().findObjectOfType<GamePlayController>();
+}
+
+void PositionHandler::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    object().setActive(false);
+    FirstCheckPointReached = true;
+    if (gpController && gpController->BlackOut) gpController->BlackOut->setActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+// Every key of the saved-progress store, in one place.
+//
+// The store is the only channel between scenes and the only state that
+// survives a restart. Each key is used with one kind only (noted beside it);
+// a missing key reads 0, 0.0 or "" and no code asks whether a key exists.
+// Keys built at run time (lock keys, product counts, theme colours, ad skip
+// counters) are made by the builders at the end of this file.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace game::keys {
+
+// --- level progress
+// All int: the 0-based level played, the number of playable levels (0 .. n-1), the level count (20).
+inline constexpr std::string_view SelectedLevel = "SelectedLevel";
+inline constexpr std::string_view UnlockedLevelsCount = "UnlockedLevelsCount";
+inline constexpr std::string_view TotalLevels = "TotalLevels";
+
+// --- choices for the next run
+inline constexpr std::string_view SelectedMode = "SelectedMode";  // int, 0 free 1 time 2 night 3 fuel
+inline constexpr std::string_view SelectedVehicleNum = "SelectedVehicleNum";  // int, 0-based vehicle
+inline constexpr std::string_view NewGamePlay = "NewGamePlay";                // int, 1 new game, 0 continue
+
+// --- wallet
+inline constexpr std::string_view TotalCoins = "TotalCoins";        // int
+inline constexpr std::string_view TotalDiamonds = "TotalDiamonds";  // int
+
+// --- settings
+inline constexpr std::string_view Controls = "Controls";  // int, 0 buttons 1 wheel 2 tilt
+
+// --- scene flow
+inline constexpr std::string_view ZELKSceneToLoadName = "ZELKSceneToLoadName";  // string
+inline constexpr std::string_view ProductBackScene = "ProductBackScene";        // string
+
+// --- daily reward
+inline constexpr std::string_view LastSavedTime = "LastSavedTime";                            // string, date
+inline constexpr std::string_view NextDailyRewardToShowIndex = "NextDailyRewardToShowIndex";  // int
+inline constexpr std::string_view DailyRewardToShowNow = "DailyRewardToShowNow";              // int, -1 none
+
+// --- rating prompt
+// LastLaunchTime and DayBasedRatingTimeStart are date strings; the others are int.
+inline constexpr std::string_view LaunchedCount = "LaunchedCount";
+inline constexpr std::string_view LastLaunchTime = "LastLaunchTime";
+inline constexpr std::string_view DayBasedRatingTimeStart = "DayBasedRatingTimeStart";
+inline constexpr std::string_view RatingSystemDisabled = "RatingSystemDisabled";
+inline constexpr std::string_view DayBasedRatingRemindMeLatterStarted = "DayBasedRatingRemindMeLatterStarted";
+inline constexpr std::string_view LaunchCountRemindMeLatterStarted = "LaunchCountRemindMeLatterStarted";
+
+// Rating event counters (int): the event's own name is the key.
+inline constexpr std::string_view MainMenuExit = "MainMenuExit";
+inline constexpr std::string_view GameplayExit = "GameplayExit";
+inline constexpr std::string_view StartButtonPress = "StartButtonPress";
+inline constexpr std::string_view GameStart = "GameStart";
+inline constexpr std::string_view GameComplete = "GameComplete";
+inline constexpr std::string_view GameFail = "GameFail";
+inline constexpr std::string_view AnyCoinPurchase = "AnyCoinPurchase";
+inline constexpr std::array<std::string_view, 7> RatingEventCounters{
+    MainMenuExit, GameplayExit, StartButtonPress, GameStart, GameComplete, GameFail, AnyCoinPurchase};
+
+// --- advertising and notices
+inline constexpr std::string_view PrivacyPolicy = "PrivacyPolicy";            // int
+inline constexpr std::string_view UpdateDialogueSkip = "UpdateDialogueSkip";  // int
+
+// --- keys built at run time
+
+// Lock key of a vehicle or mode (int, 1 = owned): its prefix followed by its id in decimal.
+inline std::string lockKey(std::string_view prefix, int id) {
+    return std::string(prefix) + std::to_string(id);
+}
+
+// Units of a store product held (int).
+inline std::string productKey(int productId) {
+    return "Product" + std::to_string(productId);
+}
+
+// One channel (float, 0 .. 1) of an interface theme colour.
+inline constexpr std::string_view MainColor = "MainColor";
+inline constexpr std::string_view SecondaryColor = "SecondaryColor";
+inline constexpr std::string_view TextColor = "TextColor";
+inline constexpr std::string_view SecondaryTextColor = "SecondaryTextColor";
+inline constexpr std::array<std::string_view, 4> ThemeColours{MainColor, SecondaryColor, TextColor,
+                                                              SecondaryTextColor};
+inline constexpr std::array<char, 4> ColourChannels{'R', 'G', 'B', 'A'};
+inline std::string colourKey(std::string_view colour, char channel) {
+    return std::string(colour) + channel;
+}
+
+// Occurrences of an ad event answered without an ad (int).
+inline std::string skipCountKey(std::string_view adEventName) {
+    return std::string(adEventName) + "SkipCount";
+}
+
+}  // namespace game::keys
