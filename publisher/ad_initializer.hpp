@@ -1,0 +1,114 @@
+#pragma once
+// The ad layer's component and its class-wide entry points.
+//
+// Game code calls one class-wide entry point per game event (start button,
+// gameplay start, pause, level complete, level failed, back to the main menu,
+// selection screen entered, exit dialogues, game start). The entry points are
+// class-wide so any scene can call them without holding the component.
+//
+// When the first component starts it asks for the advertisement settings
+// handler (which reads the stored document) and starts the online refresh
+// of the document as a routine on itself; the refresh ends in
+// AdFileDidLoaded(). A start-up document that cannot be applied logs
+// "Error Initializing Ads" and no refresh runs.
+//
+// The event entry points only log the event ("Ad event <name>") for now; the
+// placement decision and the network start-up build on these same names.
+//
+// The class-wide state survives scene changes; tests clear it with
+// ResetForTests().
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
+#include "publisher/brand.hpp"
+#include "publisher/icon_ad.hpp"
+
+namespace game {
+
+class AdInitializer : public eng::Behaviour<AdInitializer> {
+public:
+    static constexpr std::string_view kTypeName = "AdInitializer";
+
+    // --- Instance fields (copied from the identifiers record when the
+    //     networks are initialised; the creation values are placeholders). ---
+    std::string FLURRY_API_ANDROID = "K7Q2M9X4T1B8R5N3W6ZC";
+    std::string FLURRY_API_IOS = "P4V8D2L6H9S3J7F1Y5GA";
+    std::string TOLVI_ADS = "4829173";
+    std::string TOLVI_PROJECT_ID = "61834";
+    std::string adUnitId = "ca-app-pub-4817263590148273/3926154870";
+    std::string adUnitIdIntestetial = "ca-app-pub-4817263590148273/7150392846";
+
+    // --- Class-wide state ---
+    static AdInitializer* intance;        // the component whose start ran last
+    static bool initialized;              // networks initialised this run
+    static Brand ApplicationUploadBrand;  // publisher label in force
+    static float AD_SHOW_DELAY;           // seconds between two interstitial attempts
+    static float LastTime;                // game time of the last attempt, -1 = none
+    static int TotalFailuresToTest;
+    static int CurrentFailureIndex;
+    static bool DailyRewardCheck;
+    static bool AllowedChartboostInitialization;
+    // Number of times the settings refresh ended (AdFileDidLoaded ran).
+    static int adFileLoadedCount;
+
+    // Icon ads, set by the advertisement settings document.
+    static std::vector<IconAd> Icons;
+    static float DelayPerIconAd;
+
+    // Notice fields, filled by the advertisement settings document.
+    static bool ShouldShowUpdateDialogue;
+    static int UpdateDialogueSkipCount;
+    static std::string UpdateDialogueText;
+    static float UpdateDialogueVersion;
+    static bool ShouldShowInformationDialogue;
+    static std::string InformationDialogueText;
+    static bool ShouldShowPrivacyDialogue;
+    static std::string PrivacyDialogueText;
+    static std::string PrivacyDialogueURL;
+    static bool WillShowPrivacyDialogue;
+    static bool WillShowUpdateDialogueOnMainMenu;
+
+    // Restores every class-wide field to its start value.
+    static void ResetForTests();
+
+    // --- Event entry points ---
+    static void ShowStartButtonPressAdd();
+    static void ShowGamePlayStartAdd();
+    static void ShowGamePausedAdd();
+    static void ShowGameCompleteScreenAdd();
+    static void ShowGameFaillScreenAdd();
+    static void ShowBackToMainMenuScreenAdd();
+    static void ShowMainMenuExitDialogueAdd();
+    static void ShowGameplayExitDialogueAdd();
+    static void ShowSelectionScreenEntredAd();
+    static void ShowGameStartedAdd();
+
+    // --- Banners ---
+    static void ShowBannerView();
+    static void HideBannerView();
+
+    // End of the advertisement settings refresh.
+    static void AdFileDidLoaded();
+
+    // --- Instance forwarders for message-based callers ---
+    void ShowStartButtonPressAddNonStatic() { ShowStartButtonPressAdd(); }
+    void ShowGamePlayStartAddNonStatic() { ShowGamePlayStartAdd(); }
+    void ShowGamePausedAddNonStatic() { ShowGamePausedAdd(); }
+    void ShowGameCompleteScreenAddNonStatic() { ShowGameCompleteScreenAdd(); }
+    void ShowGameFaillScreenAddNonStatic() { ShowGameFaillScreenAdd(); }
+    void ShowBackToMainMenuScreenAddNonStatic() { ShowBackToMainMenuScreenAdd(); }
+    void ShowSelectionScreenEntredAdNonStatic() { ShowSelectionScreenEntredAd(); }
+    void ShowGameStartedAddNonStatic() { ShowGameStartedAdd(); }
+    void ShowBannerViewNonStatic() { ShowBannerView(); }
+    void HideBannerViewNonStatic() { HideBannerView(); }
+
+    static void declareOperations(eng::Operations<AdInitializer>& ops);
+
+    void start() override;
+    void onDestroy() override;
+};
+
+}  // namespace game

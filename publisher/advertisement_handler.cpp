@@ -1,0 +1,419 @@
+#include "publisher/advertisement_handler.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/net/http_service.hpp"
+#include "publisher/ad_initializer.hpp"
+#include "publisher/brand.hpp"
+#include "publisher/built_in_ad_settings.hpp"
+#include "publisher/chartboost_settings.hpp"
+#include "publisher/zelk_settings.hpp"
+
+namespace game {
+
+std::shared_ptr<AdvertisementHandler> AdvertisementHandler::instance_;
+eng::net::RequestOptions AdvertisementHandler::RefreshRequestOptions =
+    AdvertisementHandler::defaultRefreshRequestOptions();
+
+namespace {
+
+constexpr const char* kBoolText[] = {"False", "True"};
+
+// Percent-encodes everything but the unreserved characters, so the text is
+// one path segment whatever it holds.
+std::string pathSegment(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string serverBase() {
+    std::string base = ZELKSettings::getSETTINGS_SERVER_URL();
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "no readable file";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        why = "the file could not be read";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+// Loads a file into `xml`; on any failure `xml` is left empty.
+std::optional<std::string> loadXmlFile(const std::filesystem::path& path, pugi::xml_document& xml,
+                                       std::string& why) {
+    auto text = readWholeFile(path, why);
+    if (!text) return std::nullopt;
+    try {
+        AdSettingsDocument::parseXml(*text, xml);
+    } catch (const AdSettingsError& e) {
+        xml.reset();
+        why = e.what();
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+eng::net::RequestOptions AdvertisementHandler::defaultRefreshRequestOptions() {
+    eng::net::RequestOptions o;
+    o.connectTimeout = std::chrono::seconds(10);
+    o.totalTimeout = std::chrono::seconds(20);
+    o.maxResponseBytes = 512 * 1024;
+    return o;
+}
+
+std::vector<AdvertisementType> AdvertisementHandler::defaultFailureStack() {
+    return {AdvertisementType::Vungle, AdvertisementType::TolviAd, AdvertisementType::AppLovin,
+            AdvertisementType::AdColony, AdvertisementType::Admob};
+}
+
+AdvertisementHandler::AdvertisementHandler(std::filesystem::path persistentDataPath,
+                                           std::filesystem::path shippedDataPath)
+    : PersistanceStoragePath(persistentDataPath.string()), shippedDataPath_(std::move(shippedDataPath)) {}
+
+AdvertisementHandler& AdvertisementHandler::GetInstance() {
+    if (!instance_) {
+        eng::log::info("Creating Ads Handler Instance");
+        eng::Engine& engine = eng::Engine::get();
+        instance_ = std::make_shared<AdvertisementHandler>(engine.app().persistentDataPath(),
+                                                           engine.app().shippedDataPath());
+        instance_->startUpRead();
+    }
+    eng::log::info("returning instance");
+    return *instance_;
+}
+
+void AdvertisementHandler::ResetForTests() {
+    instance_.reset();
+    RefreshRequestOptions = defaultRefreshRequestOptions();
+}
+
+// ------------------------------------------------------------------ locations
+
+bool AdvertisementHandler::packageIdIsFileName() const {
+    const std::string id = ZELKSettings::getANDROID_PACKAGE();
+    return !id.empty() && id.find('/') == std::string::npos && id.find('\\') == std::string::npos &&
+           id.find("..") == std::string::npos && id.find('\0') == std::string::npos;
+}
+
+std::string AdvertisementHandler::GetAdSettingsPersistanceSotorageLocalFilePath() const {
+    return PersistanceStoragePath + "/" + ZELKSettings::getANDROID_PACKAGE() + ".xml";
+}
+
+std::string AdvertisementHandler::GetAdSettingsAssetsFilePath() const {
+    return shippedDataPath_.string() + "/ZELKAds/ManualXML/" + ZELKSettings::getANDROID_PACKAGE() + ".xml";
+}
+
+std::string AdvertisementHandler::GetAdSettingsServerFilePath() const {
+    return serverBase() + "advertisement_settings/" + pathSegment(ZELKSettings::getANDROID_PACKAGE()) +
+           ".xml";
+}
+
+std::string AdvertisementHandler::GetAdSettingsServerDefaultFilePath() const {
+    return serverBase() + "advertisement_settings/Default_" +
+           pathSegment(brandName(AdInitializer::ApplicationUploadBrand)) + ".xml";
+}
+
+std::string_view AdvertisementHandler::GetFileXMLData() {
+    return kBuiltInAdSettingsXml;
+}
+
+std::optional<std::filesystem::path> AdvertisementHandler::storedCopyPath() const {
+    if (!packageIdIsFileName() || PersistanceStoragePath.empty()) return std::nullopt;
+    return std::filesystem::path(GetAdSettingsPersistanceSotorageLocalFilePath());
+}
+
+// ------------------------------------------------------------------ start-up
+
+void AdvertisementHandler::startUpRead() {
+    eng::log::info("Advertisement Handler Constructor");
+    pugi::xml_document xml;
+    const bool fileNameOk = packageIdIsFileName();
+    if (!fileNameOk)
+        eng::log::errorf(
+            "Package id \"{}\" cannot name a file; advertisement settings are neither read nor stored",
+            ZELKSettings::getANDROID_PACKAGE());
+
+    const std::string stored = GetAdSettingsPersistanceSotorageLocalFilePath();
+    eng::log::info("Trying to Read Persistance Storage " + stored);
+    std::string why = PersistanceStoragePath.empty() ? "there is no persistent data folder"
+                                                     : "the package id cannot name a file";
+    if (storedCopyPath() && loadXmlFile(stored, xml, why)) {
+        eng::log::info("Read File Done");
+    } else {
+        eng::log::infof("Stored advertisement settings not read: {}", why);
+        eng::log::error("No File Found At Persistance Storage... Trying To Save Assets File To Storage");
+        const std::string shipped = GetAdSettingsAssetsFilePath();
+        eng::log::info("Trying to Read " + shipped);
+        std::optional<std::string> text;
+        if (fileNameOk && !shippedDataPath_.empty()) text = loadXmlFile(shipped, xml, why);
+        if (text) {
+            writeStoredCopy(*text);
+            eng::log::info("Read File Done");
+        } else {
+            eng::log::infof("Shipped advertisement settings not read: {}", why);
+            eng::log::error("No File Found At Assets As Well... Trying To Save Hard Coded XML To Storage");
+            writeStoredCopy(GetFileXMLData());
+            xml.reset();
+        }
+    }
+
+    eng::log::info("Offline File With Data is :( Still Working");
+    try {
+        LoadAdsSettingsFromXMLDocument(xml);
+    } catch (const AdSettingsError& e) {
+        startUpFailed_ = true;
+        eng::log::errorf("Advertisement settings document refused: {}", e.what());
+        // Keep the refused copy for inspection but out of the way, so the
+        // next start falls back to the shipped copy instead of failing again.
+        if (auto path = storedCopyPath()) {
+            std::error_code ec;
+            auto aside = *path;
+            aside += ".rejected";
+            std::filesystem::rename(*path, aside, ec);
+            if (!ec) eng::log::warningf("Moved the refused copy {} to {}", path->string(), aside.string());
+        }
+        throw;
+    }
+    eng::log::info("Loading Of All Files Done");
+}
+
+// ------------------------------------------------------------------ storing
+
+bool AdvertisementHandler::writeStoredCopy(std::string_view text) {
+    auto path = storedCopyPath();
+    if (!path) return false;
+    auto temp = *path;
+    temp += ".tmp";
+    std::error_code ec;
+    std::filesystem::create_directories(path->parent_path(), ec);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            eng::log::errorf("Could not write {}", temp.string());
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, *path, ec);
+    if (ec) {
+        eng::log::errorf("Could not replace {}: {}", path->string(), ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool AdvertisementHandler::ReplaceLocalXMLFileWithFileData(std::string_view text) {
+    eng::log::info("File write Start");
+    if (!writeStoredCopy(text)) return false;
+    eng::log::info("File written.");
+    return true;
+}
+
+// ------------------------------------------------------------------ applying
+
+bool AdvertisementHandler::ReadFileFromXMLData(std::string_view text) {
+    AdSettingsDocument document;
+    try {
+        document = AdSettingsDocument::parse(text);
+    } catch (const AdSettingsError& e) {
+        eng::log::errorf("Advertisement settings document refused: {}", e.what());
+        return false;
+    }
+    Apply(document);
+    ReplaceLocalXMLFileWithFileData(text);
+    return true;
+}
+
+void AdvertisementHandler::LoadAdsSettingsFromXMLDocument(const pugi::xml_document& xml) {
+    Apply(AdSettingsDocument::read(xml));
+}
+
+void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
+    namespace log = eng::log;
+
+    // Icons.
+    if (d.hasIconSection) {
+        log::info("Using Ads From XML");
+        for (const auto& s : d.iconSettings) {
+            if (s.kind == AdSettingsDocument::IconSetting::Kind::DelayPerAd) {
+                log::info("Delay " + s.delayText);
+                AdInitializer::DelayPerIconAd = s.delay;
+            } else {
+                AdInitializer::Icons = s.icons;
+                for (const IconAd& icon : s.icons) {
+                    log::info("Icon " + icon.IconURL);
+                    log::info("URL " + icon.PlayStoreURL);
+                }
+            }
+        }
+    }
+
+    // Events.
+    AdEvents = d.events;
+    for (const AdvertisementEvent& ev : AdEvents)
+        log::info("I Am Event Of Name " + ev.RawName + " Skip Count " + std::to_string(ev.SkipCount));
+
+    // Failure stack.
+    if (d.failureStackChildCount == 0) {
+        FailureStack = defaultFailureStack();
+    } else {
+        log::info("Reading Failure Stack From Online File");
+        FailureStack = d.failureStack;
+    }
+
+    // Identifiers.
+    log::info("Trying To Read Ad Ids");
+    if (!d.hasIdsSection) {
+        log::info("Using Hard Coded Ads 0");
+    } else {
+        log::info("Using Ads From XML");
+        for (const std::string& id : d.vungleIdsSeen) log::info("Setting Vungle App ID |" + id + "|");
+    }
+    const AdNetworkIds& ids = d.ids;
+    if (!ids.TolviAds.empty()) ZELKSettings::SetTOLVI_ADS_ANDROID(ids.TolviAds);
+    if (!ids.ChartboostAppID.empty()) ChartboostSettings::AndroidAppID = ids.ChartboostAppID;
+    if (!ids.ChartboostAppSignature.empty())
+        ChartboostSettings::AndroidAppSignature = ids.ChartboostAppSignature;
+    if (!ids.AdmobAdUnitBannerID.empty()) ZELKSettings::SetAD_UNIT_ID_ANDROID(ids.AdmobAdUnitBannerID);
+    if (!ids.AdmobAdUnitInterstetialID.empty())
+        ZELKSettings::SetAD_UNIT_ID_INTERSTETIAL_ANDROID(ids.AdmobAdUnitInterstetialID);
+    if (!ids.AdColonyAppID.empty()) ZELKSettings::SetADCOLONY_APP_ID_ANDROID(ids.AdColonyAppID);
+    if (!ids.AdColonyAppZoneID.empty()) ZELKSettings::SetADCOLONY_APP_ZONE_ID_ANDROID(ids.AdColonyAppZoneID);
+    if (!ids.VungleAppIDs.empty()) ZELKSettings::SetVUNGLE_APP_ID_ANDROID(ids.VungleAppIDs);
+    if (!ids.VunglePlacementReferenceID.empty())
+        ZELKSettings::SetVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID(ids.VunglePlacementReferenceID);
+    if (!ids.FlurryAPI.empty()) ZELKSettings::SetFLURRY_API_ANDROID(ids.FlurryAPI);
+
+    // Brand and delay. A brand name nobody has selects brand 12.
+    if (!d.brandText.empty()) {
+        const Brand brand = brandFromName(d.brandText).value_or(static_cast<Brand>(12));
+        log::info("Setting Brand From XML " + brandName(brand));
+        ZELKSettings::SetAPPLICATION_UPLOAD_BRAND_ANDROID(brand);
+    } else {
+        log::info("No Brand Passed In XML");
+    }
+    if (d.delay) ZELKSettings::SetAD_SHOW_DELAY(*d.delay);
+
+    // Update notice.
+    if (d.update.present) {
+        const auto& u = d.update;
+        log::info("Using UpdateDialogue From XML");
+        log::info(std::string("Update Dialue Values Are ") + kBoolText[u.found] + " | " + u.versionText +
+                  " | " + u.skipText + " | " + u.text);
+        if (u.found) {
+            log::info("Setting Ad Initializer ");
+            AdInitializer::ShouldShowUpdateDialogue = true;
+            AdInitializer::UpdateDialogueSkipCount = u.skipCount;
+            AdInitializer::UpdateDialogueText = u.text;
+            AdInitializer::UpdateDialogueVersion = u.version;
+        }
+    }
+
+    // Information notice.
+    if (d.hasInformation) {
+        log::info("Using Information Dialogue From XML");
+        for (const auto& n : d.information)
+            log::info("Privacy Dialue Values Are " + n.text + " | " + n.extra);
+        AdInitializer::ShouldShowInformationDialogue = true;
+        AdInitializer::InformationDialogueText = d.information.back().text;
+    }
+
+    // Privacy notice.
+    if (d.hasPrivacy) {
+        log::info("Using Privacy Dialogue From XML");
+        for (const auto& n : d.privacy) log::info("Privacy Dialue Values Are " + n.text + " | " + n.extra);
+        AdInitializer::ShouldShowPrivacyDialogue = true;
+        AdInitializer::PrivacyDialogueText = d.privacy.back().text;
+        AdInitializer::PrivacyDialogueURL = d.privacy.back().extra;
+    }
+
+    for (AdvertisementEvent& ev : AdEvents) ev.RefreshAdvertisementRandomRangeLimits();
+
+    log::info("Failure Stack Will Be");
+    for (AdvertisementType t : FailureStack) log::info(toString(t));
+    log::info(ids.TolviAds + " | " + ids.ChartboostAppID + " | " + ids.ChartboostAppSignature + " | " +
+              ids.AdmobAdUnitBannerID + " | " + ids.AdmobAdUnitInterstetialID + " | " + ids.AdColonyAppID +
+              " | " + ids.AdColonyAppZoneID + " | " + ids.VungleAppIDs + " | " + ids.FlurryAPI);
+}
+
+const AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
+    AdvertisementEventType type) const {
+    for (const AdvertisementEvent& ev : AdEvents)
+        if (ev.DefinedName == type) return &ev;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ refresh
+
+eng::Routine AdvertisementHandler::LoadAdvertisementSettingsOnline() {
+    return refresh(shared_from_this(), eng::Engine::get());
+}
+
+eng::Routine AdvertisementHandler::refresh(std::shared_ptr<AdvertisementHandler> self, eng::Engine& engine) {
+    eng::log::info("Requesting For Online File");
+    if (ZELKSettings::getSETTINGS_SERVER_URL().empty()) {
+        eng::log::info("No settings server configured; keeping the advertisement settings read at start-up");
+        co_await eng::NextFrame{};
+        AdInitializer::AdFileDidLoaded();
+        co_return;
+    }
+
+    const std::string url = self->GetAdSettingsServerFilePath();
+    auto request = eng::net::webGet(engine, url, RefreshRequestOptions);
+    co_await eng::WaitFor{request};
+    if (request->succeeded()) {
+        eng::log::info("Tring To Read From" + url);
+        eng::log::info(request->text());
+        if (!self->ReadFileFromXMLData(request->text())) co_return;
+    } else {
+        eng::log::warningf("Advertisement settings request {} failed: {}", url, request->error());
+        const std::string fallbackUrl = self->GetAdSettingsServerDefaultFilePath();
+        eng::log::info("No Ads File With Package Name Found  Trying To Read Default XML File With Path " +
+                       fallbackUrl);
+        auto fallback = eng::net::webGet(engine, fallbackUrl, RefreshRequestOptions);
+        co_await eng::WaitFor{fallback};
+        if (fallback->succeeded()) {
+            eng::log::info(fallback->text());
+            if (!self->ReadFileFromXMLData(fallback->text())) co_return;
+        } else {
+            eng::log::warningf("Advertisement settings request {} failed: {}", fallbackUrl,
+                               fallback->error());
+            eng::log::error("Error Retrieving Server Ads File");
+        }
+    }
+    AdInitializer::AdFileDidLoaded();
+}
+
+}  // namespace game
