@@ -1,0 +1,26 @@
+#include "game/modes/boost_controller.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/vehicles/waypoint_path_follower.hpp"
+#include "game/core/tags.hpp"
+
+namespace game {
+
+void BoostController::start() {
+    gpController = engine().findObjectOfType<GamePlayController>();
+}
+
+void BoostController::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    if (!gpController) return;
+    eng::SceneObject* vehicle = gpController->CurrentVehicle.get();
+    if (!vehicle) return;
+
+    auto* follower = vehicle->get<eng::WaypointPathFollower>();
+    if (follower && VehiclePath) follower->path = VehiclePath;
+    if (auto* body = vehicle->get<eng::RigidBody>()) body->setKinematic(isKinematic);
+    if (follower) follower->setEnabled(isKinematic);
+}
+
+}  // namespace game
