@@ -1,0 +1,48 @@
+#include "content/scenes/gameplay/scene_parts.hpp"
+
+#include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+namespace content::gameplay {
+
+eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
+                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, bool solid) {
+    eng::SceneObject& o = scene.create(name, parent);
+    o.setPosition(position);
+    o.setRotation(rotation);
+    o.add<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        r.set(eng::Mesh::box(size), color);
+        r.isStatic = true;
+    });
+    if (solid) o.add<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = size; });
+    return o;
+}
+
+eng::SceneObject& visual(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                         std::shared_ptr<const eng::Mesh> mesh, eng::Vec3 localPosition, eng::Vec4 color,
+                         bool isStatic) {
+    eng::SceneObject& o = scene.create(name, parent);
+    o.setLocalPosition(localPosition);
+    o.add<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
+        r.set(std::move(mesh), color);
+        r.isStatic = isStatic;
+    });
+    return o;
+}
+
+eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
+                             eng::Quat rotation, eng::Vec3 size) {
+    eng::SceneObject& o = scene.create(name, parent);
+    o.setPosition(position);
+    o.setRotation(rotation);
+    o.add<eng::BoxCollider>([&](eng::BoxCollider& c) {
+        c.size = size;
+        c.isTrigger = true;
+    });
+    return o;
+}
+
+eng::Vec3 levelOrigin(int index) { return {static_cast<float>(index) * kLevelSpacing, 0.0f, 0.0f}; }
+
+}  // namespace content::gameplay

@@ -1,0 +1,50 @@
+#pragma once
+// Pieces of the gameplay scene, shared by its builder files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/levels/level_data.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace game {
+class GamePlayController;
+class GameplayScreensHandler;
+class SoundController;
+}  // namespace game
+
+namespace content::gameplay {
+
+struct BuildState {
+    std::vector<LevelData> levels;
+    game::GamePlayController* controller = nullptr;
+    game::GameplayScreensHandler* screens = nullptr;
+    game::SoundController* sound = nullptr;
+    eng::SceneObject* followCamera = nullptr;
+    int selectedLevel = 0;
+    bool onlySelectedGeometry = false;
+    // False until the level files were read: a bad file stops the build.
+    bool ready = false;
+};
+
+// A static, drawn box with a collider (the collider is skipped when `solid` is false).
+eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
+                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, bool solid = true);
+// A drawn mesh without a collider.
+eng::SceneObject& visual(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                         std::shared_ptr<const eng::Mesh> mesh, eng::Vec3 localPosition, eng::Vec4 color,
+                         bool isStatic);
+// An invisible trigger volume.
+eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
+                             eng::Quat rotation, eng::Vec3 size);
+
+eng::Vec3 levelOrigin(int index);
+
+// Step builders.
+void buildSetup(eng::Scene& scene, BuildState& state);
+void buildLevel(eng::Scene& scene, BuildState& state, int index);
+void buildVehicles(eng::Scene& scene, BuildState& state);
+
+}  // namespace content::gameplay

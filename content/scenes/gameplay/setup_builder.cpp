@@ -1,0 +1,183 @@
+// The set-up step of the gameplay scene: light, sky, follow camera, the
+// controllers, the heads-up display and the overlay screens.
+#include "content/effects/scene_look.hpp"
+#include "content/effects/screen_flash.hpp"
+#include "content/scenes/gameplay/scene_parts.hpp"
+#include "content/ui_kit.hpp"
+#include "engine/audio/audio_listener.hpp"
+#include "engine/core/animator.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/render/image_effects.hpp"
+#include "engine/render/light.hpp"
+#include "engine/vehicles/car_follow_camera.hpp"
+#include "frontend/exit_button_gameplay_handler.hpp"
+#include "frontend/sound_controller.hpp"
+#include "game/core/game_play_controller.hpp"
+#include "game/core/game_play_scene_back_handler.hpp"
+#include "game/core/gameplay_screens_handler.hpp"
+#include "game/modes/mode_selection.hpp"
+
+namespace content::gameplay {
+namespace {
+
+using content::ui::colors::accent;
+using content::ui::colors::blue;
+using content::ui::colors::green;
+using content::ui::colors::red;
+
+struct ScreenButton {
+    const char* name;
+    const char* caption;
+    eng::Component* target;
+    const char* operation;
+    eng::Vec4 color;
+};
+
+// A centred dialogue over a dimmed backdrop, hidden until code shows it.
+eng::SceneObject& screen(eng::SceneObject& canvas, const std::string& name, const std::string& title,
+                         eng::Vec4 titleColor, std::initializer_list<ScreenButton> buttons) {
+    eng::SceneObject& root = content::ui::cover(canvas, name, content::ui::colors::shade);
+    eng::SceneObject& box = content::ui::panel(root, "Panel", {0.5f, 0.5f}, {560, 380}, {0, 0}, content::ui::colors::panel);
+    content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor).bold = true;
+    float y = 30.0f;
+    for (const auto& b : buttons) {
+        content::ui::button(box, b.name, b.caption, {0.5f, 0.5f}, {360, 64}, {0, y}, b.target, b.operation, b.color);
+        y -= 84.0f;
+    }
+    root.setActive(false);
+    return root;
+}
+
+}  // namespace
+
+void buildSetup(eng::Scene& scene, BuildState& state) {
+    eng::SceneObject& look = scene.create("SceneLook");
+    look.add<content::SceneLook>();
+    eng::SceneObject& sun = scene.create("Sun");
+    sun.setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.add<eng::Light>([](eng::Light& l) {
+        l.type = eng::LightType::Directional;
+        l.intensity = 1.1f;
+        l.color = {1.0f, 0.97f, 0.9f, 1.0f};
+    });
+
+    eng::SceneObject& cam = scene.create("FollowCamObject");
+    cam.add<eng::Camera>([](eng::Camera& c) {
+        c.fieldOfView = 60.0f;
+        c.farClip = 700.0f;
+    });
+    cam.add<eng::CarFollowCamera>();
+    cam.add<eng::AudioListener>();
+    scene.create("GrayScale", &cam).add<eng::GrayscaleEffect>().setEnabled(false);
+    scene.create("Blur", &cam).add<eng::BlurEffect>().setEnabled(false);
+    state.followCamera = &cam;
+
+    auto& gp = scene.create("GameController").add<game::GamePlayController>();
+    state.controller = &gp;
+    auto& screens = scene.create("ScreensHandler").add<game::GameplayScreensHandler>();
+    state.screens = &screens;
+    auto& sound = scene.create("SoundController").add<game::SoundController>([](game::SoundController& s) {
+        s.ButtonClip = "Button";
+        s.CoinClip = "Coin";
+        s.CollectibleClip = "Collectible";
+    });
+    state.sound = &sound;
+    scene.create("ModeSelection").add<game::ModeSelection>();
+
+    // Heads-up display.
+    eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);
+    eng::SceneObject& coins = content::ui::panel(hud, "CoinBox", {0.0f, 1.0f}, {230, 64}, {20, -20}, content::ui::colors::shade);
+    content::ui::panel(coins, "CoinIcon", {0.0f, 0.5f}, {40, 40}, {14, 0}, content::ui::colors::gold);
+    auto& gems = content::ui::label(coins, "GemsCount", "0", {1.0f, 0.5f}, {150, 56}, {-14, 0}, 36);
+    gems.align = eng::ui::TextAlign::Right;
+    gems.bold = true;
+    content::ui::button(hud, "PauseButton", "II", {1.0f, 1.0f}, {84, 84}, {-20, -20}, &gp, "PauseButtonPressed",
+                        content::ui::colors::shade);
+    eng::SceneObject& lights = content::ui::panel(hud, "HeadLightsButton", {1.0f, 0.0f}, {110, 84}, {-20, 130},
+                                                  content::ui::colors::shade);
+    lights.add<eng::ui::Button>().onClick.push_back({eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
+    content::ui::label(lights, "Icon", "Lights", {0.5f, 0.5f}, {110, 40}, {0, 8}, 22);
+    content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {70, 10}, {0, 10}, blue).setActive(false);
+    lights.setActive(false);
+
+    // Overlay screens.
+    eng::SceneObject& over = content::ui::canvas(scene, "Screens", 10);
+    eng::SceneObject& pause = screen(over, "PauseScreen", "Paused", content::ui::colors::white,
+                                     {{"ResumeButton", "Resume", &gp, "ResumeButtonPressed", green},
+                                      {"RestartButton", "Restart", &gp, "RestartButtonPressed", accent},
+                                      {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& complete = screen(over, "GameCompleteScreen", "Level Complete", content::ui::colors::gold,
+                                        {{"NextButton", "Next Level", &screens, "NextLevelButtonPressed", green},
+                                         {"RestartButton", "Replay", &gp, "RestartButtonPressed", accent},
+                                         {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& gameFail = screen(over, "GameFailScreen", "Level Failed", red,
+                                        {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
+                                         {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& fall = screen(over, "LevelFailedScreen", "You Fell Off", red,
+                                    {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
+                                     {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& timesUp = screen(over, "TimesUpScreen", "Time's Up", red,
+                                       {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
+                                        {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& noFuel = screen(over, "OutOfFuelScreen", "Out Of Fuel", red,
+                                      {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
+                                       {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& crashed = screen(over, "BikeCrashedScreen", "Crashed", red,
+                                       {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
+                                        {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& warning = content::ui::panel(over, "Warning", {0.5f, 1.0f}, {520, 70}, {0, -110}, red);
+    content::ui::label(warning, "Text", "Time is running out!", {0.5f, 0.5f}, {500, 60}, {0, 0}, 34).bold = true;
+    warning.setActive(false);
+
+    // The exit dialogue opened by the back key; the back handler clones it.
+    eng::SceneObject& exitTemplate = content::ui::cover(over, "ExitDialogue", content::ui::colors::shade);
+    auto& exitHandler = exitTemplate.add<game::ExitButtonGameplayHandler>();
+    eng::SceneObject& exitBox = content::ui::panel(exitTemplate, "Panel", {0.5f, 0.5f}, {560, 300}, {0, 0}, content::ui::colors::panel);
+    content::ui::label(exitBox, "Title", "Leave this level?", {0.5f, 1.0f}, {520, 80}, {0, -30}, 40);
+    content::ui::button(exitBox, "YesButton", "Yes", {0.5f, 0.5f}, {200, 64}, {-120, -40}, &exitHandler,
+                        "ExitGameplayYesPressed", red);
+    content::ui::button(exitBox, "NoButton", "No", {0.5f, 0.5f}, {200, 64}, {120, -40}, &exitHandler,
+                        "ExitGameplayNoPressed", green);
+    exitTemplate.setActive(false);
+    scene.create("BackHandler", &over).add<game::GamePlaySceneBackHandler>([&](game::GamePlaySceneBackHandler& b) {
+        b.ExitDialogue = &exitTemplate;
+    });
+
+    // Effects.
+    eng::SceneObject& fx = content::ui::canvas(scene, "Effects", 20);
+    eng::SceneObject& blackOut = content::ui::cover(fx, "BlackOut", content::ui::colors::black);
+    blackOut.get<eng::ui::Image>()->raycastTarget = false;
+    blackOut.add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) { g.blocksRaycasts = false; });
+    blackOut.add<content::ScreenFlash>();
+    blackOut.setActive(false);
+    eng::SceneObject& gameOver = content::ui::cover(fx, "GameOverEffect", {0.55f, 0.05f, 0.05f, 0.45f});
+    gameOver.get<eng::ui::Image>()->raycastTarget = false;
+    gameOver.add<eng::Animator>([](eng::Animator& a) { a.rules.push_back({"", "Transition", "Transition"}); });
+    gameOver.setActive(false);
+    eng::SceneObject& change = content::ui::panel(fx, "VehicleChangeEffect", {0.5f, 0.5f}, {640, 120}, {0, 140},
+                                                  content::ui::colors::shade);
+    change.get<eng::ui::Image>()->raycastTarget = false;
+    content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64, content::ui::colors::gold).bold = true;
+    change.setActive(false);
+    eng::SceneObject& gameOverController = scene.create("GameOverController");
+
+    gp.VehicleChangeEffect = &change;
+    gp.BlackOut = &blackOut;
+    gp.GameOverEffect = &gameOver;
+    gp.gpScreensHandler = &screens;
+    gp.FollowCamObject = &cam;
+    gp.BikeCrashedScreen = &crashed;
+    gp.LevelFailedScreen = &fall;
+    gp.TimesUpScreen = &timesUp;
+    gp.OutOfFuelScreen = &noFuel;
+    gp.Warning = &warning;
+    gp.GameOverController = &gameOverController;
+    gp.HeadLightsButton = &lights;
+    gp.sound = &sound;
+    gp.GemsCount = &gems;
+    screens.PauseScreen = &pause;
+    screens.GCScreen = &complete;
+    screens.GFScreen = &gameFail;
+}
+
+}  // namespace content::gameplay

@@ -1,0 +1,59 @@
+// The real gameplay scene, driven by the autopilot: each of the three cars
+// finishes each of the first three levels.
+#include <gtest/gtest.h>
+
+#include "content/autopilot/autopilot.hpp"
+#include "content/register_scenes.hpp"
+#include "engine/testing/harness.hpp"
+#include "game/core/saved_keys.hpp"
+
+namespace {
+
+struct LevelRun {
+    bool completed = false;
+    double gameSeconds = 0.0;
+    int coins = 0;
+    bool fell = false;
+};
+
+LevelRun driveLevel(int level, int vehicle) {
+    eng::testing::Harness h;
+    registerScenes(h.engine().scenes());
+    h.store().setInt(game::keys::UnlockedLevelsCount, level + 1);
+    h.store().setInt(game::keys::SelectedLevel, level);
+    h.store().setInt(game::keys::SelectedVehicleNum, vehicle);
+    h.engine().scenes().load("Gameplay");
+    h.frame();
+    auto* pilot = h.engine().findObjectOfType<content::Autopilot>();
+    if (!pilot) return {};
+    pilot->Engage();
+    LevelRun r;
+    const double start = h.clock().time();
+    for (int i = 0; i < 60 * 150; ++i) {
+        h.frame();
+        if (auto* screen = h.engine().find("Screens/GameCompleteScreen")) {
+            r.completed = screen->activeInHierarchy();
+            break;
+        }
+        if (h.engine().find("Screens/LevelFailedScreen")) {
+            r.fell = true;
+            break;
+        }
+    }
+    r.gameSeconds = h.clock().time() - start;
+    r.coins = h.store().getInt(game::keys::TotalCoins);
+    return r;
+}
+
+}  // namespace
+
+TEST(AutopilotLevels, EveryCarFinishesTheFirstThreeLevels) {
+    for (int level = 0; level < 3; ++level) {
+        for (int vehicle = 0; vehicle < 3; ++vehicle) {
+            const LevelRun r = driveLevel(level, vehicle);
+            EXPECT_TRUE(r.completed) << "level " << level << " car " << vehicle << (r.fell ? " fell off" : " did not finish")
+                                     << " after " << r.gameSeconds << " s";
+            EXPECT_GT(r.coins, 5) << "level " << level << " car " << vehicle;
+        }
+    }
+}
