@@ -1,0 +1,128 @@
+// Playing the real game headless through the automation driver, as a
+// player would: menu, loading, driving, finishing, failing, respawning.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/automation/automation_driver.hpp"
+#include "content/autopilot/autopilot.hpp"
+#include "content/register_scenes.hpp"
+#include "engine/testing/harness.hpp"
+#include "game/core/game_play_controller.hpp"
+#include "game/core/saved_keys.hpp"
+
+namespace {
+
+class PlayThrough : public ::testing::Test {
+protected:
+    PlayThrough() : host(h.engine()), driver(h.engine(), host) {
+        registerScenes(h.engine().scenes());
+        h.engine().scenes().load(std::string(firstSceneName()));
+        h.frame();
+    }
+
+    // Runs one driver command and expects it to succeed.
+    nlohmann::ordered_json run(const std::string& line) {
+        auto r = driver.execute(line, ++lineNo);
+        EXPECT_TRUE(r.has_value()) << line;
+        if (!r) return {};
+        EXPECT_TRUE((*r)["ok"].get<bool>()) << line << " -> " << r->dump();
+        return *r;
+    }
+
+    // Frames until the object at `path` is active, within `seconds` of frames.
+    bool runUntilActive(const std::string& path, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            host.frame();
+            if (h.engine().find(path)) return true;
+        }
+        return false;
+    }
+
+    game::GamePlayController& controller() {
+        auto* gp = h.engine().findObjectOfType<game::GamePlayController>();
+        EXPECT_NE(gp, nullptr);
+        return *gp;
+    }
+
+    void startLevelFromMenu() {
+        ASSERT_TRUE(runUntilActive("MainMenu", 3.0)) << "the start scene opens the main menu";
+        run("click Canvas/PlayButton");
+        ASSERT_TRUE(runUntilActive("GameController", 10.0)) << "the loading scene opens the gameplay scene";
+        run("expect saved string ZELKSceneToLoadName = Gameplay");
+        run("frames 5");
+    }
+
+    eng::testing::Harness h;
+    automation::HeadlessHost host;
+    automation::AutomationDriver driver;
+    int lineNo = 0;
+};
+
+}  // namespace
+
+TEST_F(PlayThrough, MenuToFinishThenTheNextLevel) {
+    startLevelFromMenu();
+    run("expect saved int SelectedLevel = 0");
+    run("expect saved int UnlockedLevelsCount = 1");
+    run("autopilot on");
+    ASSERT_TRUE(runUntilActive("Screens/GameCompleteScreen", 90.0));
+    run("expect saved int UnlockedLevelsCount = 2");
+    EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f) << "the clock stops on the complete screen";
+    const int coins = h.store().getInt(game::keys::TotalCoins);
+    EXPECT_GT(coins, 10);
+    run("expect text HUD/CoinBox/GemsCount = " + std::to_string(coins));
+
+    run("click Screens/GameCompleteScreen/Panel/NextButton");
+    ASSERT_TRUE(runUntilActive("GameController", 10.0));
+    run("frames 5");
+    run("expect saved int SelectedLevel = 1");
+    eng::SceneObject* car = controller().CurrentVehicle.get();
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->position().x, controller().Levels[1].StartingPosition->position().x, 3.0f)
+        << "the car starts on level 1";
+    run("autopilot on");
+    ASSERT_TRUE(runUntilActive("Screens/GameCompleteScreen", 120.0));
+    run("expect saved int UnlockedLevelsCount = 3");
+}
+
+TEST_F(PlayThrough, FallBeforeTheCheckpointFailsTheLevel) {
+    startLevelFromMenu();
+    // Steer hard left off the road at the start.
+    run("hold Up 0.8");
+    h.input().queueKey(eng::Key::Up, true);
+    h.input().queueKey(eng::Key::Left, true);
+    ASSERT_TRUE(runUntilActive("Screens/LevelFailedScreen", 20.0));
+    EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
+    run("expect saved int SelectedLevel = 0");
+    EXPECT_TRUE(controller().isGameOver);
+}
+
+TEST_F(PlayThrough, FallAfterTheCheckpointRespawnsAtTheRespawnMarker) {
+    startLevelFromMenu();
+    run("autopilot on");
+    game::GamePlayController& gp = controller();
+    const game::LevelInfo& level = gp.Levels[0];
+    for (int i = 0; i < 60 * 60 && !level.Checker->FirstCheckPointReached; ++i) host.frame();
+    ASSERT_TRUE(level.Checker->FirstCheckPointReached);
+    run("autopilot off");
+    h.input().queueKey(eng::Key::Right, true);
+    h.input().queueKey(eng::Key::Up, true);
+    eng::SceneObject* car = gp.CurrentVehicle.get();
+    const eng::Vec3 respawn = level.CH2->position();
+    bool fell = false;
+    bool back = false;
+    for (int i = 0; i < 60 * 20 && !back; ++i) {
+        host.frame();
+        if (car->position().y < -1.0f && !fell) {
+            fell = true;
+            h.input().queueKey(eng::Key::Right, false);
+            h.input().queueKey(eng::Key::Up, false);
+        }
+        back = fell && glm::length(car->position() - respawn) < 2.0f;
+    }
+    ASSERT_TRUE(fell) << "the car left the road";
+    EXPECT_TRUE(back) << "put back at the respawn marker";
+    EXPECT_FALSE(h.engine().find("Screens/LevelFailedScreen"));
+    EXPECT_FLOAT_EQ(h.clock().timeScale(), 1.0f) << "the run goes on";
+}
