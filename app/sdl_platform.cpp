@@ -1,0 +1,201 @@
+#include "app/sdl_platform.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/window.hpp"
+#include "engine/widgets/screen.hpp"
+
+namespace app {
+
+void SdlAppServices::platformOpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) eng::log::warningf("Cannot open {}: {}", url, SDL_GetError());
+}
+
+std::optional<eng::Key> keyFromSdl(SDL_Keycode k) {
+    using eng::Key;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        default:
+            return std::nullopt;
+    }
+}
+
+namespace {
+std::optional<eng::Key> padKey(Uint8 button) {
+    using eng::Key;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::PadBack;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::PadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<eng::PadAxis> padAxis(Uint8 axis) {
+    using eng::PadAxis;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return PadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+EventPump::EventPump(eng::Engine& engine, eng::Window& window) : engine_(engine), window_(window) {
+    // Touches arrive as touches; no made-up mouse events on top of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        eng::log::warningf("Game controllers off: {}", SDL_GetError());
+    }
+    eng::ui::Screen::setSize(window_.drawableSize());
+}
+
+EventPump::~EventPump() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+eng::Vec2 EventPump::toPixels(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.sdl(), &ww, &wh);
+    const eng::Vec2 d = window_.drawableSize();
+    const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? d.y / static_cast<float>(wh) : 1.0f;
+    return {x * sx, y * sy};
+}
+
+bool EventPump::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    return open_;
+}
+
+void EventPump::handle(const SDL_Event& e) {
+    eng::Input& in = engine_.input();
+    switch (e.type) {
+        case SDL_QUIT:
+            open_ = false;
+            engine_.app().requestQuit();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
+            if (auto k = keyFromSdl(e.key.keysym.sym)) in.queueKey(*k, down);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            in.queuePointer(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                            std::nullopt);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                in.queuePointer(toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                e.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const eng::Vec2 d = window_.drawableSize();
+            const eng::Vec2 p(e.tfinger.x * d.x, e.tfinger.y * d.y);
+            std::optional<bool> pressed;
+            if (e.type == SDL_FINGERDOWN) pressed = true;
+            if (e.type == SDL_FINGERUP) pressed = false;
+            in.queueTouch(static_cast<int>(e.tfinger.fingerId), p, pressed);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto k = padKey(e.cbutton.button)) in.queueKey(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto a = padAxis(e.caxis.axis)) in.setAxis(*a, static_cast<float>(e.caxis.value) / 32767.0f);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                eng::ui::Screen::setSize(window_.drawableSize());
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace app

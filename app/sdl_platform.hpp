@@ -1,0 +1,44 @@
+#pragma once
+// The windowed app's glue between SDL and the engine: events into
+// eng::Input (keys, mouse, touches, game controllers), full screen on F11,
+// window size into the widget screen, and the desktop's application
+// services (opening web addresses with SDL_OpenURL).
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/core/app_services.hpp"
+#include "engine/core/input.hpp"
+
+namespace eng {
+class Engine;
+class Window;
+}  // namespace eng
+
+namespace app {
+
+// SDL_OpenURL for web addresses (AppServices only hands on http/https ones).
+class SdlAppServices : public eng::AppServices {
+protected:
+    void platformOpenUrl(const std::string& url) override;
+};
+
+std::optional<eng::Key> keyFromSdl(SDL_Keycode key);
+
+class EventPump {
+public:
+    EventPump(eng::Engine& engine, eng::Window& window);
+    ~EventPump();
+    // Handles every waiting event. Returns false once the window was closed.
+    bool pump();
+
+private:
+    eng::Vec2 toPixels(float x, float y) const;  // window coordinates -> drawable pixels
+    void handle(const SDL_Event& e);
+    eng::Engine& engine_;
+    eng::Window& window_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    bool open_ = true;
+};
+
+}  // namespace app

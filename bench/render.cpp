@@ -1,0 +1,105 @@
+// Frames per second of the demo scene at 1280 x 720 in a real window (run
+// it under Xvfb for the software-rendered figure). The goal is 60 fps or
+// more with Mesa's llvmpipe.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "content/register_scenes.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/window.hpp"
+
+namespace {
+
+struct DemoWindow {
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::Engine> engine;
+    eng::Renderer* renderer = nullptr;
+    std::string error;
+
+    bool open() {
+        eng::log::setConsoleEnabled(false);
+        if (!eng::displayAvailable()) {
+            error = "no display: run under Xvfb (DISPLAY unset)";
+            return false;
+        }
+        eng::WindowOptions options;
+        options.vsync = false;
+        options.resizable = false;
+        window = eng::Window::open(options, &error);
+        if (!window) return false;
+        eng::EngineConfig config;
+        config.headless = false;
+        config.memoryStore = true;
+        engine = std::make_unique<eng::Engine>(config);
+        registerScenes(engine->scenes());
+        engine->scenes().load("Demo");
+        renderer = &engine->addService<eng::Renderer>(*window);
+        if (!renderer->ok()) {
+            error = renderer->error();
+            return false;
+        }
+        return true;
+    }
+};
+
+void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) {
+    DemoWindow demo;
+    if (!demo.open()) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    demo.engine->frame(1.0 / 60.0);  // applies the scene load
+    if (prepare) prepare(*demo.engine);
+    for (int i = 0; i < 30; ++i) demo.engine->frame(1.0 / 60.0);
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state) demo.engine->frame(1.0 / 60.0);
+    // Wall-clock frames per second (Mesa renders on its own threads, so CPU
+    // time of this thread says little).
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    state.counters["fps"] = seconds > 0.0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+    state.counters["draws"] = demo.renderer->stats().drawCalls;
+    state.counters["static"] = demo.renderer->stats().staticRenderers;
+    state.counters["rebuilds"] = static_cast<double>(demo.renderer->stats().batchRebuilds);
+}
+
+void call(eng::Engine& engine, const char* op) {
+    if (auto* o = engine.find("Demo")) o->sendMessage(op);
+}
+
+void BM_DemoDay(benchmark::State& state) {
+    runDemo(state, nullptr);
+}
+void BM_DemoNight(benchmark::State& state) {
+    runDemo(state, [](eng::Engine& e) { call(e, "Night"); });
+}
+void BM_DemoRain(benchmark::State& state) {
+    runDemo(state, [](eng::Engine& e) { call(e, "Rain"); });
+}
+void BM_DemoDayGreyscaleBlur(benchmark::State& state) {
+    runDemo(state, [](eng::Engine& e) {
+        call(e, "ToggleGreyscale");
+        call(e, "ToggleBlur");
+    });
+}
+
+// What presenting an empty 1280 x 720 frame costs (no camera, no widgets).
+void BM_PresentOnly(benchmark::State& state) {
+    runDemo(state, [](eng::Engine& e) {
+        for (const char* name : {"Main Camera", "Canvas", "Car"}) {
+            if (auto* o = e.find(name)) o->setActive(false);
+        }
+    });
+}
+
+BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DemoDay)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DemoNight)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DemoRain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DemoDayGreyscaleBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace

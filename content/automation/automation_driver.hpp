@@ -1,0 +1,96 @@
+#pragma once
+// The automation driver: runs the game from a script of commands, one per
+// line, and answers each with one JSON line, so end-to-end tests can play
+// the real game the way a player would.
+//
+// Commands (blank lines and lines starting with '#' are skipped):
+//   click PATH                      press and release a widget (a checked click)
+//   key NAME                        tap a key: down for one frame, then up
+//   hold NAME SECONDS               hold a key down for SECONDS of real frame time
+//   wait SECONDS                    run frames until SECONDS of game time passed
+//   frames N                        run N frames
+//   text PATH                       read the Text on PATH (or the first one below it)
+//   active PATH                     read whether PATH is active in the hierarchy
+//   saved int|float|string KEY      read a saved-progress value
+//   expect text PATH = VALUE        compare; a mismatch is a failed expectation
+//   expect active PATH = true|false
+//   expect saved int|float|string KEY = VALUE
+//   autopilot on|off                switch the game's autopilot (when it has one)
+//   screenshot FILE.png             save the next frame (needs a window)
+//   scene NAME                      load a scene by name
+//   quit                            stop here
+// PATH is an object path "Root/Child/..." over active and inactive objects.
+// Key names: Escape (or Back), Enter, Space, Up, Down, Left, Right, A..Z,
+// 0..9, F1..F12, ...
+//
+// Each result line: {"line":N,"command":"...",...,"ok":true|false} with
+// "value" for reads and "error" for failures. run() returns the exit status:
+// 0 when everything passed, 1 when an expectation failed, 2 when a command
+// could not be carried out (and no expectation failed).
+#include <filesystem>
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Engine;
+}
+
+namespace automation {
+
+// What the driver needs from the program around it.
+class DriverHost {
+public:
+    virtual ~DriverHost() = default;
+    // Runs one frame (windowed: events, the frame with its real frame time,
+    // rendering).
+    virtual void frame() = 0;
+    // Saves the next frame to `file`; false with a reason when it cannot.
+    virtual bool screenshot(const std::filesystem::path& file, std::string* error) = 0;
+};
+
+// Headless: frames of a fixed frame time, no screenshots.
+class HeadlessHost : public DriverHost {
+public:
+    explicit HeadlessHost(eng::Engine& engine, double frameTime = 1.0 / 60.0)
+        : engine_(engine), frameTime_(frameTime) {}
+    void frame() override;
+    bool screenshot(const std::filesystem::path& file, std::string* error) override;
+
+private:
+    eng::Engine& engine_;
+    double frameTime_;
+};
+
+class AutomationDriver {
+public:
+    AutomationDriver(eng::Engine& engine, DriverHost& host) : engine_(engine), host_(host) {}
+
+    // Runs one line. Blank and comment lines give no result.
+    std::optional<nlohmann::ordered_json> execute(std::string_view line, int lineNumber);
+    // Runs every line of `in` until its end, a quit command or the game
+    // quitting, writing one result per command to `out`.
+    int run(std::istream& in, std::ostream& out);
+
+    bool quitRequested() const { return quit_; }
+    int failedExpectations() const { return failedExpectations_; }
+    int failedCommands() const { return failedCommands_; }
+    int exitStatus() const { return failedExpectations_ > 0 ? 1 : (failedCommands_ > 0 ? 2 : 0); }
+
+    // The command list for --help.
+    static std::string commandHelp();
+
+    // Bound on frames of one wait / hold (a stopped game clock ends a wait early).
+    static constexpr long kMaxFramesPerCommand = 2'000'000;
+
+private:
+    eng::Engine& engine_;
+    DriverHost& host_;
+    bool quit_ = false;
+    int failedExpectations_ = 0;
+    int failedCommands_ = 0;
+};
+
+}  // namespace automation

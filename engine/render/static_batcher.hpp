@@ -1,0 +1,66 @@
+#pragma once
+// Static batching on the CPU side: merges the meshes of static renderers
+// into vertex lists in world space, one per material and square cell of the
+// ground (cellSize metres on x and z; each triangle goes to the cell of its
+// centre, so a large terrain is split too), so the renderer draws each material's static geometry in a cell
+// with one draw call and skips whole cells outside the camera's view.
+//
+// The batch set carries a signature of what it was built from (which
+// renderers, their meshes, materials and poses); needsRebuild() compares it
+// with the scene's current static renderers without touching the vertices.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace eng {
+
+class Engine;
+class MeshRenderer;
+class SceneObject;
+
+struct StaticBatch {
+    std::shared_ptr<Material> material;
+    std::vector<MeshVertex> vertices;  // world space
+    Vec3 boundsMin{0.0f};
+    Vec3 boundsMax{0.0f};
+};
+
+struct StaticBatchInput {
+    const Mesh* mesh = nullptr;
+    std::shared_ptr<Material> material;
+    Mat4 world{1.0f};
+    uint64_t key = 0;  // identity and pose of the renderer, for the signature
+    const SceneObject* object = nullptr;
+};
+
+inline constexpr float kStaticBatchCellSize = 32.0f;
+
+// Merges the inputs, grouped by material and cell (first appearance order).
+std::vector<StaticBatch> buildStaticBatches(const std::vector<StaticBatchInput>& inputs,
+                                            float cellSize = kStaticBatchCellSize);
+
+// The six planes of a view-projection's frustum, for culling boxes.
+struct Frustum {
+    Vec4 planes[6];
+    static Frustum fromViewProjection(const Mat4& viewProj);
+    // False only when the box lies wholly outside one plane.
+    bool intersects(Vec3 boundsMin, Vec3 boundsMax) const;
+};
+
+// Static and dynamic renderers of the live scene, gathered once per frame.
+struct SceneRenderers {
+    std::vector<const MeshRenderer*> dynamic;
+    std::vector<StaticBatchInput> statics;
+    uint64_t staticSignature = 0;
+};
+// Live MeshRenderers with a mesh and a material on active objects. The
+// world matrices of the static inputs are left for resolveWorlds(), which
+// is only needed when the signature changed.
+SceneRenderers gatherRenderers(const Engine& engine);
+void resolveWorlds(std::vector<StaticBatchInput>& inputs);
+
+}  // namespace eng

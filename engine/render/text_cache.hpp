@@ -1,0 +1,45 @@
+#pragma once
+// Text lines rendered with SDL2_ttf into GL textures, cached by text, pixel
+// size and weight. Lines unused for a while are dropped, so a changing
+// counter does not pile up textures.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+struct _TTF_Font;
+
+namespace eng {
+
+struct TextTexture {
+    unsigned texture = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t lastUsed = 0;
+};
+
+class TextCache {
+public:
+    TextCache();
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    bool ready() const { return ready_; }
+    // White text on transparent; nullptr when the font is missing or the
+    // line is empty.
+    const TextTexture* line(const std::string& text, int pixelSize, bool bold, uint64_t frame);
+    // Distance between baselines for that size.
+    int lineSkip(int pixelSize, bool bold);
+    // Drops lines not used in the last `frames` frames.
+    void purge(uint64_t frame, uint64_t frames = 120);
+    size_t size() const { return lines_.size(); }
+
+private:
+    _TTF_Font* font(int pixelSize, bool bold);
+    bool ready_ = false;
+    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, bool>, TextTexture> lines_;
+};
+
+}  // namespace eng
