@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <filesystem>
+
+#include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -21,7 +24,7 @@ struct DemoWindow {
     eng::Renderer* renderer = nullptr;
     std::string error;
 
-    bool open() {
+    bool open(const char* scene) {
         eng::log::setConsoleEnabled(false);
         if (!eng::displayAvailable()) {
             error = "no display: run under Xvfb (DISPLAY unset)";
@@ -35,9 +38,10 @@ struct DemoWindow {
         eng::EngineConfig config;
         config.headless = false;
         config.memoryStore = true;
+        config.shippedDataPath = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
         engine = std::make_unique<eng::Engine>(config);
         registerScenes(engine->scenes());
-        engine->scenes().load("Demo");
+        engine->scenes().load(scene);
         renderer = &engine->addService<eng::Renderer>(*window);
         if (!renderer->ok()) {
             error = renderer->error();
@@ -47,9 +51,9 @@ struct DemoWindow {
     }
 };
 
-void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) {
+void runScene(benchmark::State& state, const char* scene, void (*prepare)(eng::Engine&)) {
     DemoWindow demo;
-    if (!demo.open()) {
+    if (!demo.open(scene)) {
         state.SkipWithError(demo.error.c_str());
         return;
     }
@@ -66,6 +70,8 @@ void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) {
     state.counters["static"] = demo.renderer->stats().staticRenderers;
     state.counters["rebuilds"] = static_cast<double>(demo.renderer->stats().batchRebuilds);
 }
+
+void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) { runScene(state, "Demo", prepare); }
 
 void call(eng::Engine& engine, const char* op) {
     if (auto* o = engine.find("Demo")) o->sendMessage(op);
@@ -96,6 +102,14 @@ void BM_PresentOnly(benchmark::State& state) {
     });
 }
 
+// The gameplay scene with all 20 levels, the autopilot driving level 0.
+void BM_GameplayDriving(benchmark::State& state) {
+    runScene(state, "Gameplay", [](eng::Engine& e) {
+        if (auto* pilot = e.findObjectOfType<content::Autopilot>()) pilot->Engage();
+    });
+}
+
+BENCHMARK(BM_GameplayDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DemoDay)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_DemoNight)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

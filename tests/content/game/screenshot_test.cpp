@@ -1,0 +1,50 @@
+// The real game in a window under Xvfb: the main menu and level 0 while the
+// autopilot drives, saved as screenshots that are real pictures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/window.hpp"
+#include "tests/support/png_picture.hpp"
+
+TEST(GameScreenshots, MainMenuAndLevelZeroWhileDriving) {
+    if (!eng::displayAvailable()) GTEST_SKIP() << "no display (DISPLAY unset): run under Xvfb";
+    const std::filesystem::path binary = std::filesystem::path(OFFROAD_BINARY_DIR) / "offroad";
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shots-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto menu = dir / "menu.png", level = dir / "level0.png", script = dir / "script.txt";
+    {
+        std::ofstream s(script);
+        s << "wait 1.5\nframes 20\n"
+          << "screenshot " << menu.string() << "\n"
+          << "click Canvas/PlayButton\n"
+          << "wait 4\n"
+          << "expect active GameController = true\n"
+          << "autopilot on\n"
+          << "wait 6\n"
+          << "screenshot " << level.string() << "\n"
+          << "expect saved int SelectedLevel = 0\n";
+    }
+    // Under AddressSanitizer, Mesa's and D-Bus's allocations kept until exit are not the game's leaks.
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" + binary.string() +
+                                "\" --no-vsync --data-dir \"" + (dir / "data").string() + "\" --drive \"" +
+                                script.string() + "\" > \"" + (dir / "out.jsonl").string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(dir / "out.jsonl");
+    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(status, 0) << log;
+
+    testsupport::Picture a, b;
+    ASSERT_TRUE(a.load(menu)) << log;
+    ASSERT_TRUE(b.load(level)) << log;
+    EXPECT_GT(a.distinctColours(), 200u) << "the menu is not blank";
+    EXPECT_GT(b.distinctColours(), 200u) << "the level is not blank";
+    EXPECT_LT(b.greyShare(), 0.5) << "the level is in colour";
+    EXPECT_NE(a.rgba, b.rgba);
+    std::filesystem::remove_all(dir);
+}
