@@ -11,6 +11,7 @@
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/zelk_settings.hpp"
 #include "publisher_fixture.hpp"
+#include "tests/support/loopback_server.hpp"
 
 namespace game::testing {
 namespace {
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 
 // The publisher's settings server on 127.0.0.1: each path answers with a
 // status and body, or stalls until the server stops. Unknown paths are 404.
-class SettingsServer {
+class SettingsServer : public testsupport::LoopbackServer {
 public:
     struct Answer {
         int status = 200;
@@ -28,11 +29,10 @@ public:
     };
 
     SettingsServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             Answer answer;
             {
-                std::unique_lock lock(mutex_);
+                std::unique_lock lock(mutex());
                 targets_.push_back(req.target);
                 auto it = answers_.find(req.path);
                 if (it == answers_.end()) {
@@ -41,42 +41,25 @@ public:
                 } else {
                     answer = it->second;
                 }
-                if (answer.stall) released_.wait_for(lock, 30s, [this] { return stopping_; });
+                if (answer.stall) stallUntilStopped(lock, 30s);
             }
             res.status = answer.status;
             res.set_content(answer.body, "application/xml");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-
-    ~SettingsServer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
+        start();
     }
 
     void answer(const std::string& path, Answer a) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(mutex());
         answers_[path] = std::move(a);
     }
     std::vector<std::string> targets() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(mutex());
         return targets_;
     }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ads/"; }
+    std::string base() const { return url("/ads/"); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool stopping_ = false;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> targets_;
 };

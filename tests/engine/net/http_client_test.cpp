@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_server.hpp"
+
 namespace eng::net {
 namespace {
 
@@ -28,26 +30,26 @@ std::vector<uint8_t> everyByteValue() {
 
 // A real HTTP server on 127.0.0.1 with a port picked by the system, answering
 // on its own thread.
-class LoopbackServer {
+class LoopbackServer : public testsupport::LoopbackServer {
   public:
     LoopbackServer() {
-        server_.set_keep_alive_max_count(1);  // one request per connection: no idle workers
-        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& s = server();
+        s.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello track", "text/plain");
         });
-        server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
             const auto bytes = everyByteValue();
             res.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(), "image/png");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64 * 1024, 'x'), "text/plain");
         });
         // The same amount sent in chunks, so no Content-Length warns ahead.
-        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 const std::string chunk(4096, 'y');
                 for (int i = 0; i < 16; ++i)
@@ -56,44 +58,21 @@ class LoopbackServer {
                 return true;
             });
         });
-        server_.Get("/redirect",
+        s.Get("/redirect",
                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
-        server_.Get("/loop",
+        s.Get("/loop",
                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        server_.Get("/redirect-to-ftp", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/redirect-to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1:1/file");
         });
         // Never answers while the test runs; released when the server stops.
-        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            released_.wait_for(lock, 20s, [this] { return stopping_; });
+        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex());
+            stallUntilStopped(lock, 20s);
             res.set_content("too late", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        start();
     }
-
-    ~LoopbackServer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-  private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool stopping_ = false;
 };
 
 // Polls the way the engine does, once per "frame", until every request is

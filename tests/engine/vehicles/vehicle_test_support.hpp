@@ -9,24 +9,13 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "tests/engine/physics/physics_test_support.hpp"
 
 namespace vehicle_test {
 
-// Harness options with a fixed frame time.
-inline eng::testing::HarnessOptions every(double frameTime) {
-    eng::testing::HarnessOptions o;
-    o.frameTime = frameTime;
-    return o;
-}
-
-class ContactLog : public eng::Behaviour<ContactLog> {
-public:
-    std::vector<std::string> events;
-    void onTriggerEnter(eng::SceneObject& o) override { events.push_back("Enter:" + o.name()); }
-    void onTriggerExit(eng::SceneObject& o) override { events.push_back("Exit:" + o.name()); }
-    void onCollisionEnter(eng::SceneObject& o) override { events.push_back("CEnter:" + o.name()); }
-    void onCollisionExit(eng::SceneObject& o) override { events.push_back("CExit:" + o.name()); }
-};
+// The fixed-frame-time options and the contact recorder of the physics tests.
+using physics_test::ContactLog;
+using physics_test::every;
 
 // A 400 x 400 m box whose top face passes through the origin, pitched by
 // `slopeDegrees` about the right axis (positive pitches the far edge down, so
