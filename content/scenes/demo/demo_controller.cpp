@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
+#include "engine/vehicles/car_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_settings.hpp"
 
@@ -135,9 +138,36 @@ void DemoController::showStatus() {
     if (auto* sl = timeSlider.get(); sl && sky.get()) sl->setValueWithoutNotify(sky->timeOfDay());
 }
 
+namespace {
+eng::Vec3 onCircle(const eng::Vec3& center, float radius, float degrees) {
+    const float a = glm::radians(degrees);
+    return center + eng::Vec3(std::cos(a) * radius, 0.0f, std::sin(a) * radius);
+}
+}  // namespace
+
+void CircleDriver::start() {
+    if (!getComponent<eng::CarPhysicsController>()) return;
+    // Place the car on the circle, facing along it.
+    const eng::Vec3 p = onCircle(center, radius, angle);
+    object().setPosition(p + eng::Vec3(0.0f, 0.8f, 0.0f));
+    object().lookAt(onCircle(center, radius, angle + 5.0f) + eng::Vec3(0.0f, 0.8f, 0.0f));
+}
+
 void CircleDriver::update() {
     const float dt = engine().clock().deltaTime();
     if (radius <= 0.0f) return;
+    if (auto* car = getComponent<eng::CarPhysicsController>()) {
+        const eng::Vec3 pos = object().position();
+        const eng::Vec3 rel = pos - center;
+        const float here = glm::degrees(std::atan2(rel.z, rel.x));
+        const eng::Vec3 target = onCircle(center, radius, here + 25.0f);
+        const eng::Vec3 local = object().inverseTransformDirection(target - pos);
+        car->steerInput = std::clamp(glm::degrees(std::atan2(local.x, local.z)) / 30.0f, -1.0f, 1.0f);
+        const float kmh = speed * 3.6f;
+        car->setPedals(car->speed() < kmh ? 0.6f : 0.0f, car->speed() > kmh + 5.0f ? 0.3f : 0.0f);
+        angle = here;
+        return;
+    }
     angle = std::fmod(angle + glm::degrees(speed * dt / radius), 360.0f);
     const float a = glm::radians(angle);
     object().setPosition(center + eng::Vec3(std::cos(a) * radius, 0.0f, std::sin(a) * radius));

@@ -57,14 +57,17 @@ private:
     eng::Ref<eng::SceneObject> rainClone_;
 };
 
-// Drives its object round a circle (the demo's stand-in car).
+// Drives the demo car round a circle: it steers the car package's
+// controller towards a point ahead on the circle and holds `speed`. On an
+// object without a car controller it moves the object along the circle.
 class CircleDriver : public eng::Behaviour<CircleDriver> {
 public:
     static constexpr std::string_view kTypeName = "CircleDriver";
     eng::Vec3 center{0.0f};
     float radius = 18.0f;
     float speed = 8.0f;  // metres per second
-    float angle = 0.0f;  // degrees round the circle
+    float angle = 0.0f;  // degrees round the circle (where the object starts)
+    void start() override;
     void update() override;
 };
 

@@ -6,7 +6,10 @@
 #include "content/scenes/demo/demo_controller.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/render/image_effects.hpp"
+#include "engine/vehicles/car_controller.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/on_screen_rain_drops.hpp"
@@ -64,6 +67,10 @@ void buildWorld(eng::Scene& s) {
     }
     auto grass = Material::create("Grass", Material::rgba255(96, 150, 70));
     shape(s, "Ground", Mesh::heightField(heights, n, n, Vec2(cell)), grass, Vec3(0.0f), true);
+    // The car drives on the flat middle: a solid floor whose top is y = 0.
+    auto& floor = s.create("Floor");
+    floor.setLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
+    floor.add<eng::BoxCollider>([](eng::BoxCollider& b) { b.size = Vec3(70.0f, 1.0f, 70.0f); });
     auto track = Material::create("Track", Material::rgba255(150, 120, 85));
     for (int i = 0; i < 48; ++i) {
         const float a = glm::radians(7.5f * static_cast<float>(i));
@@ -103,6 +110,16 @@ void buildWorld(eng::Scene& s) {
 SceneObject& buildCar(eng::Scene& s) {
     auto& car = s.create("Car");
     car.setTag("Player");
+    car.add<eng::RigidBody>([](eng::RigidBody& rb) {
+        rb.mass = 1300.0f;
+        rb.setCenterOfMass(Vec3(0.0f, -0.1f, 0.0f));
+    });
+    auto& physics = car.add<eng::CarPhysicsController>([](eng::CarPhysicsController& c) { c.maxSpeed = 90.0f; });
+    auto& hull = s.create("Hull", &car);
+    hull.add<eng::BoxCollider>([](eng::BoxCollider& b) {
+        b.size = Vec3(1.8f, 0.6f, 3.8f);
+        b.center = Vec3(0.0f, 0.3f, 0.0f);
+    });
     car.add<CircleDriver>([](CircleDriver& d) {
         d.radius = 18.0f;
         d.speed = 7.0f;
@@ -113,19 +130,28 @@ SceneObject& buildCar(eng::Scene& s) {
     auto tyre = Material::create("Tyre", Material::rgba255(25, 25, 25));
     auto lens = Material::create("Lens", Material::rgba255(255, 250, 220));
     lens->setColor("_EmissionColor", Vec4(0.8f, 0.8f, 0.6f, 1.0f));
-    shape(s, "Body", Mesh::box(Vec3(1.8f, 0.6f, 3.8f)), body, Vec3(0.0f, 0.75f, 0.0f), false, &car);
-    shape(s, "Cabin", Mesh::box(Vec3(1.5f, 0.55f, 1.8f)), cabin, Vec3(0.0f, 1.3f, -0.3f), false, &car);
-    auto wheel = Mesh::cylinder(0.42f, 0.3f, 12);
+    shape(s, "Body", Mesh::box(Vec3(1.8f, 0.6f, 3.8f)), body, Vec3(0.0f, 0.3f, 0.0f), false, &car);
+    shape(s, "Cabin", Mesh::box(Vec3(1.5f, 0.55f, 1.8f)), cabin, Vec3(0.0f, 0.85f, -0.3f), false, &car);
+    // The car package poses each wheel's pivot every frame from its suspension.
+    auto wheel = Mesh::cylinder(0.4f, 0.3f, 12);
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0) ? -0.95f : 0.95f, z = (i < 2) ? 1.25f : -1.25f;
-        auto& w = shape(s, "Wheel", wheel, tyre, Vec3(x, 0.42f, z), false, &car);
+        auto& pivot = s.create("WheelPivot", &car);
+        pivot.setLocalPosition(Vec3(x, 0.0f, z));
+        auto& w = shape(s, "Wheel", wheel, tyre, Vec3(0.0f), false, &pivot);
         w.setLocalEulerAngles(Vec3(0.0f, 0.0f, 90.0f));
+        eng::WheelSetup ws;
+        ws.position = Vec3(x, 0.0f, z);
+        ws.radius = 0.4f;
+        ws.steered = i < 2;
+        ws.visual = &pivot;
+        physics.wheels.push_back(ws);
     }
     auto& lights = s.create("Headlights", &car);
     for (float x : {-0.6f, 0.6f}) {
-        shape(s, "Lens", Mesh::box(Vec3(0.35f, 0.18f, 0.05f)), lens, Vec3(x, 0.8f, 1.92f), false, &car);
+        shape(s, "Lens", Mesh::box(Vec3(0.35f, 0.18f, 0.05f)), lens, Vec3(x, 0.35f, 1.92f), false, &car);
         auto& spot = s.create("Spot", &lights);
-        spot.setLocalPosition(Vec3(x, 0.8f, 2.0f));
+        spot.setLocalPosition(Vec3(x, 0.35f, 2.0f));
         spot.setLocalEulerAngles(Vec3(8.0f, 0.0f, 0.0f));
         spot.add<eng::Light>([](eng::Light& l) {
             l.type = eng::LightType::Spot;
@@ -195,7 +221,7 @@ void buildDemoScene(eng::Scene& s) {
     // Rear-view mirror: looks backwards from the car's roof, drawn mirrored
     // in the top-right corner.
     auto& mirror = s.create("Mirror Camera", &car);
-    mirror.setLocalPosition(Vec3(0.0f, 1.7f, -2.2f));
+    mirror.setLocalPosition(Vec3(0.0f, 1.25f, -2.2f));
     mirror.setLocalEulerAngles(Vec3(6.0f, 180.0f, 0.0f));
     mirror.add<eng::Camera>([](eng::Camera& c) {
         c.depth = 1;
