@@ -353,6 +353,14 @@ void PhysicsWorld::removeStepHook(int id) {
     impl_->postHooks.erase(id);
 }
 
+void PhysicsWorld::removeStepHooks(Engine& engine, std::initializer_list<int*> ids) {
+    PhysicsWorld* world = find(engine);
+    for (int* id : ids) {
+        if (world) world->removeStepHook(*id);
+        *id = 0;
+    }
+}
+
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::addBody(RigidBody& rb) {

@@ -38,6 +38,7 @@
 // removed, centre of mass moved).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -102,6 +103,9 @@ public:
     int addStepHook(std::function<void()> hook);
     int addPostStepHook(std::function<void()> hook);
     void removeStepHook(int id);
+    // Removes the hooks `ids` from the engine's world, if it still exists,
+    // and clears them (a vehicle's onDisable).
+    static void removeStepHooks(Engine& engine, std::initializer_list<int*> ids);
 
     // --- engine service
     void onFixedStep(Engine& engine) override;

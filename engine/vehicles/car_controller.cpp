@@ -156,11 +156,7 @@ void CarPhysicsController::onEnable() {
 }
 
 void CarPhysicsController::onDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::find(engine())) {
-        world->removeStepHook(rt_->hook);
-        world->removeStepHook(rt_->postHook);
-    }
-    rt_->hook = rt_->postHook = 0;
+    PhysicsWorld::removeStepHooks(engine(), {&rt_->hook, &rt_->postHook});
     rt_->rig.detach();
 }
 

@@ -108,11 +108,7 @@ void BicycleController::onEnable() {
 }
 
 void BicycleController::onDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::find(engine())) {
-        world->removeStepHook(rt_->hook);
-        world->removeStepHook(rt_->postHook);
-    }
-    rt_->hook = rt_->postHook = 0;
+    PhysicsWorld::removeStepHooks(engine(), {&rt_->hook, &rt_->postHook});
     rt_->rig.detach();
 }
 
