@@ -2,9 +2,16 @@
 //
 //  BM_StoreFrameUnchanged    16 float writes of the values already held (the colour theme rewrites its 16
 //                            channels every frame) + 16 reads + commit(): no pending change, so no disk I/O.
-//  BM_StoreFrameFourChanges  4 keys that really change every frame + commit(): one WAL transaction with
-//                            synchronous=NORMAL; checkpoints run on the store's background thread.
+//  BM_StoreFrameFourChanges  4 keys that really change every frame + commit(), back to back: commit() hands
+//                            the changes to the store's writer thread, which writes them (merging the frames
+//                            that arrive meanwhile) in WAL transactions with synchronous=NORMAL and runs the
+//                            checkpoints.
 //  BM_StoreFrameFourChangesPaced  the same, one frame a millisecond (idle time not counted).
+//  BM_StoreGamePace          the game's pace: 4 changed keys committed every 16.7 ms (60 frames a second)
+//                            for 24 s with the game's store options, so that the writer thread checkpoints
+//                            (and rewinds the log) about eight times; only the frame thread's writes and
+//                            commit are timed. Also counts the frames over 1 ms, and the most CPU time one
+//                            of them used (a frame far longer than its CPU time was preempted, not waiting).
 //  BM_RawAutocommitFull      for comparison: plain SQLite, 4 separate INSERT OR REPLACE statements in
 //                            autocommit mode with synchronous=FULL (4 transactions, 4 syncs per frame).
 //  BM_RawAutocommitNormal    the same with synchronous=NORMAL (WAL, default auto-checkpoint).
@@ -19,7 +26,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -66,6 +75,13 @@ private:
     std::vector<std::chrono::steady_clock::duration> times_;
 };
 
+// CPU time this thread has used.
+double threadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 const std::array<std::string, 16> kColourKeys = [] {
     std::array<std::string, 16> keys;
     const char* names[] = {"MainColor", "SecondaryColor", "TextColor", "SecondaryTextColor"};
@@ -82,7 +98,7 @@ void BM_StoreFrameUnchanged(benchmark::State& state) {
         values[i] = 0.1f + 0.05f * static_cast<float>(i);
         store->setFloat(kColourKeys[i], values[i]);
     }
-    store->commit();
+    store->flush();
     FrameTimes times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -114,7 +130,7 @@ void BM_StoreFrameFourChanges(benchmark::State& state) {
         store->commit();
         times.add(std::chrono::steady_clock::now() - start);
     }
-    if (store->hasPendingChanges()) state.SkipWithError("a commit failed");
+    if (!store->flush()) state.SkipWithError("a write failed");
     times.report(state);
     state.SetItemsProcessed(state.iterations() * 4);
     // The background checkpoints keep the write-ahead log small.
@@ -144,13 +160,60 @@ void BM_StoreFrameFourChangesPaced(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (store->hasPendingChanges()) state.SkipWithError("a commit failed");
+    if (!store->flush()) state.SkipWithError("a write failed");
     times.report(state);
     std::error_code ec;
     state.counters["wal_kib"] =
         static_cast<double>(fs::file_size(fs::path(dir.file().string() + "-wal"), ec)) / 1024;
 }
 BENCHMARK(BM_StoreFrameFourChangesPaced)->UseManualTime()->Iterations(2000);
+
+// The game's pace: one frame every 1/60 s on an absolute schedule (as vsync paces it), the commit of four
+// changed keys timed, the rest of the frame idle. Run for enough frames to cover several background
+// checkpoints at the default interval (3 s), each followed by a rewind of the write-ahead log.
+void BM_StoreGamePace(benchmark::State& state) {
+    BenchDir dir("game-pace");
+    std::atomic<int> rounds{0}, rewinds{0};
+    eng::StoreOptions options;
+    options.onBackgroundCheckpoint = [&](const eng::CheckpointReport& r) {
+        rounds.fetch_add(1, std::memory_order_relaxed);
+        if (r.caughtUp) rewinds.fetch_add(1, std::memory_order_relaxed);
+    };
+    auto store = eng::Store::open(dir.file(), options);
+    // A store as the game leaves it after some play: a few hundred keys.
+    for (int i = 0; i < 300; ++i) store->setInt("Owned" + std::to_string(i), i);
+    store->flush();
+    const auto frame = std::chrono::nanoseconds(16'666'667);
+    auto next = std::chrono::steady_clock::now() + frame;
+    int32_t n = 0;
+    int over1ms = 0;
+    double maxCpuUs = 0;
+    FrameTimes times;
+    for (auto _ : state) {
+        std::this_thread::sleep_until(next);
+        next += frame;
+        ++n;
+        const double cpuStart = threadCpuMicroseconds();
+        const auto start = std::chrono::steady_clock::now();
+        store->setInt("TotalCoins", 1000000 - n);
+        store->setInt("Product3", n);
+        store->setInt("GameStartSkipCount", n % 7);
+        store->setString("LastSavedTime", "frame " + std::to_string(n));
+        store->commit();
+        const auto took = std::chrono::steady_clock::now() - start;
+        maxCpuUs = std::max(maxCpuUs, threadCpuMicroseconds() - cpuStart);
+        times.add(took);
+        over1ms += took > std::chrono::milliseconds(1);
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    if (!store->flush()) state.SkipWithError("a write failed");
+    times.report(state);
+    state.counters["over_1ms"] = over1ms;
+    state.counters["max_cpu_us"] = maxCpuUs;
+    state.counters["checkpoints"] = rounds.load();
+    state.counters["rewinds"] = rewinds.load();
+}
+BENCHMARK(BM_StoreGamePace)->UseManualTime()->Iterations(1440)->Unit(benchmark::kMicrosecond);
 
 void rawAutocommit(benchmark::State& state, const char* synchronous) {
     BenchDir dir(std::string("raw-") + synchronous);

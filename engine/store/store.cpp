@@ -8,17 +8,28 @@
 //
 // Memory: every key lives in one hash map. A write changes the map at once and,
 // when the value really changed, marks the entry dirty (a deleted key stays in
-// the map as a tombstone until its delete is committed). commit() writes the
-// dirty entries in one BEGIN IMMEDIATE ... COMMIT; on failure it rolls back and
-// leaves them dirty.
+// the map as a tombstone until its delete is committed). commit() copies the
+// dirty entries to the writer thread (store_writer.hpp), which writes them.
+//
+// Opening tells three kinds of trouble apart. A file that SQLite reads and
+// finds damaged, or whose table prefs has another shape, is moved aside. A
+// database of another program (tables, but no prefs) is never written: not a
+// table added, not its journal mode changed. Everything else (no permission,
+// read-only, locked, too many open files, a directory in the way, a disk
+// error) says nothing about the file, which is left as it is. In the last two
+// cases the run keeps its progress in memory, starting from what could be read.
 #include "engine/store/store.hpp"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,18 +39,17 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/store/busy_wait.hpp"
-#include "engine/store/wal_checkpointer.hpp"
+#include "engine/store/store_writer.hpp"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
+using store_detail::Change;
+using store_detail::Value;
 
-// monostate = deleted, waiting for its delete to be committed.
-using Value = std::variant<std::monostate, int32_t, float, std::string>;
+enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
 
 struct Entry {
     Value value;
@@ -63,24 +73,73 @@ struct StmtFinalize {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 
+// What a failure says about the file.
+enum class Fault {
+    Environment,  // nothing: the file is left as it is
+    Damaged,      // not a store: moved aside
+    Foreign,      // another program's database: left as it is
+};
+
 // An error with the SQLite result code it came from (0 for our own checks).
 struct Failure {
     int code = SQLITE_ERROR;
     std::string reason;
+    Fault fault = Fault::Environment;
 };
 
-Stmt prepare(sqlite3* db, const char* sql, bool persistent = false) {
+// Failures found while reading the file that come from its contents.
+Fault readFault(int code) {
+    if (code == SQLITE_IOERR_SHORT_READ) return Fault::Damaged;  // a truncated file
+    switch (code & 0xff) {
+        case 0:  // our own checks of the table's shape
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // e.g. a schema naming an unknown collation
+            return Fault::Damaged;
+        default:
+            return Fault::Environment;
+    }
+}
+
+// Failures while setting the file up and writing to it: only damage that
+// SQLite itself finds counts against the file.
+Fault writeFault(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Fault::Damaged;
+        default:
+            return Fault::Environment;
+    }
+}
+
+Stmt prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, persistent ? SQLITE_PREPARE_PERSISTENT : 0, &s, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
         return nullptr;
     }
     return Stmt(s);
 }
 
+// SQLite's message, with the system's reason where a system call failed
+// ("unable to open database file: Permission denied").
+std::string describe(sqlite3* db, int code) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    if (err != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
+                     primary == SQLITE_READONLY || primary == SQLITE_PERM)) {
+        text += ": ";
+        text += std::strerror(err);
+    }
+    return text;
+}
+
 Failure lastFailure(sqlite3* db) {
-    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+    const int code = sqlite3_extended_errcode(db);
+    return {code, describe(db, code)};
 }
 
 // Runs `sql` (bound text parameters ?1..) and returns the rows' first columns as text.
@@ -114,42 +173,6 @@ bool exec(sqlite3* db, const char* sql, Failure& failure) {
         return false;
     }
     return true;
-}
-
-// Failures that say nothing about the file's contents: the file is left where it is.
-bool isEnvironmentFailure(int code) {
-    if (code == SQLITE_IOERR_SHORT_READ) return false;  // a truncated file
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-        case SQLITE_PROTOCOL:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Failures that come from the file's contents. Only these are taken from the
-// read-only look; anything else there (it cannot create the -shm file, a hot
-// journal needs replaying, ...) is left for the read-write connection to judge.
-bool isContentFailure(int code) {
-    switch (code & 0xff) {
-        case 0:  // our own checks of the table's shape
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
-        case SQLITE_ERROR:  // e.g. a schema naming an unknown collation
-            return true;
-        default:
-            return false;
-    }
 }
 
 // Checks, reading only, that `prefs` has exactly the columns key, kind, value
@@ -265,82 +288,215 @@ bool loadRows(sqlite3* db, const fs::path& file, Map& out, Failure& failure) {
     return true;
 }
 
-struct Opened {
-    Db db;
-    Map values;
-};
-
-Db openConnection(const fs::path& file, int flags, const StoreOptions& options, Failure& failure) {
+// `file` is a path, or a "file:" URI with SQLITE_OPEN_URI in `flags`.
+Db openConnection(const std::string& file, int flags, const StoreOptions& options, Failure& failure) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
-        failure = db ? lastFailure(db.get()) : Failure{rc, sqlite3_errstr(rc)};
+        failure = db ? Failure{rc, describe(db.get(), sqlite3_extended_errcode(db.get()))}
+                     : Failure{rc, sqlite3_errstr(rc)};
         return nullptr;
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), static_cast<int>(options.openBusyTimeout.count()));
     // Closing must never copy a write-ahead log into a file that is about to be
-    // moved aside; close() checkpoints explicitly and then turns this off.
+    // moved aside or left alone; close() checkpoints explicitly and then turns
+    // this off.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
 }
 
-// The integrity check and the table's shape; reads only.
+// The integrity check, the table's shape, and whether a file without the
+// table belongs to another program; reads only. `failure.fault` says what a
+// failure means.
 bool inspect(sqlite3* db, bool& missingTable, Failure& failure) {
+    auto fail = [&] {
+        if (failure.fault != Fault::Foreign) failure.fault = readFault(failure.code);
+        return false;
+    };
     auto check = queryColumn(db, "PRAGMA quick_check", failure);
-    if (!check) return false;
+    if (!check) return fail();
     if (check->size() != 1 || check->front() != "ok") {
         failure = {SQLITE_CORRUPT,
-                   "integrity check failed: " + (check->empty() ? std::string("no result") : check->front())};
-        return false;
+                   "integrity check failed: " +
+                       log::outside(check->empty() ? std::string("no result") : check->front())};
+        return fail();
     }
-    return checkShape(db, missingTable, failure);
+    if (!checkShape(db, missingTable, failure)) return fail();
+    if (!missingTable) return true;
+    // No prefs table: an empty database is ours to fill; one that holds
+    // anything else is another program's.
+    auto others = queryColumn(
+        db,
+        "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY name LIMIT 4",
+        failure);
+    if (!others) return fail();
+    if (others->empty()) return true;
+    std::string list;
+    for (size_t i = 0; i < others->size() && i < 3; ++i)
+        list += (i ? ", " : "") + log::outside((*others)[i], 60);
+    if (others->size() > 3) list += ", ...";
+    failure = {0, "it has no prefs table but " + list, Fault::Foreign};
+    return false;
 }
 
-// Opens `file`, checks it and loads every row. An existing file is first
-// inspected through a read-only connection, so that a file found unreadable is
-// moved aside exactly as it was (nothing rolled back, checkpointed or
-// converted to WAL); SQLite may only rebuild its -shm index file.
-std::variant<Opened, Failure> tryOpen(const fs::path& file, const StoreOptions& options) {
+// The values of a file that cannot be written, for a run in memory. Empty
+// when they cannot be read either.
+Map readValues(sqlite3* db, const fs::path& file) {
+    Map values;
+    Failure ignored;
+    if (!loadRows(db, file, values, ignored)) values.clear();
+    return values;
+}
+
+// "file:" URI of `file` with `query`, every byte but the unreserved ones and '/' percent-encoded.
+std::string fileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// True when `file` is an SQLite database in WAL mode that no connection has
+// open (no -shm index) and whose log holds nothing: its database file alone
+// is the whole of it. Such a file can be looked at without SQLite creating
+// the -wal and -shm files beside it, which matters when it turns out to be
+// another program's.
+bool walDatabaseAtRest(const fs::path& file) {
+    std::error_code ec;
+    if (fs::exists(fs::path(file.string() + "-shm"), ec)) return false;
+    if (fs::file_size(fs::path(file.string() + "-wal"), ec) > 0 && !ec) return false;
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    // "SQLite format 3\0", then the file format write and read versions: 2 = WAL.
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+}
+
+// The values of a store that SQLite cannot open the usual way because its
+// folder or its log cannot be written (or opened), read from the database
+// file alone. Only when there is no write-ahead log that could hold newer
+// frames, and only after the same checks as any store.
+Map readDatabaseFileAlone(const fs::path& file, const Failure& why) {
+    const int primary = why.code & 0xff;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) return {};
+    std::error_code ec;
+    if (fs::file_size(fs::path(file.string() + "-wal"), ec) > 0 && !ec) return {};
+    sqlite3* raw = nullptr;
+    const std::string uri = fileUri(file, "immutable=1");
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return {};
+    Failure failure;
+    bool missingTable = true;
+    if (!inspect(db.get(), missingTable, failure) || missingTable) return {};
+    return readValues(db.get(), file);
+}
+
+struct Opened {
+    Db db;
+    Map values;
+};
+
+struct NotOpened {
+    Failure failure;
+    Map values;  // what could be read of a file that cannot be written
+};
+
+// Opens `file`, checks it, makes sure it can be written and loads every row.
+// An existing file is first inspected through a read-only connection, so that
+// a file found damaged is moved aside, and a foreign one left, exactly as it
+// was (nothing rolled back, checkpointed or converted to WAL). A WAL database
+// at rest is read without its -wal and -shm files being created; otherwise
+// SQLite may only rebuild its -shm index file.
+std::variant<Opened, NotOpened> tryOpen(const fs::path& file, const StoreOptions& options) {
     Failure failure;
     bool inspected = false;
     bool missingTable = true;
     std::error_code ec;
     if (fs::file_size(file, ec) > 0 && !ec) {
-        Db ro = openConnection(file, SQLITE_OPEN_READONLY, options, failure);
+        Db ro = walDatabaseAtRest(file)
+                    ? openConnection(fileUri(file, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                     options, failure)
+                    : openConnection(file.string(), SQLITE_OPEN_READONLY, options, failure);
         if (ro && inspect(ro.get(), missingTable, failure)) {
             inspected = true;
-        } else if (isContentFailure(failure.code)) {
-            return failure;
+        } else if (ro && failure.fault != Fault::Environment) {
+            return NotOpened{failure, {}};
         }
+        // Anything else there (it cannot create the -shm file, a hot journal
+        // needs replaying, ...) is left for the read-write connection to judge.
     }
 
-    Db db = openConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options, failure);
-    if (!db) return failure;
-    if (!inspected && !inspect(db.get(), missingTable, failure)) return failure;
+    Db db = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options, failure);
+    if (!db) return NotOpened{failure, {}};
+    if (!inspected) {
+        if (!inspect(db.get(), missingTable, failure)) return NotOpened{failure, {}};
+        inspected = true;
+    }
+    // From here the file is ours and readable: a failure to write keeps the
+    // run in memory with its values.
+    auto cannotWrite = [&](Failure f) {
+        f.fault = writeFault(f.code);
+        if (f.fault == Fault::Damaged) return NotOpened{f, {}};
+        return NotOpened{f, readValues(db.get(), file)};
+    };
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        // SQLite fell back to reading only: the file is not writable.
+        return cannotWrite({SQLITE_READONLY, "the file is read-only"});
+    }
     auto mode = queryColumn(db.get(), "PRAGMA journal_mode=WAL", failure);
-    if (!mode) return failure;
+    if (!mode) return cannotWrite(failure);
     if (mode->empty() || sqlite3_stricmp(mode->front().c_str(), "wal") != 0) {
         log::warningf(
             "Saved progress store {}: WAL mode is not available here (journal mode {}); commits stay "
             "atomic but slower",
-            file.string(), mode->empty() ? std::string("unknown") : mode->front());
+            file.string(), mode->empty() ? std::string("unknown") : log::outside(mode->front()));
     }
-    if (!exec(db.get(), "PRAGMA synchronous=NORMAL", failure)) return failure;
-    // Checkpoints are never run by a commit: see WalCheckpointer and close().
-    if (!exec(db.get(), "PRAGMA wal_autocheckpoint=0", failure)) return failure;
+    if (!exec(db.get(), "PRAGMA synchronous=NORMAL", failure)) return cannotWrite(failure);
+    // Checkpoints are never run by a commit: the writer thread runs them.
+    if (!exec(db.get(), "PRAGMA wal_autocheckpoint=0", failure)) return cannotWrite(failure);
     if (missingTable) {
         // IF NOT EXISTS: another process may have created it since the check.
         if (!exec(db.get(),
                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT NOT NULL PRIMARY KEY COLLATE BINARY, "
                   "kind INTEGER NOT NULL, value) WITHOUT ROWID",
                   failure))
-            return failure;
-        if (!checkShape(db.get(), missingTable, failure)) return failure;
+            return cannotWrite(failure);
+        if (!checkShape(db.get(), missingTable, failure)) {
+            failure.fault = readFault(failure.code);
+            return NotOpened{failure, {}};
+        }
+    } else {
+        // Nothing above had to write: write once now (the header's user
+        // version, unchanged), so that a file or folder that cannot be written
+        // shows now and not at the first save.
+        auto version = queryColumn(db.get(), "PRAGMA user_version", failure);
+        if (!version) return cannotWrite(failure);
+        const std::string touch =
+            "PRAGMA user_version=" + std::to_string(version->empty() ? 0 : std::stoll(version->front()));
+        if (!exec(db.get(), "BEGIN IMMEDIATE", failure) || !exec(db.get(), touch.c_str(), failure) ||
+            !exec(db.get(), "COMMIT", failure)) {
+            if (!sqlite3_get_autocommit(db.get()))
+                sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return cannotWrite(failure);
+        }
     }
     Opened opened;
-    if (!loadRows(db.get(), file, opened.values, failure)) return failure;
+    if (!loadRows(db.get(), file, opened.values, failure)) {
+        failure.fault = readFault(failure.code);
+        return NotOpened{failure, {}};
+    }
     opened.db = std::move(db);
     return opened;
 }
@@ -399,35 +555,14 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 
 class SqliteStore final : public Store {
 public:
+    // A store in memory: empty, or holding what could be read of a file that
+    // cannot be used, with the problem that says so.
     SqliteStore() = default;
+    SqliteStore(Map values, std::string problem)
+        : entries_(std::move(values)), openProblem_(std::move(problem)) {}
 
-    SqliteStore(fs::path file, Opened opened, const StoreOptions& options)
-        : file_(std::move(file)), db_(std::move(opened.db)), entries_(std::move(opened.values)) {
-        commitWait_.install(db_.get(), options.commitBusyTimeout);
-        closeBusyTimeout_ = options.openBusyTimeout;
-        begin_ = prepare(db_.get(), "BEGIN IMMEDIATE", true);
-        commit_ = prepare(db_.get(), "COMMIT", true);
-        upsert_ = prepare(db_.get(),
-                          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                          true);
-        delete_ = prepare(db_.get(), "DELETE FROM prefs WHERE key = ?1", true);
-        if (!begin_ || !commit_ || !upsert_ || !delete_) {
-            log::errorf(
-                "Saved progress store {}: could not prepare its statements ({}); progress is kept in "
-                "memory only for this run",
-                file_.string(), sqlite3_errmsg(db_.get()));
-            closeDb();
-            file_.clear();
-            return;
-        }
-        if (options.backgroundCheckpoints) {
-            checkpointer_ = std::make_unique<store_detail::WalCheckpointer>(
-                file_, store_detail::CheckpointPolicy{std::max(1, options.checkpointEveryCommits),
-                                                      options.checkpointInterval, options.walSizeLimitBytes,
-                                                      options.onBackgroundCheckpoint});
-        }
-    }
+    SqliteStore(fs::path file, std::unique_ptr<store_detail::StoreWriter> writer, Map values)
+        : file_(std::move(file)), entries_(std::move(values)), writer_(std::move(writer)) {}
 
     ~SqliteStore() override { close(); }
 
@@ -471,7 +606,7 @@ public:
     void deleteKey(std::string_view key) override {
         auto it = entries_.find(key);
         if (it == entries_.end() || std::holds_alternative<std::monostate>(it->second.value)) return;
-        if (!db_) {
+        if (!writer_) {
             entries_.erase(it);
             return;
         }
@@ -485,58 +620,37 @@ public:
     }
 
     void commit() override {
-        if (dirty_.empty() || !db_) return;
-        if (writePending()) {
-            if (failedCommits_ > 0) {
-                log::infof("Saved progress store {}: saved {} pending change(s) after {} failed commit(s)",
-                           file_.string(), dirty_.size(), failedCommits_);
-                failedCommits_ = 0;
-            }
-            forgetDirty();
-            if (checkpointer_) checkpointer_->noteCommit();
-            return;
-        }
-        // Log the first failure of a run of failures, then every 300th (about
-        // every 5 s at 60 frames per second): the engine commits every frame.
-        if (failedCommits_++ % 300 == 0) {
-            log::errorf(
-                "Saved progress store {} could not be saved ({}); {} change(s) are kept and will be "
-                "retried on the next commit",
-                file_.string(), lastError_, dirty_.size());
-        }
+        if (!writer_) return;
+        takeDirty();
+        if (!handOver_.empty()) writer_->trySubmit(handOver_);
     }
 
-    bool hasPendingChanges() const override { return !dirty_.empty(); }
+    bool hasPendingChanges() const override { return !dirty_.empty() || !handOver_.empty(); }
+    bool hasUnsavedChanges() const override { return hasPendingChanges() || (writer_ && writer_->unsaved()); }
+
+    bool flush(std::chrono::milliseconds timeout) override {
+        if (!writer_) return true;
+        takeDirty();
+        if (!handOver_.empty()) writer_->submit(handOver_);
+        return writer_->waitSaved(timeout);
+    }
+
+    std::string problem() const override {
+        if (!openProblem_.empty() || !writer_) return openProblem_;
+        return writer_->problem();
+    }
 
     void close() override {
-        if (!db_) return;
-        commit();
-        if (!dirty_.empty()) {
+        if (!writer_) return;
+        takeDirty();
+        if (!handOver_.empty()) writer_->submit(handOver_);
+        const size_t lost = writer_->close();
+        if (lost > 0) {
             log::errorf(
                 "Saved progress store {}: {} change(s) could not be saved before closing and are lost",
-                file_.string(), dirty_.size());
-            forgetDirty();
+                file_.string(), lost);
         }
-        if (checkpointer_) {
-            checkpointer_->stop();
-            checkpointer_.reset();
-        }
-        begin_.reset();
-        commit_.reset();
-        upsert_.reset();
-        delete_.reset();
-        sqlite3_busy_timeout(db_.get(), static_cast<int>(closeBusyTimeout_.count()));
-        int rc = sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            log::warningf(
-                "Saved progress store {}: final checkpoint failed ({}); the write-ahead log is kept "
-                "and replayed on the next open",
-                file_.string(), sqlite3_errmsg(db_.get()));
-        }
-        // The file is known good: the last connection to close may remove the
-        // (now empty) write-ahead log.
-        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        closeDb();
+        writer_.reset();
     }
 
     const fs::path& path() const override { return file_; }
@@ -555,14 +669,16 @@ private:
     void write(std::string_view key, F&& apply) {
         auto it = entries_.find(key);
         if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-        if (apply(it->second.value) && db_) markDirty(*it);
+        if (apply(it->second.value) && writer_) markDirty(*it);
     }
 
-    // After a successful commit (or when giving up at close): the dirty entries
-    // match the file again; committed deletes leave the map.
-    void forgetDirty() {
+    // Moves the dirty entries' values to handOver_, after those of earlier
+    // frames that could not be handed over yet.
+    void takeDirty() {
         for (auto* e : dirty_) {
+            handOver_.push_back(Change{e->first, e->second.value});
             e->second.dirty = false;
+            // A committed delete leaves the map: the writer thread has it now.
             if (std::holds_alternative<std::monostate>(e->second.value))
                 entries_.erase(entries_.find(e->first));
         }
@@ -575,79 +691,62 @@ private:
         dirty_.push_back(&e);
     }
 
-    bool step(sqlite3_stmt* s) {
-        int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-        lastError_ = sqlite3_errmsg(db_.get());
-        return false;
-    }
-
-    bool writeEntry(const Map::value_type& e) {
-        const std::string& key = e.first;
-        if (std::holds_alternative<std::monostate>(e.second.value)) {
-            sqlite3_bind_text64(delete_.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            bool ok = step(delete_.get());
-            sqlite3_clear_bindings(delete_.get());
-            return ok;
-        }
-        sqlite3_stmt* s = upsert_.get();
-        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (const auto* i = std::get_if<int32_t>(&e.second.value)) {
-            sqlite3_bind_int(s, 2, kInt);
-            sqlite3_bind_int(s, 3, *i);
-        } else if (const auto* f = std::get_if<float>(&e.second.value)) {
-            sqlite3_bind_int(s, 2, kFloat);
-            if (std::isnan(*f)) {
-                // SQLite turns a NaN REAL into NULL: keep its exact bits instead.
-                const uint32_t bits = std::bit_cast<uint32_t>(*f);
-                const unsigned char b[4] = {
-                    static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-                sqlite3_bind_blob(s, 3, b, 4, SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_double(s, 3, static_cast<double>(*f));  // exact: every float is a double
-            }
-        } else {
-            const auto& str = std::get<std::string>(e.second.value);
-            sqlite3_bind_int(s, 2, kString);
-            sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
-        bool ok = step(s);
-        sqlite3_clear_bindings(s);
-        return ok;
-    }
-
-    bool writePending() {
-        if (!step(begin_.get())) return false;
-        bool ok = true;
-        for (const auto* e : dirty_) {
-            if (!writeEntry(*e)) {
-                ok = false;
-                break;
-            }
-        }
-        if (ok && step(commit_.get())) return true;
-        // A failed COMMIT may leave the transaction open: roll it back so that
-        // the next commit starts clean and writes everything again.
-        if (!sqlite3_get_autocommit(db_.get()))
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-
-    void closeDb() { db_.reset(); }
-
     fs::path file_;
-    store_detail::FineBusyWait commitWait_;  // before db_: installed in it as its busy handler
-    Db db_;
     Map entries_;
     std::vector<Map::value_type*> dirty_;  // map nodes are stable across rehashing
-    Stmt begin_, commit_, upsert_, delete_;
-    std::chrono::milliseconds closeBusyTimeout_{2000};
-    std::unique_ptr<store_detail::WalCheckpointer> checkpointer_;
-    std::string lastError_;
-    int failedCommits_ = 0;
+    std::vector<Change> handOver_;         // committed, not yet taken by the writer thread
+    std::unique_ptr<store_detail::StoreWriter> writer_;
+    std::string openProblem_;
 };
+
+// The player's line for a file that could not be used at open.
+std::string openProblem(const Failure& failure) {
+    if (failure.fault == Fault::Foreign)
+        return "Progress is not saved this run (the save file belongs to another program)";
+    return "Progress is not saved this run (" + failure.reason + ")";
+}
+
+std::unique_ptr<Store> runInMemory(const fs::path& file, const Failure& failure, Map values,
+                                   const char* what) {
+    if (failure.fault == Fault::Foreign) {
+        log::errorf(
+            "Saved progress store {} is another program's database ({}); the file is left as it is and "
+            "progress is kept in memory only for this run",
+            file.string(), failure.reason);
+    } else if (!values.empty()) {
+        log::errorf(
+            "Saved progress store {} could not be opened for saving ({}); its saved progress is read, "
+            "the file is left as it is and progress is kept in memory only for this run",
+            file.string(), failure.reason);
+    } else {
+        log::errorf(
+            "Saved progress store {} could not be {} ({}); the file is left as it is and progress is kept in "
+            "memory only for this run",
+            file.string(), what, failure.reason);
+    }
+    return std::make_unique<SqliteStore>(std::move(values), openProblem(failure));
+}
+
+std::unique_ptr<Store> startStore(const fs::path& file, Opened opened, const StoreOptions& options) {
+    store_detail::WriterPolicy policy;
+    policy.backgroundCheckpoints = options.backgroundCheckpoints;
+    policy.everyCommits = std::max(1, options.checkpointEveryCommits);
+    policy.interval = options.checkpointInterval;
+    policy.sizeLimitBytes = options.walSizeLimitBytes;
+    policy.writeBusyTimeout = options.commitBusyTimeout;
+    policy.closeBusyTimeout = options.openBusyTimeout;
+    policy.retryInterval = options.retryInterval;
+    policy.onRound = options.onBackgroundCheckpoint;
+    sqlite3* db = opened.db.get();
+    std::string error;
+    auto writer = store_detail::StoreWriter::start(file, db, std::move(policy), error);
+    if (!writer) {
+        return runInMemory(file, Failure{SQLITE_ERROR, "could not prepare its statements: " + error},
+                           std::move(opened.values), "used");
+    }
+    opened.db.release();  // the writer owns the connection now
+    return std::make_unique<SqliteStore>(file, std::move(writer), std::move(opened.values));
+}
 
 }  // namespace
 
@@ -665,17 +764,18 @@ std::unique_ptr<Store> Store::open(const fs::path& file, const StoreOptions& opt
         fs::create_directories(file.parent_path(), ec);  // a failure shows up as the open failing
     }
     auto first = tryOpen(file, options);
-    if (auto* ok = std::get_if<Opened>(&first))
-        return std::make_unique<SqliteStore>(file, std::move(*ok), options);
+    if (auto* ok = std::get_if<Opened>(&first)) return startStore(file, std::move(*ok), options);
 
-    // tryOpen has closed its connection: the file can be moved.
-    const Failure failure = std::get<Failure>(first);
-    if (isEnvironmentFailure(failure.code) || !pathExists(file)) {
-        log::errorf(
-            "Saved progress store {} could not be opened ({}); progress is kept in memory only for this run",
-            file.string(), failure.reason);
-        return inMemory();
+    // tryOpen has closed its connections: the file can be moved.
+    auto& notOpened = std::get<NotOpened>(first);
+    const Failure& failure = notOpened.failure;
+    std::error_code ec;
+    if (failure.fault != Fault::Damaged || !fs::is_regular_file(fs::status(file, ec))) {
+        if (failure.fault == Fault::Environment && notOpened.values.empty() && fs::is_regular_file(file, ec))
+            notOpened.values = readDatabaseFileAlone(file, failure);
+        return runInMemory(file, failure, std::move(notOpened.values), "opened");
     }
+
     std::string moveError;
     auto moved = moveAside(file, moveError);
     if (!moved) {
@@ -683,19 +783,18 @@ std::unique_ptr<Store> Store::open(const fs::path& file, const StoreOptions& opt
             "Saved progress store {} could not be read ({}) and could not be moved aside ({}); progress is "
             "kept in memory only for this run",
             file.string(), failure.reason, moveError);
-        return inMemory();
+        return std::make_unique<SqliteStore>(Map{},
+                                             "Progress is not saved this run (the save file is damaged and "
+                                             "could not be moved aside: " +
+                                                 moveError + ")");
     }
     log::errorf(
         "Saved progress store {} could not be read ({}); moved it to {} and started with an empty store",
         file.string(), failure.reason, moved->string());
 
     auto second = tryOpen(file, options);
-    if (auto* ok = std::get_if<Opened>(&second))
-        return std::make_unique<SqliteStore>(file, std::move(*ok), options);
-    log::errorf(
-        "Saved progress store {} could not be created ({}); progress is kept in memory only for this run",
-        file.string(), std::get<Failure>(second).reason);
-    return inMemory();
+    if (auto* ok = std::get_if<Opened>(&second)) return startStore(file, std::move(*ok), options);
+    return runInMemory(file, std::get<NotOpened>(second).failure, {}, "created");
 }
 
 }  // namespace eng

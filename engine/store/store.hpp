@@ -12,15 +12,27 @@
 //    of every frame that changed something, on every scene change and on quit,
 //    so all the writes of one frame (a price charged and an item granted) land
 //    in one SQLite transaction: together or not at all.
+//  - commit() never waits for the disk: it hands the frame's changes to the
+//    store's writer thread, which writes them within milliseconds (frames that
+//    arrive while it writes go together into its next transaction). A process
+//    killed right after a commit may lose the frames of those milliseconds,
+//    each frame whole. close() (and so the destructor) writes everything.
 //  - The file is SQLite in WAL mode; every statement uses bound parameters.
-//    Checkpoints of the write-ahead log never run inside commit(): they are
-//    kept off the frame path.
-//  - A file that cannot be opened or read is moved aside (never deleted or
-//    overwritten), an error naming both paths is logged, and the store starts
-//    empty at the original path.
-//  - A store is used from one thread (the engine's main thread). Its WAL
-//    checkpoints run on an internal background thread with its own SQLite
-//    connection; close() (and so the destructor) joins that thread.
+//    The writer thread also runs the checkpoints of the write-ahead log, and
+//    so the rewinds of the log: none of them touches the frame thread.
+//  - Only a file that SQLite reads and finds damaged (not a database, a
+//    malformed one, a table "prefs" of another shape) is moved aside: renamed,
+//    never deleted or overwritten, with an error naming both paths, and the
+//    store starts empty at the original path.
+//  - A file that cannot be used because of its surroundings (no permission, a
+//    read-only file or folder, locked by another program, too many open files,
+//    a directory in its place) or that is another program's database (no
+//    "prefs" table, other tables) is left exactly as it is: the store runs in
+//    memory for this run (holding the values it could read, if any), logs one
+//    error and reports it in problem(). So does a disk that fails later: a
+//    write that fails is told once and retried, its changes kept in memory.
+//  - A store is used from one thread (the engine's main thread). close() joins
+//    the writer thread.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,50 +43,50 @@
 
 namespace eng {
 
-// What one round of background checkpointing did (see StoreOptions).
+// What one background checkpoint did (see StoreOptions).
 struct CheckpointReport {
-    uint64_t commitsCovered = 0;  // commits of this store that the last pass included
-    int logFrames = 0;            // frames in the write-ahead log when the last pass began
+    uint64_t commitsCovered = 0;  // commits of this store written before the checkpoint began
+    int logFrames = 0;            // frames in the write-ahead log
     int copiedFrames = 0;         // of those, frames now copied into the database file
-    bool caughtUp = false;        // the whole log was copied: the next commit rewinds it
-    bool forced = false;          // the log outgrew walSizeLimitBytes: a RESTART checkpoint ran
-    bool ok = false;              // false when SQLite reported an error, such as a RESTART that
-                                  // found no moment to take the write lock (retried later)
+    bool caughtUp = false;        // the whole log was copied: the next write rewinds it
+    bool forced = false;          // readers of other connections kept the log from being copied
+                                  // until it outgrew walSizeLimitBytes: a RESTART checkpoint ran
+    bool ok = false;              // false when SQLite reported an error (retried later)
 };
 
 // Tuning of a file-backed store. The defaults are what the game uses; tests and
 // benchmarks change them.
 struct StoreOptions {
-    // WAL checkpoints run on a background thread with its own connection
-    // (never inside commit()): a passive checkpoint after `checkpointEveryCommits`
-    // commits, or `checkpointInterval` after the last checkpoint when anything
-    // was committed since. close() always runs a full (TRUNCATE) checkpoint.
-    // With `backgroundCheckpoints` off the write-ahead log only shrinks at close().
+    // WAL checkpoints run on the writer thread between its writes: a passive
+    // checkpoint after `checkpointEveryCommits` written transactions, or
+    // `checkpointInterval` after the last checkpoint when anything was written
+    // since. close() always runs a full (TRUNCATE) checkpoint. With
+    // `backgroundCheckpoints` off the write-ahead log only shrinks at close().
     bool backgroundCheckpoints = true;
     int checkpointEveryCommits = 256;
     std::chrono::milliseconds checkpointInterval{3000};
-    // Passive checkpoints cannot catch up while commits keep arriving during
-    // them (far more often than once a frame); if the log then outgrows this
-    // size, the background thread forces a rewind (a RESTART checkpoint), during
-    // which a commit waits (see wal_checkpointer.hpp). At one commit a frame
-    // this does not happen.
+    // When readers of other connections keep passive checkpoints from copying
+    // the whole log and it outgrows this size, the writer thread runs a RESTART
+    // checkpoint, which waits for them (see store_writer.hpp).
     int64_t walSizeLimitBytes = 4 << 20;
-    // How long a commit waits for a lock held by another connection before it
-    // fails (its changes stay pending for the next commit).
+    // How long a write waits for a lock held by another connection before it
+    // fails; its changes stay in memory and are retried after `retryInterval`
+    // (or at once for flush()).
     std::chrono::milliseconds commitBusyTimeout{10};
+    std::chrono::milliseconds retryInterval{250};
     // How long open() and close() wait for such a lock.
     std::chrono::milliseconds openBusyTimeout{2000};
-    // For tests and tools: called on the background thread after each round
-    // of checkpointing. Must be thread-safe and quick.
+    // For tests and tools: called on the writer thread after each background
+    // checkpoint. Must be thread-safe and quick.
     std::function<void(const CheckpointReport&)> onBackgroundCheckpoint = nullptr;
 };
 
 class Store {
 public:
     // Opens or creates the store at `file` (its folder is created when missing).
-    // Never fails: an unreadable file is moved aside and an empty store started
-    // in its place; if no file can be used at all, the store lives in memory
-    // (path() is then empty) and an error is logged.
+    // Never fails: a damaged file is moved aside and an empty store started in
+    // its place; when the file cannot be used (see above) the store lives in
+    // memory (path() is then empty), an error is logged and problem() says why.
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
     static std::unique_ptr<Store> open(const std::filesystem::path& file, const StoreOptions& options);
     // A store that lives in memory only (nothing is written anywhere).
@@ -95,12 +107,27 @@ public:
     // For tests and tools only: the game never asks whether a key exists.
     virtual bool hasKey(std::string_view key) const = 0;
 
-    // Writes every change since the last commit in one transaction. Cheap
-    // when nothing changed (no disk I/O). A failed commit logs an error and
-    // keeps every change pending for the next commit. An in-memory or closed
-    // store has nothing to commit.
+    // Hands every change since the last commit to the writer thread, to be
+    // written in one transaction. Never waits for the disk; free when nothing
+    // changed. A write that fails keeps its changes (hasUnsavedChanges()) and
+    // is retried by the writer thread. An in-memory or closed store has
+    // nothing to commit.
     virtual void commit() = 0;
+    // True while a change is not yet committed.
     virtual bool hasPendingChanges() const = 0;
+    // For tests and tools: true while a change is not yet written to the
+    // file (not yet committed, or committed and not yet, or not successfully,
+    // written by the writer thread).
+    virtual bool hasUnsavedChanges() const = 0;
+    // For tests, tools and quitting: commits, then waits until everything is
+    // written, a write of it failed, or `timeout` passed. Returns whether
+    // everything is written. The game's frames never call it.
+    virtual bool flush(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) = 0;
+
+    // Why progress is not being saved, in one line for the player (the window
+    // shows it in its title); empty while saving works. Set for the whole run
+    // when the file could not be used at open, and while writes fail.
+    virtual std::string problem() const = 0;
 
     // Commits what is pending and closes the file. Reads keep working from
     // memory; further writes are kept in memory only.

@@ -1,5 +1,6 @@
-// Unreadable store files are moved aside (never deleted or overwritten), the
-// error names both paths, and the store starts empty at the original path.
+// Damaged store files (not a database, a malformed one, a prefs table of
+// another shape) are moved aside (never deleted or overwritten), the error
+// names both paths, and the store starts empty at the original path.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -142,9 +143,9 @@ TEST_P(StoreCorrupt, IsMovedAsideAndTheStoreStartsEmpty) {
     // Empty, and working at the original path.
     EXPECT_FALSE(store->hasKey("TotalCoins"));
     EXPECT_FALSE(store->hasKey("Key1"));
+    EXPECT_EQ(store->problem(), "");
     store->setInt("TotalCoins", 7);
-    store->commit();
-    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_TRUE(store->flush());
     store.reset();
     eng::log::LogCapture second;
     EXPECT_EQ(Store::open(file)->getInt("TotalCoins"), 7);
@@ -244,36 +245,6 @@ TEST(StoreCorruptFile, AnEmptyFileIsAnEmptyStoreNotACorruptOne) {
     store->setInt("A", 1);
     store.reset();
     EXPECT_EQ(Store::open(file)->getInt("A"), 1);
-}
-
-TEST(StoreCorruptFile, ADatabaseWithOtherTablesGainsThePrefsTable) {
-    TempDir dir;
-    const auto file = dir / "progress.db";
-    databaseBytes(file, "CREATE TABLE other(x); INSERT INTO other VALUES(42)");
-    eng::log::LogCapture log;
-    auto store = Store::open(file);
-    EXPECT_TRUE(log.lines().empty());
-    store->setInt("A", 1);
-    store.reset();
-    RawDb raw(file);
-    EXPECT_EQ(raw.rows("SELECT x FROM other"), std::vector<std::string>{"42"});
-    EXPECT_EQ(raw.row("A"), "1|1");
-}
-
-TEST(StoreCorruptFile, ALockedStoreIsNotMovedAside) {
-    // Another process holding the file is no sign of damage: the file stays,
-    // and this run keeps its progress in memory.
-    TempDir dir;
-    const auto file = dir / "progress.db";
-    Store::open(file)->setInt("TotalCoins", 5);
-    RawDb other(file);
-    ASSERT_TRUE(other.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"));
-    eng::log::LogCapture log;
-    auto store = Store::open(file, eng::StoreOptions{.openBusyTimeout = std::chrono::milliseconds(10)});
-    EXPECT_TRUE(store->path().empty());
-    EXPECT_TRUE(log.contains("could not be opened (database is locked)"));
-    EXPECT_TRUE(movedFiles(dir.path()).empty());
-    ASSERT_TRUE(other.exec("COMMIT"));
 }
 
 }  // namespace

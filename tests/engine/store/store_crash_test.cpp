@@ -1,5 +1,5 @@
 // A process killed in the middle of its commits: every frame's writes are on
-// disk together or not at all, and at most the frame being committed is lost.
+// disk together or not at all, and every frame known to be written is there.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -26,7 +26,8 @@ using eng::StoreOptions;
 constexpr int32_t kStartCoins = 1000000;
 
 // The child: one "frame" = a price charged and an item granted, then commit,
-// as fast as it can. After each successful commit it reports the frame number.
+// as fast as it can. Every eighth frame it waits until everything is written
+// and reports the frame number: that frame and all before it are on disk.
 [[noreturn]] void runChild(const fs::path& file, int reportFd) {
     // Checkpoint often, so that kills also land during background checkpoints.
     auto store = Store::open(
@@ -38,9 +39,10 @@ constexpr int32_t kStartCoins = 1000000;
         store->setInt("Owned" + std::to_string(n), 1);
         store->setString("LastItem", "Item" + std::to_string(n));
         store->commit();
-        // A commit that failed (its writes stay pending and go with the next
+        if (n % 8 != 0) continue;
+        // A write that failed (its changes stay pending and go with a later
         // frame's) is not reported: only frames known to be on disk are.
-        if (store->hasPendingChanges()) continue;
+        if (!store->flush(std::chrono::seconds(5))) continue;
         if (::write(reportFd, &n, sizeof n) != sizeof n) break;
     }
     ::_exit(3);  // only when the parent never killed it
@@ -101,10 +103,9 @@ TEST(StoreCrash, KilledWhileCommittingKeepsWholeFramesOnly) {
         // Reopen what the killed process left behind.
         auto store = Store::open(file, StoreOptions{.backgroundCheckpoints = false});
         const int32_t frame = store->getInt("Frame");
-        // Every reported commit is on disk; the frame after it may be too
-        // (committed, killed before reporting it). Nothing later.
-        EXPECT_TRUE(frame == reported || frame == reported + 1)
-            << "store holds frame " << frame << ", the child reported " << reported;
+        // Every reported frame is on disk; frames after it may be too
+        // (written, killed before reporting them).
+        EXPECT_GE(frame, reported) << "store holds frame " << frame << ", the child reported " << reported;
         // The frame is whole: all four writes of frame `frame` and none of the next.
         EXPECT_EQ(store->getInt("TotalCoins"), kStartCoins - frame);
         EXPECT_EQ(store->getString("LastItem"), "Item" + std::to_string(frame));

@@ -214,8 +214,7 @@ TEST_P(StoreTest, DeleteReturnsKeyToMissing) {
     // Deleted, then set again before the commit.
     store->deleteKey("Name");
     store->setString("Name", "y");
-    store->commit();
-    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_TRUE(store->flush());
     if (reopen()) {
         expectMissing(*store, "SelectedLevel");
         expectMissing(*store, "Transient");
@@ -252,15 +251,14 @@ TEST_P(StoreTest, WritingTheHeldValueCreatesNoPendingChange) {
     store->setInt("I", 3);
     store->setFloat("F", 0.5f);
     store->setString("S", "s");
-    store->commit();
-    ASSERT_FALSE(store->hasPendingChanges());
+    ASSERT_TRUE(store->flush());
     store->setInt("I", 3);
     store->setFloat("F", 0.5f);
     store->setString("S", "s");
     EXPECT_FALSE(store->hasPendingChanges());
     // 0.0f and -0.0f are different floats: a change.
     store->setFloat("Zero", 0.0f);
-    store->commit();
+    ASSERT_TRUE(store->flush());
     store->setFloat("Zero", -0.0f);
     if (persistent()) {
         EXPECT_TRUE(store->hasPendingChanges());
@@ -316,7 +314,7 @@ TEST(Store, UsesWalModeAndACaseSensitivePrimaryKey) {
     const auto file = dir / "progress.db";
     auto store = Store::open(file);
     store->setInt("A", 1);
-    store->commit();
+    ASSERT_TRUE(store->flush());
     RawDb raw(file);
     EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
     EXPECT_EQ(raw.rows("SELECT name, pk FROM pragma_table_info('prefs')"),
@@ -334,7 +332,7 @@ TEST(Store, FloatsAreStoredAsRealsAndNaNAsItsBits) {
     store->setFloat("NaN", std::numeric_limits<float>::quiet_NaN());
     store->setInt("Int", -3);
     store->setString("Str", "s");
-    store->commit();
+    ASSERT_TRUE(store->flush());
     RawDb raw(file);
     EXPECT_EQ(raw.rows("SELECT key, kind, typeof(value) FROM prefs ORDER BY key"),
               (std::vector<std::string>{"Half|2|real", "Int|1|integer", "NaN|2|blob", "Str|3|text"}));
@@ -346,7 +344,7 @@ TEST(Store, CommitBatchesWritesUntilCommit) {
     const auto file = dir / "progress.db";
     auto store = Store::open(file);
     store->setInt("TotalCoins", 100);
-    store->commit();
+    ASSERT_TRUE(store->flush());
 
     RawDb other(file);
     store->setInt("TotalCoins", 40);  // a price charged ...
@@ -360,7 +358,7 @@ TEST(Store, CommitBatchesWritesUntilCommit) {
         EXPECT_EQ(second->getInt("TotalCoins"), 100);
         EXPECT_FALSE(second->hasKey("Car3"));
     }
-    store->commit();
+    EXPECT_TRUE(store->flush());
     EXPECT_FALSE(store->hasPendingChanges());
     EXPECT_EQ(other.row("TotalCoins"), "1|40");
     EXPECT_EQ(other.row("Car3"), "1|1");
@@ -386,27 +384,29 @@ TEST(Store, CommitWithoutChangesWritesNothing) {
     const auto file = dir / "progress.db";
     auto store = Store::open(file, StoreOptions{.backgroundCheckpoints = false});
     store->setInt("A", 1);
-    store->commit();
+    ASSERT_TRUE(store->flush());
     RawDb other(file);
     const int64_t version = dataVersion(other);
     const auto walSize = fileSize(dir / "progress.db-wal");
     for (int i = 0; i < 10; ++i) store->commit();
     store->setInt("A", 1);  // the value it already holds
-    store->commit();
+    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_TRUE(store->flush());
     EXPECT_EQ(dataVersion(other), version);
     EXPECT_EQ(fileSize(dir / "progress.db-wal"), walSize);
     store->setInt("A", 2);
-    store->commit();
+    EXPECT_TRUE(store->flush());
     EXPECT_NE(dataVersion(other), version);
 }
 
-TEST(Store, FailedCommitKeepsChangesPendingUntilACommitSucceeds) {
+TEST(Store, FailedWritesAreToldOnceAndRetriedUntilOneSucceeds) {
     TempDir dir;
     const auto file = dir / "progress.db";
-    auto store = Store::open(file, StoreOptions{.commitBusyTimeout = std::chrono::milliseconds(1)});
+    auto store = Store::open(file, StoreOptions{.commitBusyTimeout = std::chrono::milliseconds(1),
+                                                .retryInterval = std::chrono::milliseconds(20)});
     store->setInt("TotalCoins", 100);
     store->setInt("Gone", 1);
-    store->commit();
+    ASSERT_TRUE(store->flush());
 
     RawDb other(file);
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));  // holds the write lock
@@ -416,48 +416,74 @@ TEST(Store, FailedCommitKeepsChangesPendingUntilACommitSucceeds) {
     store->setInt("TotalCoins", 40);
     store->setInt("Car3", 1);
     store->deleteKey("Gone");
-    store->commit();
-    EXPECT_TRUE(store->hasPendingChanges());
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(
-        log.contains("Saved progress store " + file.string() + " could not be saved (database is locked)"));
-    EXPECT_EQ(log.lines().at(0).level, eng::log::Level::Error);
+    EXPECT_FALSE(store->flush(std::chrono::seconds(5)));
+    EXPECT_FALSE(store->hasPendingChanges());  // committed: the writer thread retries them
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text,
+              "Saved progress store " + file.string() +
+                  " could not be saved (database is locked); 3 change(s) are kept in memory "
+                  "and saving is retried");
+    EXPECT_EQ(log.lines()[0].level, eng::log::Level::Error);
+    EXPECT_EQ(store->problem(), "Progress is not being saved (database is locked)");
     // Memory keeps every write.
     EXPECT_EQ(store->getInt("TotalCoins"), 40);
     EXPECT_EQ(store->getInt("Car3"), 1);
     EXPECT_FALSE(store->hasKey("Gone"));
-    // Further failures in a row are not logged each frame.
-    store->setString("Later", "frame 2");
-    for (int i = 0; i < 5; ++i) store->commit();
+    // Further failures (later frames, retries) are not told again.
+    for (int i = 0; i < 5; ++i) {
+        store->setString("Later", "frame " + std::to_string(i));
+        EXPECT_FALSE(store->flush(std::chrono::seconds(5)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // a few retries of its own
     EXPECT_EQ(log.lines().size(), 1u);
 
+    // Once the lock is free, a retry saves everything without another commit.
     ASSERT_TRUE(other.exec("COMMIT"));
-    store->commit();
-    EXPECT_FALSE(store->hasPendingChanges());
-    EXPECT_TRUE(log.contains("saved 4 pending change(s) after 6 failed commit(s)"));
+    EXPECT_TRUE(eventually([&] { return !store->hasUnsavedChanges(); }))
+        << "nothing saved after the lock was released";
+    EXPECT_EQ(store->problem(), "");
+    EXPECT_TRUE(log.contains("Saved progress store " + file.string() + ": saved the pending changes after"));
     store.reset();
 
     auto reopened = Store::open(file);
     EXPECT_EQ(reopened->getInt("TotalCoins"), 40);
     EXPECT_EQ(reopened->getInt("Car3"), 1);
     EXPECT_FALSE(reopened->hasKey("Gone"));
-    EXPECT_EQ(reopened->getString("Later"), "frame 2");
+    EXPECT_EQ(reopened->getString("Later"), "frame 4");
     EXPECT_EQ(reopened->getInt("Other"), 5);
 }
 
-TEST(Store, AFailedCommitWritesNothingOfItsFrame) {
+TEST(Store, AFailedWriteWritesNothingOfItsFrame) {
+    // One of the frame's two rows is refused in the middle of the transaction
+    // (a trigger another program added): the other one is not written either,
+    // until the whole frame can be.
     TempDir dir;
     const auto file = dir / "progress.db";
-    auto store = Store::open(file, StoreOptions{.commitBusyTimeout = std::chrono::milliseconds(1)});
+    auto store = Store::open(file, StoreOptions{.retryInterval = std::chrono::milliseconds(10)});
+    store->setInt("TotalCoins", 100);
+    ASSERT_TRUE(store->flush());
     RawDb other(file);
-    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(
+        other.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Car3' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     eng::log::LogCapture log;
-    store->setInt("TotalCoins", 40);
-    store->setInt("Car3", 1);
-    store->commit();
-    ASSERT_TRUE(other.exec("ROLLBACK"));
-    EXPECT_EQ(other.count(), 0);
-    EXPECT_TRUE(store->hasPendingChanges());
+    store->setInt("TotalCoins", 40);  // a price charged ...
+    store->setInt("Car3", 1);         // ... and the item granted, in one frame
+    EXPECT_FALSE(store->flush(std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // retries, refused as well
+    EXPECT_EQ(other.row("TotalCoins"), "1|100");
+    EXPECT_EQ(other.row("Car3"), std::nullopt);
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(
+        log.count("Saved progress store " + file.string() +
+                  " could not be saved (refused); 2 change(s) are kept in memory and saving is retried"),
+        1);
+
+    ASSERT_TRUE(other.exec("DROP TRIGGER refuse"));
+    EXPECT_TRUE(eventually([&] { return !store->hasUnsavedChanges(); }));
+    EXPECT_EQ(other.row("TotalCoins"), "1|40");
+    EXPECT_EQ(other.row("Car3"), "1|1");
 }
 
 TEST(Store, CloseCommitsAndLaterWritesStayInMemory) {
@@ -489,6 +515,7 @@ TEST(Store, CloseCheckpointsAndRemovesTheWriteAheadLog) {
         store->setInt("K" + std::to_string(i), i);
         store->commit();
     }
+    ASSERT_TRUE(store->flush());
     EXPECT_GT(fileSize(dir / "progress.db-wal"), 0u);
     store->close();
     EXPECT_EQ(fileSize(dir / "progress.db-wal"), 0u);
@@ -504,13 +531,13 @@ TEST(Store, CommitsNeverCheckpoint) {
     const auto file = dir / "progress.db";
     auto store = Store::open(file, StoreOptions{.backgroundCheckpoints = false});
     store->setInt("Start", 1);
-    store->commit();
+    ASSERT_TRUE(store->flush());
     const auto dbSize = fileSize(file);
     RawDb raw(file);
     const int pageSize = std::stoi(raw.rows("PRAGMA page_size").at(0));
     for (int32_t i = 0; i < 1500; ++i) {
         store->setInt("Frame", i);
-        store->commit();
+        ASSERT_TRUE(store->flush());  // one transaction each
     }
     EXPECT_GT(fileSize(dir / "progress.db-wal"), 1100u * pageSize);
     EXPECT_EQ(fileSize(file), dbSize);
@@ -524,11 +551,11 @@ TEST(Store, BackgroundCheckpointsAfterEnoughCommits) {
     auto store = Store::open(file, StoreOptions{.checkpointEveryCommits = 20,
                                                 .checkpointInterval = std::chrono::milliseconds(60000)});
     store->setInt("Start", 1);
-    store->commit();
+    ASSERT_TRUE(store->flush());
     const auto dbSize = fileSize(file);
     for (int i = 0; i < 100; ++i) {
         store->setString("Blob" + std::to_string(i), std::string(2000, char('a' + i % 26)));
-        store->commit();
+        ASSERT_TRUE(store->flush());  // one transaction each
     }
     // The rows reach the database file itself while the store is open.
     EXPECT_TRUE(eventually([&] { return fileSize(file) > dbSize + 100000; }))
@@ -543,7 +570,7 @@ TEST(Store, BackgroundCheckpointsAfterAnInterval) {
     auto store = Store::open(file, StoreOptions{.checkpointEveryCommits = 1000000,
                                                 .checkpointInterval = std::chrono::milliseconds(20)});
     store->setInt("Start", 1);
-    store->commit();
+    ASSERT_TRUE(store->flush());
     const auto dbSize = fileSize(file);
     store->setString("Big", std::string(200000, 'z'));
     store->commit();
@@ -573,7 +600,7 @@ struct Reports {
 };
 
 TEST(Store, BackgroundCheckpointsLetTheLogBeReusedFromItsStart) {
-    // After a background checkpoint has copied the whole log, the next commit
+    // After a background checkpoint has copied the whole log, the next write
     // writes the log from its start again: the file stops growing.
     TempDir dir;
     const auto file = dir / "progress.db";
@@ -588,7 +615,7 @@ TEST(Store, BackgroundCheckpointsLetTheLogBeReusedFromItsStart) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         for (int32_t i = 0; i < 20; ++i) {
             store->setInt("Frame", cycle * 100 + i);
-            store->commit();
+            ASSERT_TRUE(store->flush());  // one transaction each
             ++commits;
         }
         ASSERT_TRUE(eventually([&] { return reports.caughtUpWith(commits); }));
@@ -601,38 +628,36 @@ TEST(Store, BackgroundCheckpointsLetTheLogBeReusedFromItsStart) {
     EXPECT_NE(readFile(file).find("Frame"), std::string::npos);
 }
 
-TEST(Store, TheLogIsRewoundEvenUnderCommitsWithoutPause) {
-    // Back-to-back commits leave passive checkpoints no moment to catch up;
-    // past its size limit the background thread then rewinds the log itself
-    // (a RESTART checkpoint), so that the log does not grow without end.
+TEST(Store, AReaderOfAnotherConnectionOnlyDelaysTheRewind) {
+    // A reader holding an old snapshot keeps passive checkpoints from copying
+    // the log. Past its size limit the writer thread waits for it a little (a
+    // RESTART checkpoint, which fails while the reader stays); once the reader
+    // has gone, the log is copied whole and rewound.
     TempDir dir;
     const auto file = dir / "progress.db";
     Reports reports;
-    auto store = Store::open(file, StoreOptions{.checkpointEveryCommits = 64,
-                                                .walSizeLimitBytes = 256 << 10,
+    auto store = Store::open(file, StoreOptions{.checkpointEveryCommits = 8,
+                                                .checkpointInterval = std::chrono::milliseconds(200),
+                                                .walSizeLimitBytes = 64 << 10,
                                                 .onBackgroundCheckpoint = reports.hook()});
-    // Bounded in commits (a page of log each) and in time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int32_t commits = 0;
-    while (commits < 20000 && std::chrono::steady_clock::now() < deadline && !reports.caughtUpWith(1)) {
-        for (int i = 0; i < 50; ++i) {
-            store->setInt("Frame", ++commits);
-            store->commit();
-        }
+    store->setInt("Frame", 0);
+    ASSERT_TRUE(store->flush());
+    RawDb reader(file);
+    ASSERT_TRUE(reader.exec("BEGIN"));
+    ASSERT_EQ(reader.count(), 1);  // the read transaction now holds its snapshot
+    uint64_t commits = 1;
+    for (int32_t i = 1; i <= 40; ++i, ++commits) {
+        store->setString("Frame" + std::to_string(i), std::string(3000, 'f'));
+        ASSERT_TRUE(store->flush());
     }
-    std::lock_guard lock(reports.mutex);
-    int forced = 0, rewound = 0;
-    for (const auto& r : reports.all) {
-        forced += r.forced;
-        rewound += r.caughtUp;
+    EXPECT_TRUE(eventually([&] { return reports.anyForced(); })) << "the writer never waited for the reader";
+    EXPECT_FALSE(reports.caughtUpWith(commits));
+    ASSERT_TRUE(reader.exec("COMMIT"));
+    for (int32_t i = 41; i <= 50; ++i, ++commits) {
+        store->setInt("Frame", i);
+        ASSERT_TRUE(store->flush());
     }
-    std::printf("%d commits, log of %ju bytes; %zu checkpoint rounds, %d forced, %d caught up\n", commits,
-                fileSize(dir / "progress.db-wal"), reports.all.size(), forced, rewound);
-    if (reports.all.empty())
-        GTEST_SKIP() << "no background checkpoint finished: the disk is too busy to tell";
-    // A round either caught up, or forced the rewind (which, on a machine
-    // loaded enough, may find no moment to take the lock and try again later).
-    EXPECT_GT(forced + rewound, 0);
+    EXPECT_TRUE(eventually([&] { return reports.caughtUpWith(commits); }));
 }
 
 TEST(Store, OpeningAndClosingRepeatedlyJoinsTheCheckpointThread) {

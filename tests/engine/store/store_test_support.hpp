@@ -1,14 +1,22 @@
 #pragma once
 // Helpers shared by the store tests: a temporary folder per test, whole-file
-// reads and writes, and a second, raw SQLite connection to look at the file.
+// reads and writes, a second, raw SQLite connection to look at the file, and
+// a forked child process with a bounded life.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -134,5 +142,85 @@ private:
     sqlite3* db_ = nullptr;
     std::string lastError_;
 };
+
+constexpr uid_t kNobody = 65534;
+
+inline bool root() {
+    return ::geteuid() == 0;
+}
+
+// In a child: permissions apply to it from here on. Root ignores them, so a
+// root test process continues as the unprivileged user "nobody".
+inline bool dropPrivileges() {
+    if (!root()) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// What a child process said and how it ended.
+struct ChildResult {
+    bool finished = false;  // false: it outlived its bound and was killed
+    int exitCode = -1;      // when it exited normally
+    std::string output;     // what it wrote to its report descriptor
+};
+
+// Runs `body` in a forked child that reports through the descriptor it is
+// given, and exits with the code `body` returns (the child never returns into
+// the test). The child is killed once `limit` has passed.
+inline ChildResult runInChild(const std::function<int(int reportFd)>& body,
+                              std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    ChildResult result;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return result;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        const int code = body(fds[1]);
+        ::_exit(code);
+    }
+    ::close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buf[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;  // the child closed its end: it has ended or is ending
+        result.output.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        ::usleep(2000);
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "the child process outlived its " << limit.count() << " ms and was killed";
+        return result;
+    }
+    result.finished = true;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+// Writes all of `text` to `fd` (in a child, for its report).
+inline void report(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
 
 }  // namespace store_test
