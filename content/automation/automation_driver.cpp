@@ -1,9 +1,10 @@
 #include "content/automation/automation_driver.hpp"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
@@ -25,74 +26,51 @@ bool HeadlessHost::screenshot(const std::filesystem::path&, std::string* error) 
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-// Splits off the first word; `rest` is what follows, trimmed.
-std::string_view word(std::string_view s, std::string_view& rest) {
-    s = trim(s);
-    const size_t sp = s.find_first_of(" \t");
-    if (sp == std::string_view::npos) {
-        rest = {};
-        return s;
-    }
-    rest = trim(s.substr(sp));
-    return s.substr(0, sp);
-}
-
-bool parseDouble(std::string_view s, double& out) {
-    s = trim(s);
-    if (s.empty()) return false;
-    try {
-        size_t used = 0;
-        const std::string str(s);
-        out = std::stod(str, &used);
-        return used == str.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
-bool parseInt(std::string_view s, long long& out) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
-}
-
-bool parseBool(std::string_view s, bool& out) {
-    s = trim(s);
-    if (s == "true" || s == "1" || s == "on") {
-        out = true;
-        return true;
-    }
-    if (s == "false" || s == "0" || s == "off") {
-        out = false;
-        return true;
-    }
-    return false;
-}
-
 struct Failure {
     std::string message;
 };
 
+// How a check reads in an error: `text "HUD/Timer"`, `saved int Coins`.
+std::string describe(const ScriptLine& p) {
+    switch (p.check) {
+        case ScriptLine::Check::Text:
+            return "text " + Json(p.subject).dump();
+        case ScriptLine::Check::Active:
+            return "active " + Json(p.subject).dump();
+        case ScriptLine::Check::Saved:
+            break;
+    }
+    const char* kind = p.saved == ScriptLine::Saved::Int
+                           ? "int"
+                           : (p.saved == ScriptLine::Saved::Float ? "float" : "string");
+    return std::string("saved ") + kind + " " + p.subject;
+}
+
+// Seconds as a person writes them: "2", "0.5".
+std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+// Game seconds rounded to the microsecond, so sums of frame times read cleanly.
+double roundedSeconds(double seconds) {
+    return std::round(seconds * 1e6) / 1e6;
+}
+
 }  // namespace
 
 std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int lineNumber) {
-    const std::string_view line = trim(rawLine);
-    if (line.empty() || line.front() == '#') return std::nullopt;
-
-    std::string_view rest;
-    const std::string command(word(line, rest));
-    Json out;
-    out["line"] = lineNumber;
-    out["command"] = command;
+    std::optional<ScriptLine> parsed = parseScriptLine(rawLine, lineNumber);
+    if (!parsed) return std::nullopt;
+    ScriptLine& p = *parsed;
+    Json& out = p.result;
+    if (!p.error.empty()) {
+        out["ok"] = false;
+        out["error"] = p.error;
+        ++failedCommands_;
+        return out;
+    }
     bool isExpectation = false;
 
     auto findObject = [&](std::string_view path) -> eng::SceneObject& {
@@ -101,6 +79,7 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         if (!o) throw Failure{"no object at \"" + std::string(path) + "\""};
         return *o;
     };
+    // The raw text: compared as it is, shown through validUtf8().
     auto readText = [&](std::string_view path) -> std::string {
         eng::SceneObject& o = findObject(path);
         eng::ui::Text* t = o.get<eng::ui::Text>();
@@ -113,13 +92,13 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         if (!k) throw Failure{"unknown key \"" + std::string(name) + "\""};
         return *k;
     };
-    // Runs frames until `done` or the bound; false when the game clock stood
-    // still for many frames in a row (a wait that can never end).
+    // Runs frames until `seconds` of game time passed; a Failure when the game
+    // clock stood still for many frames in a row (a wait that can never end).
     auto waitGame = [&](double seconds) {
         const double target = engine_.clock().time() + seconds;
         double last = engine_.clock().time();
         int still = 0;
-        for (long i = 0; i < kMaxFramesPerCommand && engine_.clock().time() + 1e-9 < target; ++i) {
+        for (long long i = 0; i < kMaxFramesPerCommand && engine_.clock().time() + 1e-9 < target; ++i) {
             if (engine_.quitRequested()) return;
             host_.frame();
             const double now = engine_.clock().time();
@@ -130,173 +109,180 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         if (engine_.clock().time() + 1e-9 < target)
             throw Failure{"the wait did not end within the frame bound"};
     };
-    auto readSaved = [&](std::string_view kind, std::string_view key, Json& value) {
-        if (key.empty()) throw Failure{"a key is needed"};
-        const std::string k(key);
+    auto readSaved = [&](ScriptLine::Saved kind, const std::string& key) -> Json {
         auto& store = engine_.store();
-        if (kind == "int") {
-            value = store.getInt(k);
-        } else if (kind == "float") {
-            value = store.getFloat(k);
-        } else if (kind == "string") {
-            value = store.getString(k);
-        } else {
-            throw Failure{"saved needs int, float or string"};
+        switch (kind) {
+            case ScriptLine::Saved::Int:
+                return store.getInt(key);
+            case ScriptLine::Saved::Float:
+                return store.getFloat(key);
+            case ScriptLine::Saved::String:
+                break;
         }
+        return store.getString(key);
+    };
+    // Reads what an expect or until checks; a Failure when it cannot be read
+    // (no object, no text). `matches` tells whether it is the expected value.
+    auto observe = [&](bool& matches) -> Json {
+        switch (p.check) {
+            case ScriptLine::Check::Text: {
+                const std::string actual = readText(p.subject);
+                matches = actual == p.expectedText;
+                return validUtf8(actual);
+            }
+            case ScriptLine::Check::Active: {
+                const bool actual = findObject(p.subject).activeInHierarchy();
+                matches = actual == p.expectedBool;
+                return actual;
+            }
+            case ScriptLine::Check::Saved:
+                break;
+        }
+        Json actual = readSaved(p.saved, p.subject);
+        if (p.saved == ScriptLine::Saved::Int) {
+            matches = actual.get<long long>() == p.expectedInt;
+        } else if (p.saved == ScriptLine::Saved::Float) {
+            const double got = actual.get<double>();
+            matches = std::abs(got - p.expectedFloat) <= 1e-4 * std::max(1.0, std::abs(p.expectedFloat));
+        } else {
+            const std::string got = actual.get<std::string>();
+            matches = got == p.expectedText;
+            actual = validUtf8(got);
+        }
+        return actual;
+    };
+    // Runs frames until the check holds; see the header for the bounds.
+    auto until = [&] {
+        auto& clock = engine_.clock();
+        const double startGame = clock.time();
+        double stoppedReal = 0.0;  // real frame time that passed with the game clock standing still
+        long long frames = 0;
+        std::string seen;
+        std::string why;
+        for (;;) {
+            bool matches = false;
+            try {
+                const Json actual = observe(matches);
+                if (matches) {
+                    out["actual"] = actual;
+                    out["waited"] = roundedSeconds(clock.time() - startGame);
+                    out["frames"] = frames;
+                    return;
+                }
+                seen = "it is " + actual.dump();
+            } catch (const Failure& f) {
+                seen = f.message;
+            }
+            if (clock.time() - startGame + 1e-9 >= p.seconds) {
+                why = "after " + secondsText(p.seconds) + " s of game time";
+            } else if (stoppedReal + 1e-9 >= p.seconds) {
+                why = "after " + secondsText(p.seconds) +
+                      " s of real time with the game clock stopped (time scale 0)";
+            } else if (frames >= kMaxFramesPerCommand) {
+                why = "within the bound of " + std::to_string(kMaxFramesPerCommand) + " frames";
+            } else if (engine_.quitRequested()) {
+                why = "before the game quit";
+            }
+            if (!why.empty()) break;
+            const double game = clock.time();
+            const double real = clock.realTime();
+            host_.frame();
+            ++frames;
+            if (clock.time() <= game) stoppedReal += clock.realTime() - real;
+        }
+        out["waited"] = roundedSeconds(clock.time() - startGame);
+        out["frames"] = frames;
+        throw Failure{describe(p) + " is not " + out["expected"].dump() + " " + why + ": " + seen};
     };
 
     try {
-        if (command == "click") {
-            out["path"] = std::string(rest);
-            findObject(rest);
-            const eng::ui::ClickResult r = eng::ui::click(engine_, rest);
-            if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
-            host_.frame();
-        } else if (command == "key") {
-            out["key"] = std::string(rest);
-            const eng::Key k = keyOf(rest);
-            engine_.input().queueKey(k, true);
-            host_.frame();
-            engine_.input().queueKey(k, false);
-            host_.frame();
-        } else if (command == "hold") {
-            std::string_view secondsText;
-            const std::string_view name = word(rest, secondsText);
-            out["key"] = std::string(name);
-            const eng::Key k = keyOf(name);
-            double seconds = 0.0;
-            if (!parseDouble(secondsText, seconds) || seconds < 0.0) throw Failure{"hold needs KEY SECONDS"};
-            out["seconds"] = seconds;
-            engine_.input().queueKey(k, true);
-            const double start = engine_.clock().realTime();
-            host_.frame();
-            for (long i = 0; i < kMaxFramesPerCommand && engine_.clock().realTime() - start + 1e-9 < seconds;
-                 ++i) {
-                if (engine_.quitRequested()) break;
+        switch (p.kind) {
+            case ScriptLine::Kind::Click: {
+                findObject(p.subject);
+                const eng::ui::ClickResult r = eng::ui::click(engine_, p.subject);
+                if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
                 host_.frame();
+                break;
             }
-            engine_.input().queueKey(k, false);
-            host_.frame();
-        } else if (command == "wait") {
-            double seconds = 0.0;
-            if (!parseDouble(rest, seconds) || seconds < 0.0) throw Failure{"wait needs SECONDS"};
-            out["seconds"] = seconds;
-            waitGame(seconds);
-        } else if (command == "frames") {
-            long long n = 0;
-            if (!parseInt(rest, n) || n < 0 || n > kMaxFramesPerCommand)
-                throw Failure{"frames needs a count"};
-            out["frames"] = n;
-            for (long long i = 0; i < n && !engine_.quitRequested(); ++i) host_.frame();
-        } else if (command == "text") {
-            out["path"] = std::string(rest);
-            out["value"] = readText(rest);
-        } else if (command == "active") {
-            out["path"] = std::string(rest);
-            eng::SceneObject& o = findObject(rest);
-            out["value"] = o.activeInHierarchy();
-            out["self"] = o.activeSelf();
-        } else if (command == "saved") {
-            std::string_view key;
-            const std::string_view kind = word(rest, key);
-            out["kind"] = std::string(kind);
-            out["key"] = std::string(key);
-            Json value;
-            readSaved(kind, key, value);
-            out["value"] = value;
-        } else if (command == "expect") {
-            isExpectation = true;
-            std::string_view body;
-            const std::string what(word(rest, body));
-            out["what"] = what;
-            const size_t eq = body.find(" = ");
-            std::string_view subject = trim(eq == std::string_view::npos ? body : body.substr(0, eq));
-            const std::string expected(eq == std::string_view::npos ? std::string_view()
-                                                                    : body.substr(eq + 3));
-            if (eq == std::string_view::npos) {
-                isExpectation = false;
-                throw Failure{"expect needs \"... = VALUE\""};
+            case ScriptLine::Kind::Key: {
+                const eng::Key k = keyOf(p.subject);
+                engine_.input().queueKey(k, true);
+                host_.frame();
+                engine_.input().queueKey(k, false);
+                host_.frame();
+                break;
             }
-            bool pass = false;
-            if (what == "text") {
-                out["path"] = std::string(subject);
-                out["expected"] = expected;
-                const std::string actual = readText(subject);
-                out["actual"] = actual;
-                pass = actual == expected;
-            } else if (what == "active") {
-                out["path"] = std::string(subject);
-                bool want = false;
-                if (!parseBool(expected, want)) {
-                    isExpectation = false;
-                    throw Failure{"expect active needs true or false"};
+            case ScriptLine::Kind::Hold: {
+                const eng::Key k = keyOf(p.subject);
+                engine_.input().queueKey(k, true);
+                const double start = engine_.clock().realTime();
+                host_.frame();
+                for (long long i = 0;
+                     i < kMaxFramesPerCommand && engine_.clock().realTime() - start + 1e-9 < p.seconds; ++i) {
+                    if (engine_.quitRequested()) break;
+                    host_.frame();
                 }
-                out["expected"] = want;
-                const bool actual = findObject(subject).activeInHierarchy();
-                out["actual"] = actual;
-                pass = actual == want;
-            } else if (what == "saved") {
-                std::string_view key;
-                const std::string_view kind = word(subject, key);
-                out["kind"] = std::string(kind);
-                out["key"] = std::string(key);
-                Json actual;
-                readSaved(kind, key, actual);
-                out["actual"] = actual;
-                if (kind == "int") {
-                    long long want = 0;
-                    if (!parseInt(expected, want)) {
-                        isExpectation = false;
-                        throw Failure{"expected value is not an int"};
-                    }
-                    out["expected"] = want;
-                    pass = actual.get<long long>() == want;
-                } else if (kind == "float") {
-                    double want = 0.0;
-                    if (!parseDouble(expected, want)) {
-                        isExpectation = false;
-                        throw Failure{"expected value is not a number"};
-                    }
-                    out["expected"] = want;
-                    const double got = actual.get<double>();
-                    pass = std::abs(got - want) <= 1e-4 * std::max(1.0, std::abs(want));
-                } else {
-                    out["expected"] = expected;
-                    pass = actual.get<std::string>() == expected;
-                }
-            } else {
-                isExpectation = false;
-                throw Failure{"expect needs text, active or saved"};
+                engine_.input().queueKey(k, false);
+                host_.frame();
+                break;
             }
-            if (!pass) throw Failure{"expectation failed"};
-        } else if (command == "autopilot") {
-            bool on = false;
-            if (!parseBool(rest, on)) throw Failure{"autopilot needs on or off"};
-            out["value"] = on;
-            const AutopilotSwitch& sw = autopilotSwitch();
-            if (!sw) throw Failure{"not available"};
-            const std::string err = sw(engine_, on);
-            if (!err.empty()) throw Failure{err};
-            host_.frame();
-        } else if (command == "screenshot") {
-            out["file"] = std::string(rest);
-            if (rest.empty()) throw Failure{"screenshot needs a file name"};
-            std::string err;
-            if (!host_.screenshot(std::filesystem::path(std::string(rest)), &err)) throw Failure{err};
-        } else if (command == "scene") {
-            out["scene"] = std::string(rest);
-            if (!engine_.scenes().has(rest)) throw Failure{"no scene named \"" + std::string(rest) + "\""};
-            engine_.scenes().load(rest);
-            host_.frame();
-        } else if (command == "quit") {
-            quit_ = true;
-        } else {
-            throw Failure{"unknown command \"" + command + "\""};
+            case ScriptLine::Kind::Wait:
+                waitGame(p.seconds);
+                break;
+            case ScriptLine::Kind::Frames:
+                for (long long i = 0; i < p.frames && !engine_.quitRequested(); ++i) host_.frame();
+                break;
+            case ScriptLine::Kind::Text:
+                out["value"] = validUtf8(readText(p.subject));
+                break;
+            case ScriptLine::Kind::Active: {
+                eng::SceneObject& o = findObject(p.subject);
+                out["value"] = o.activeInHierarchy();
+                out["self"] = o.activeSelf();
+                break;
+            }
+            case ScriptLine::Kind::Saved: {
+                Json value = readSaved(p.saved, p.subject);
+                if (value.is_string()) value = validUtf8(value.get<std::string>());
+                out["value"] = value;
+                break;
+            }
+            case ScriptLine::Kind::Expect: {
+                isExpectation = true;
+                bool matches = false;
+                out["actual"] = observe(matches);
+                if (!matches) throw Failure{"expectation failed"};
+                break;
+            }
+            case ScriptLine::Kind::Until:
+                until();
+                break;
+            case ScriptLine::Kind::Autopilot: {
+                const AutopilotSwitch& sw = autopilotSwitch();
+                if (!sw) throw Failure{"not available"};
+                const std::string err = sw(engine_, p.on);
+                if (!err.empty()) throw Failure{err};
+                host_.frame();
+                break;
+            }
+            case ScriptLine::Kind::Screenshot: {
+                std::string err;
+                if (!host_.screenshot(std::filesystem::path(p.subject), &err)) throw Failure{err};
+                break;
+            }
+            case ScriptLine::Kind::Scene:
+                if (!engine_.scenes().has(p.subject)) throw Failure{"no scene named \"" + p.subject + "\""};
+                engine_.scenes().load(p.subject);
+                host_.frame();
+                break;
+            case ScriptLine::Kind::Quit:
+                quit_ = true;
+                break;
         }
         out["ok"] = true;
     } catch (const Failure& f) {
         out["ok"] = false;
-        out["error"] = f.message;
+        out["error"] = validUtf8(f.message);
         if (isExpectation) {
             ++failedExpectations_;
         } else {
@@ -311,7 +297,10 @@ int AutomationDriver::run(std::istream& in, std::ostream& out) {
     int number = 0;
     while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
         ++number;
-        if (auto result = execute(line, number)) out << result->dump() << '\n' << std::flush;
+        // Every text in a result is valid UTF-8 already; replacing on dump
+        // only keeps a missed one from ending the game.
+        if (auto result = execute(line, number))
+            out << result->dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
     }
     return exitStatus();
 }
@@ -329,12 +318,20 @@ std::string AutomationDriver::commandHelp() {
   expect text PATH = VALUE     check a text
   expect active PATH = true|false
   expect saved int|float|string KEY = VALUE
+  until text PATH = VALUE SECONDS
+  until active PATH = true|false SECONDS
+  until saved int|float|string KEY = VALUE SECONDS
+                               run frames until the check holds; fails (a failed command naming what
+                               it expected and what it saw) after SECONDS of game time, or SECONDS of
+                               real time while the game clock is stopped, e.g. after a click that
+                               loads a scene: until active GameController = true 20
   autopilot on|off             switch the game's autopilot ("not available" until the game has one)
   screenshot FILE.png          save the next frame as PNG (needs a window)
   scene NAME                   load the scene NAME
   quit                         stop the script and the game
 Every command prints one JSON line: {"line":N,"command":"...",...,"ok":true} or "ok":false with "error".
 Exit status: 0 all passed, 1 an expectation failed, 2 a command failed.
+A line that is not valid UTF-8 is a failed command; bad bytes read from the game show as U+FFFD.
 )";
 }
 

@@ -15,6 +15,11 @@
 //   expect text PATH = VALUE        compare; a mismatch is a failed expectation
 //   expect active PATH = true|false
 //   expect saved int|float|string KEY = VALUE
+//   until text PATH = VALUE SECONDS
+//   until active PATH = true|false SECONDS
+//   until saved int|float|string KEY = VALUE SECONDS
+//                                   run frames until the check holds, for at
+//                                   most SECONDS of game time (see below)
 //   autopilot on|off                switch the game's autopilot (when it has one)
 //   screenshot FILE.png             save the next frame (needs a window)
 //   scene NAME                      load a scene by name
@@ -23,16 +28,32 @@
 // Key names: Escape (or Back), Enter, Space, Up, Down, Left, Right, A..Z,
 // 0..9, F1..F12, ...
 //
+// Scripts wait for a state with `until`, never for a fixed time that a slow
+// machine overruns: `until active GameController = true 20` after a click
+// that loads a scene. The check runs before each frame; while the object is
+// missing or its value differs, frames go on. It fails (a failed command)
+// once SECONDS of game time passed, or SECONDS of real frame time passed
+// with the game clock stopped (time scale 0), or the game quits; the error
+// names what was expected and what was seen last. On success the result
+// gives "actual", "waited" (game seconds) and "frames".
+//
 // Each result line: {"line":N,"command":"...",...,"ok":true|false} with
 // "value" for reads and "error" for failures. run() returns the exit status:
 // 0 when everything passed, 1 when an expectation failed, 2 when a command
 // could not be carried out (and no expectation failed).
+//
+// A script may hold any bytes: a line that is not valid UTF-8 is a failed
+// command ("the line is not valid UTF-8 (byte 0xNN at column K)"), and texts
+// read from the game (widget texts, saved strings) that are not valid UTF-8
+// show U+FFFD for each bad byte, so every result line is valid JSON.
 #include <filesystem>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "content/automation/script_line.hpp"
 
 namespace eng {
 class Engine;
@@ -81,9 +102,6 @@ public:
 
     // The command list for --help.
     static std::string commandHelp();
-
-    // Bound on frames of one wait / hold (a stopped game clock ends a wait early).
-    static constexpr long kMaxFramesPerCommand = 2'000'000;
 
 private:
     eng::Engine& engine_;

@@ -1,20 +1,15 @@
 #include "content/automation/autopilot_hook.hpp"
 
+#include "engine/core/class_wide.hpp"
+
 namespace automation {
 
-namespace {
-AutopilotSwitch& slot() {
-    static AutopilotSwitch s;
-    return s;
-}
-}  // namespace
-
 void setAutopilotSwitch(AutopilotSwitch autopilot) {
-    slot() = std::move(autopilot);
+    eng::currentService<AutopilotHook>().autopilot = std::move(autopilot);
 }
 
 const AutopilotSwitch& autopilotSwitch() {
-    return slot();
+    return eng::currentService<AutopilotHook>().autopilot;
 }
 
 }  // namespace automation

@@ -4,8 +4,11 @@
 // The game registers a switch when it has an autopilot; until then the
 // driver answers "autopilot on|off" with "not available". The switch gets
 // the engine and the wanted state and returns "" when done, or an error.
+// The switch is class-wide state of the current engine (AutopilotHook).
 #include <functional>
 #include <string>
+
+#include "engine/core/engine_service.hpp"
 
 namespace eng {
 class Engine;
@@ -14,6 +17,11 @@ class Engine;
 namespace automation {
 
 using AutopilotSwitch = std::function<std::string(eng::Engine& engine, bool on)>;
+
+// Holds the switch, one per engine.
+struct AutopilotHook : eng::EngineService {
+    AutopilotSwitch autopilot;
+};
 
 void setAutopilotSwitch(AutopilotSwitch autopilot);
 // Empty when no autopilot is registered.

@@ -102,6 +102,16 @@ std::shared_ptr<WebRequest> HttpClient::get(std::string url, RequestOptions opti
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, clampedMillis(options.connectTimeout));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, clampedMillis(options.totalTimeout));
+    // Name lookups run on a thread of libcurl's own. A request that ends while
+    // its lookup still runs (a time-out, cancel(), the client going) would
+    // otherwise make libcurl wait for that thread inside poll() or cancel(),
+    // holding up the frame for as long as the system resolver takes, time-outs
+    // or not. With this libcurl leaves the lookup to finish on its own.
+#if LIBCURL_VERSION_NUM >= 0x075700
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#else
+#error "libcurl 7.87 or newer is needed: older ones wait for a running name lookup on the frame thread"
+#endif
     if (options.maxResponseBytes > 0) {
         // Rejects a response whose Content-Length is over the limit before any
         // of its body is read.

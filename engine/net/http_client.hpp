@@ -13,7 +13,9 @@
 //    failed ("cancelled"); request objects may outlive the client.
 //  - Every request has a connect time-out, a total time-out and a body size
 //    limit (RequestOptions), so a slow or hostile server cannot stall or flood
-//    the game.
+//    the game. The connect time-out covers the name lookup, and poll(),
+//    cancel() and destroying the client never wait for a lookup that is still
+//    running (it finishes on libcurl's resolver thread, unobserved).
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -12,6 +12,7 @@
 #include "content/scenes/demo/demo_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/widgets/text.hpp"
 
 namespace {
 
@@ -26,6 +27,20 @@ struct KeyCounter : eng::Behaviour<KeyCounter> {
     }
 };
 
+// Half a second of game time after it wakes, shows the object "Late", saves
+// "Later" = 2 and changes the status text: a state that takes frames to come.
+struct LateChange : eng::Behaviour<LateChange> {
+    eng::SceneObject* late = nullptr;
+    double start = 0.0;
+    void awake() override { start = engine().clock().time(); }
+    void update() override {
+        if (late->activeSelf() || engine().clock().time() - start < 0.5 - 1e-9) return;
+        late->setActive(true);
+        engine().store().setInt("Later", 2);
+        engine().findPathAnyState("Canvas/Status")->get<eng::ui::Text>()->text = "Weather: Later";
+    }
+};
+
 class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,7 +52,6 @@ protected:
         counter = &h.engine().createObject("Counter").add<KeyCounter>();
         h.frame();
     }
-    void TearDown() override { automation::setAutopilotSwitch({}); }
 
     // Runs a script; returns the result lines.
     std::vector<Json> run(const std::string& script) {
@@ -90,6 +104,12 @@ TEST_F(Driver, ExitStatusTellsFailedExpectationsFromFailedCommands) {
         {"expect text Canvas/Status Weather: Day\n", 2, "expect needs \"... = VALUE\""},
         {"screenshot shot.png\n", 2, "a screenshot needs a window: run without --headless"},
         {"autopilot on\n", 2, "not available"},
+        {"until active Canvas = true\n", 2, "until needs SECONDS after the value"},
+        {"until active Canvas = true -1\n", 2, "until needs SECONDS after the value"},
+        {"until active Canvas true 5\n", 2, "until needs \"... = VALUE SECONDS\""},
+        {"until active Canvas = maybe 5\n", 2, "until active needs true or false"},
+        {"until saved int Coins = many 5\n", 2, "expected value is not an int"},
+        {"until colour Canvas = red 5\n", 2, "until needs text, active or saved"},
         // A failed expectation outranks a failed command.
         {"click Canvas/Nope\nexpect saved int Coins = 5\n", 1, "expectation failed"},
     };
@@ -141,6 +161,95 @@ TEST_F(Driver, WaitOnAStoppedClockFailsInsteadOfHanging) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]["error"], "the game clock is stopped (time scale 0); the wait cannot end");
     EXPECT_EQ(status, 2);
+}
+
+TEST_F(Driver, UntilRunsFramesUntilTheStateHoldsAndNamesWhatItSawWhenItDoesNot) {
+    auto& late = h.engine().createObject("Late");
+    late.setActive(false);
+    auto& change = h.engine().createObject("Change").add<LateChange>();
+    change.late = &late;
+    h.frame();
+    const auto r =
+        run("until text Canvas/Status = Weather: Day 2\n"
+            "until active Late = true 2\n"
+            "until saved int Later = 2 2\n"
+            "until text Canvas/Status = Weather: Later 2\n"
+            "until active Late = false 0.25\n"
+            "until active Nowhere = true 0.1\n"
+            "until saved string Name = x 0\n");
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(r[0]["frames"], 0) << "a state that holds already runs no frame";
+    EXPECT_TRUE(r[1]["ok"].get<bool>()) << r[1].dump();
+    EXPECT_NEAR(r[1]["waited"].get<double>(), 0.5, 1.5 / 60.0);
+    for (int i : {0, 2, 3}) {
+        EXPECT_TRUE(r[i]["ok"].get<bool>()) << r[i].dump();
+        EXPECT_EQ(r[i]["actual"], r[i]["expected"]);
+    }
+    EXPECT_EQ(r[4]["error"], "active \"Late\" is not false after 0.25 s of game time: it is true");
+    EXPECT_NEAR(r[4]["waited"].get<double>(), 0.25, 1.5 / 60.0);
+    EXPECT_EQ(r[5]["error"],
+              "active \"Nowhere\" is not true after 0.1 s of game time: no object at \"Nowhere\"");
+    EXPECT_EQ(r[6]["error"], "saved string Name is not \"x\" after 0 s of game time: it is \"\"");
+    EXPECT_EQ(r[6]["frames"], 0);
+    EXPECT_EQ(status, 2) << "an until that times out is a failed command";
+}
+
+TEST_F(Driver, UntilOnAStoppedClockFailsAfterItsSecondsOfRealTime) {
+    auto& late = h.engine().createObject("Late");
+    late.setActive(false);
+    h.clock().setTimeScale(0.0f);
+    const auto r = run("until active Late = true 1\n");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(
+        r[0]["error"],
+        "active \"Late\" is not true after 1 s of real time with the game clock stopped (time scale 0): "
+        "it is false");
+    EXPECT_EQ(r[0]["frames"], 60);
+    EXPECT_EQ(status, 2);
+}
+
+// Any bytes may come in: a line that is not UTF-8 is a failed command, bad
+// bytes read from the game show as U+FFFD, and every result is valid JSON.
+TEST_F(Driver, BytesThatAreNotUtf8GiveErrorResultsNotACrash) {
+    h.store().setString("Name", "caf\xE9");
+    h.engine().findPathAnyState("Canvas/Status")->get<eng::ui::Text>()->text = "\xFF\xFEWeather";
+    const std::string script =
+        "text Canvas/St\xC3tus\n"
+        "cl\xFFick Canvas/WeatherButton\n"
+        "expect text Canvas/Status = Weather: \xE9t\xE9\n"
+        "until saved string Name = \xED\xA0\x80 1\n"
+        "text Canvas/Status\n"
+        "saved string Name\n"
+        "expect text Canvas/Status = Weather\n";
+    std::istringstream in(script);
+    std::ostringstream out;
+    EXPECT_EQ(driver.run(in, out), 1);
+    std::vector<Json> r;
+    std::istringstream read(out.str());
+    for (std::string line; std::getline(read, line);) r.push_back(Json::parse(line));  // throws on bad UTF-8
+    ASSERT_EQ(r.size(), 7u) << out.str();
+    EXPECT_EQ(
+        r[0].dump(),
+        R"j({"line":1,"command":"text","ok":false,"error":"the line is not valid UTF-8 (byte 0xC3 at column 15)"})j");
+    EXPECT_EQ(r[1]["command"], "cl\xEF\xBF\xBDick");
+    EXPECT_EQ(r[1]["error"], "the line is not valid UTF-8 (byte 0xFF at column 3)");
+    EXPECT_EQ(r[2]["error"], "the line is not valid UTF-8 (byte 0xE9 at column 38)");
+    EXPECT_EQ(r[3]["error"], "the line is not valid UTF-8 (byte 0xED at column 27)")
+        << "a surrogate is no UTF-8";
+    EXPECT_EQ(r[4]["value"], "\xEF\xBF\xBD\xEF\xBF\xBDWeather");
+    EXPECT_EQ(r[5]["value"], "caf\xEF\xBF\xBD");
+    EXPECT_EQ(r[6]["actual"], "\xEF\xBF\xBD\xEF\xBF\xBDWeather");
+    EXPECT_EQ(r[6]["error"], "expectation failed") << "the raw bytes are compared, not the shown ones";
+    EXPECT_EQ(driver.failedCommands(), 4);
+
+    // execute() hands out the same results: they serialise as they are.
+    std::istringstream again(script);
+    int n = 0;
+    for (std::string line; std::getline(again, line);) {
+        const auto result = driver.execute(line, ++n);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_NO_THROW(result->dump()) << "line " << n;
+    }
 }
 
 TEST_F(Driver, AutopilotGoesThroughTheRegisteredSwitchAndScenesLoadByName) {

@@ -10,6 +10,7 @@
 namespace {
 
 struct LevelRun {
+    bool loaded = false;
     bool completed = false;
     double gameSeconds = 0.0;
     int coins = 0;
@@ -23,11 +24,17 @@ LevelRun driveLevel(int level, int vehicle) {
     h.store().setInt(game::keys::SelectedLevel, level);
     h.store().setInt(game::keys::SelectedVehicleNum, vehicle);
     h.engine().scenes().load("Gameplay");
-    h.frame();
-    auto* pilot = h.engine().findObjectOfType<content::Autopilot>();
+    // The scene is there after the frame the load happens in; 10 s of frames
+    // bound the wait in case loading ever takes frames.
+    content::Autopilot* pilot = nullptr;
+    for (int i = 0; i < 60 * 10 && !pilot; ++i) {
+        h.frame();
+        pilot = h.engine().findObjectOfType<content::Autopilot>();
+    }
     if (!pilot) return {};
     pilot->Engage();
     LevelRun r;
+    r.loaded = true;
     const double start = h.clock().time();
     for (int i = 0; i < 60 * 150; ++i) {
         h.frame();
@@ -51,8 +58,14 @@ TEST(AutopilotLevels, EveryCarFinishesTheFirstThreeLevels) {
     for (int level = 0; level < 3; ++level) {
         for (int vehicle = 0; vehicle < 3; ++vehicle) {
             const LevelRun r = driveLevel(level, vehicle);
-            EXPECT_TRUE(r.completed) << "level " << level << " car " << vehicle << (r.fell ? " fell off" : " did not finish")
-                                     << " after " << r.gameSeconds << " s";
+            if (!r.loaded) {
+                ADD_FAILURE() << "level " << level << " car " << vehicle
+                              << ": the gameplay scene has no autopilot after 10 s of frames";
+                continue;
+            }
+            EXPECT_TRUE(r.completed) << "level " << level << " car " << vehicle
+                                     << (r.fell ? " fell off" : " did not finish") << " after "
+                                     << r.gameSeconds << " s";
             EXPECT_GT(r.coins, 5) << "level " << level << " car " << vehicle;
         }
     }

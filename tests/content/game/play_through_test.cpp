@@ -21,22 +21,15 @@ protected:
         h.frame();
     }
 
-    // Runs one driver command and expects it to succeed.
-    nlohmann::ordered_json run(const std::string& line) {
+    // Runs one driver command; true when it succeeded (a failure is reported
+    // with the driver's result line).
+    bool run(const std::string& line) {
         auto r = driver.execute(line, ++lineNo);
         EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return {};
-        EXPECT_TRUE((*r)["ok"].get<bool>()) << line << " -> " << r->dump();
-        return *r;
-    }
-
-    // Frames until the object at `path` is active, within `seconds` of frames.
-    bool runUntilActive(const std::string& path, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            host.frame();
-            if (h.engine().find(path)) return true;
-        }
-        return false;
+        if (!r) return false;
+        const bool ok = (*r)["ok"].get<bool>();
+        EXPECT_TRUE(ok) << line << " -> " << r->dump();
+        return ok;
     }
 
     game::GamePlayController& controller() {
@@ -46,9 +39,10 @@ protected:
     }
 
     void startLevelFromMenu() {
-        ASSERT_TRUE(runUntilActive("MainMenu", 3.0)) << "the start scene opens the main menu";
-        run("click Canvas/PlayButton");
-        ASSERT_TRUE(runUntilActive("GameController", 10.0)) << "the loading scene opens the gameplay scene";
+        ASSERT_TRUE(run("until active MainMenu = true 10")) << "the start scene opens the main menu";
+        ASSERT_TRUE(run("click Canvas/PlayButton"));
+        ASSERT_TRUE(run("until active GameController = true 30"))
+            << "the loading scene opens the gameplay scene";
         run("expect saved string ZELKSceneToLoadName = Gameplay");
         run("frames 5");
     }
@@ -66,15 +60,15 @@ TEST_F(PlayThrough, MenuToFinishThenTheNextLevel) {
     run("expect saved int SelectedLevel = 0");
     run("expect saved int UnlockedLevelsCount = 1");
     run("autopilot on");
-    ASSERT_TRUE(runUntilActive("Screens/GameCompleteScreen", 90.0));
-    run("expect saved int UnlockedLevelsCount = 2");
+    ASSERT_TRUE(run("until active Screens/GameCompleteScreen = true 90"));
+    run("until saved int UnlockedLevelsCount = 2 5");
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f) << "the clock stops on the complete screen";
     const int coins = h.store().getInt(game::keys::TotalCoins);
     EXPECT_GT(coins, 10);
     run("expect text HUD/CoinBox/GemsCount = " + std::to_string(coins));
 
-    run("click Screens/GameCompleteScreen/Panel/NextButton");
-    ASSERT_TRUE(runUntilActive("GameController", 10.0));
+    ASSERT_TRUE(run("click Screens/GameCompleteScreen/Panel/NextButton"));
+    ASSERT_TRUE(run("until active GameController = true 30"));
     run("frames 5");
     run("expect saved int SelectedLevel = 1");
     eng::SceneObject* car = controller().CurrentVehicle.get();
@@ -82,8 +76,8 @@ TEST_F(PlayThrough, MenuToFinishThenTheNextLevel) {
     EXPECT_NEAR(car->position().x, controller().Levels[1].StartingPosition->position().x, 3.0f)
         << "the car starts on level 1";
     run("autopilot on");
-    ASSERT_TRUE(runUntilActive("Screens/GameCompleteScreen", 120.0));
-    run("expect saved int UnlockedLevelsCount = 3");
+    ASSERT_TRUE(run("until active Screens/GameCompleteScreen = true 120"));
+    run("until saved int UnlockedLevelsCount = 3 5");
 }
 
 TEST_F(PlayThrough, FallBeforeTheCheckpointFailsTheLevel) {
@@ -92,7 +86,7 @@ TEST_F(PlayThrough, FallBeforeTheCheckpointFailsTheLevel) {
     run("hold Up 0.8");
     h.input().queueKey(eng::Key::Up, true);
     h.input().queueKey(eng::Key::Left, true);
-    ASSERT_TRUE(runUntilActive("Screens/LevelFailedScreen", 20.0));
+    ASSERT_TRUE(run("until active Screens/LevelFailedScreen = true 20"));
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
     run("expect saved int SelectedLevel = 0");
     EXPECT_TRUE(controller().isGameOver);

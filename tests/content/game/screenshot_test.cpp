@@ -1,6 +1,7 @@
 // The real game in a window under Xvfb: the main menu and level 0 while the
 // autopilot drives, saved as screenshots that are real pictures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,23 +21,30 @@ TEST(GameScreenshots, MainMenuAndLevelZeroWhileDriving) {
     const auto menu = dir / "menu.png", level = dir / "level0.png", script = dir / "script.txt";
     {
         std::ofstream s(script);
-        s << "wait 1.5\nframes 20\n"
+        // Each step waits for the state it needs, so a slow machine (few
+        // frames, long frame times) only takes longer. The 6 s of driving are
+        // the picture's content, not a wait for something to happen.
+        s << "until active MainMenu = true 30\nframes 20\n"
           << "screenshot " << menu.string() << "\n"
           << "click Canvas/PlayButton\n"
-          << "wait 4\n"
-          << "expect active GameController = true\n"
+          << "until active GameController = true 60\n"
           << "autopilot on\n"
           << "wait 6\n"
           << "screenshot " << level.string() << "\n"
           << "expect saved int SelectedLevel = 0\n";
     }
     // Under AddressSanitizer, Mesa's and D-Bus's allocations kept until exit are not the game's leaks.
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" + binary.string() +
-                                "\" --no-vsync --data-dir \"" + (dir / "data").string() + "\" --drive \"" +
-                                script.string() + "\" > \"" + (dir / "out.jsonl").string() + "\" 2>&1";
+    // The game bounds every wait of the script itself; `timeout` bounds the
+    // run as a whole, should the game itself stop answering.
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 240 \"" +
+                                binary.string() + "\" --no-vsync --data-dir \"" + (dir / "data").string() +
+                                "\" --drive \"" + script.string() + "\" > \"" + (dir / "out.jsonl").string() +
+                                "\" 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream out(dir / "out.jsonl");
     const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "the game did not end within 240 s\n"
+                                                                  << log;
     ASSERT_EQ(status, 0) << log;
 
     testsupport::Picture a, b;

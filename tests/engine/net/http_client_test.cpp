@@ -1,20 +1,57 @@
 #include "engine/net/http_client.hpp"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "tests/support/loopback_server.hpp"
+
+// A resolver that gets no answer: name lookups of "*.stalled-lookup.test" in
+// this program block while holdStalledLookups(true) is in force (at most 5 s)
+// and then fail; every other name goes to the C library's getaddrinfo.
+// libcurl looks names up on its own threads through this function.
+namespace {
+std::mutex lookupMutex;
+std::condition_variable lookupReleased;
+bool lookupsReleased = false;
+std::atomic<int> stalledLookups{0};
+
+void holdStalledLookups(bool hold) {
+    {
+        std::lock_guard lock(lookupMutex);
+        lookupsReleased = !hold;
+    }
+    lookupReleased.notify_all();
+}
+}  // namespace
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+    using Lookup = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const auto real = reinterpret_cast<Lookup>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node == nullptr || !std::string_view(node).ends_with(".stalled-lookup.test"))
+        return real(node, service, hints, result);
+    ++stalledLookups;
+    {
+        std::unique_lock lock(lookupMutex);
+        lookupReleased.wait_for(lock, std::chrono::seconds(5), [] { return lookupsReleased; });
+    }
+    --stalledLookups;
+    return EAI_AGAIN;
+}
 
 namespace eng::net {
 namespace {
@@ -31,7 +68,7 @@ std::vector<uint8_t> everyByteValue() {
 // A real HTTP server on 127.0.0.1 with a port picked by the system, answering
 // on its own thread.
 class LoopbackServer : public testsupport::LoopbackServer {
-  public:
+public:
     LoopbackServer() {
         httplib::Server& s = server();
         s.Get("/text", [](const httplib::Request&, httplib::Response& res) {
@@ -59,9 +96,8 @@ class LoopbackServer : public testsupport::LoopbackServer {
             });
         });
         s.Get("/redirect",
-                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
-        s.Get("/loop",
-                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         s.Get("/redirect-to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1:1/file");
         });
@@ -90,7 +126,7 @@ bool pollUntilDone(HttpClient& client, const std::vector<std::shared_ptr<WebRequ
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<WebRequest> fetch(const std::string& path, RequestOptions options = {}) {
         auto request = client.get(server.url(path), options);
         EXPECT_TRUE(pollUntilDone(client, {request})) << path;
@@ -190,6 +226,29 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithCurlsMessage) {
     EXPECT_EQ(request->status(), 0);
     EXPECT_FALSE(request->error().empty());
     EXPECT_NE(request->error(), "time-out");
+}
+
+TEST_F(HttpClientTest, ANameLookupWithNoAnswerHoldsUpNeitherPollNorCancel) {
+    holdStalledLookups(true);
+    RequestOptions options;
+    options.connectTimeout = 200ms;
+    const auto timedOut = client.get("http://first.stalled-lookup.test/", options);
+    const auto cancelled = client.get("http://second.stalled-lookup.test/", options);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (stalledLookups < 2 && std::chrono::steady_clock::now() < deadline) {
+        client.poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(stalledLookups, 2) << "both lookups started";
+
+    cancelled->cancel();
+    EXPECT_EQ(cancelled->error(), "cancelled");
+    EXPECT_TRUE(pollUntilDone(client, {timedOut}));
+    EXPECT_EQ(timedOut->error(), "time-out");
+    // Both requests ended while their lookups were still blocked: neither
+    // poll() nor cancel() waited for them.
+    EXPECT_EQ(stalledLookups, 2) << "poll() or cancel() waited for a name lookup to end";
+    holdStalledLookups(false);
 }
 
 TEST_F(HttpClientTest, SeveralRequestsRunSideBySide) {

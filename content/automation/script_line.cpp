@@ -1,0 +1,292 @@
+#include "content/automation/script_line.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace automation {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Length of the well-formed UTF-8 sequence starting at text[i], or 0 when the
+// byte there starts none (a stray continuation byte, an overlong form, a
+// surrogate, a code point above U+10FFFF or a cut-off sequence).
+std::size_t sequenceLength(std::string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = at(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (at(i + 1) < low || at(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return length;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Splits off the first word; `rest` is what follows, trimmed.
+std::string_view word(std::string_view s, std::string_view& rest) {
+    s = trim(s);
+    const size_t sp = s.find_first_of(" \t");
+    if (sp == std::string_view::npos) {
+        rest = {};
+        return s;
+    }
+    rest = trim(s.substr(sp));
+    return s.substr(0, sp);
+}
+
+// Splits off the last word; `rest` is what comes before it, trimmed.
+std::string_view lastWord(std::string_view s, std::string_view& rest) {
+    s = trim(s);
+    const size_t sp = s.find_last_of(" \t");
+    if (sp == std::string_view::npos) {
+        rest = {};
+        return s;
+    }
+    rest = trim(s.substr(0, sp));
+    return s.substr(sp + 1);
+}
+
+bool parseDouble(std::string_view s, double& out) {
+    s = trim(s);
+    if (s.empty()) return false;
+    try {
+        size_t used = 0;
+        const std::string str(s);
+        out = std::stod(str, &used);
+        return used == str.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseInt(std::string_view s, long long& out) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool parseBool(std::string_view s, bool& out) {
+    s = trim(s);
+    if (s == "true" || s == "1" || s == "on") {
+        out = true;
+        return true;
+    }
+    if (s == "false" || s == "0" || s == "off") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+// A line that cannot run: thrown inside the parser, caught at its end.
+struct Refusal {
+    std::string message;
+};
+
+// "int", "float" or "string" with its KEY, as `saved` and the saved checks take them.
+void parseSavedSubject(std::string_view text, ScriptLine& p) {
+    std::string_view key;
+    const std::string_view kind = word(text, key);
+    p.result["kind"] = std::string(kind);
+    p.result["key"] = std::string(key);
+    p.subject = std::string(key);
+    if (key.empty()) throw Refusal{"a key is needed"};
+    if (kind == "int") {
+        p.saved = ScriptLine::Saved::Int;
+    } else if (kind == "float") {
+        p.saved = ScriptLine::Saved::Float;
+    } else if (kind == "string") {
+        p.saved = ScriptLine::Saved::String;
+    } else {
+        throw Refusal{"saved needs int, float or string"};
+    }
+}
+
+// The "text|active|saved SUBJECT = VALUE" part of expect and until. `value`
+// is the expected value as written.
+void parseCheck(std::string_view command, std::string_view body, std::string_view syntax, ScriptLine& p,
+                const std::function<std::string_view(std::string_view)>& takeValue) {
+    std::string_view check;
+    const std::string what(word(body, check));
+    p.result["what"] = what;
+    const size_t eq = check.find(" = ");
+    if (eq == std::string_view::npos)
+        throw Refusal{std::string(command) + " needs \"" + std::string(syntax) + "\""};
+    const std::string_view subject = trim(check.substr(0, eq));
+    const std::string_view value = takeValue(check.substr(eq + 3));
+    if (what == "text") {
+        p.check = ScriptLine::Check::Text;
+        p.subject = std::string(subject);
+        p.expectedText = std::string(value);
+        p.result["path"] = p.subject;
+        p.result["expected"] = p.expectedText;
+    } else if (what == "active") {
+        p.check = ScriptLine::Check::Active;
+        p.subject = std::string(subject);
+        p.result["path"] = p.subject;
+        if (!parseBool(value, p.expectedBool))
+            throw Refusal{std::string(command) + " active needs true or false"};
+        p.result["expected"] = p.expectedBool;
+    } else if (what == "saved") {
+        p.check = ScriptLine::Check::Saved;
+        parseSavedSubject(subject, p);
+        if (p.saved == ScriptLine::Saved::Int) {
+            if (!parseInt(value, p.expectedInt)) throw Refusal{"expected value is not an int"};
+            p.result["expected"] = p.expectedInt;
+        } else if (p.saved == ScriptLine::Saved::Float) {
+            if (!parseDouble(value, p.expectedFloat)) throw Refusal{"expected value is not a number"};
+            p.result["expected"] = p.expectedFloat;
+        } else {
+            p.expectedText = std::string(value);
+            p.result["expected"] = p.expectedText;
+        }
+    } else {
+        throw Refusal{std::string(command) + " needs text, active or saved"};
+    }
+}
+
+void parseArguments(const std::string& command, std::string_view rest, ScriptLine& p) {
+    using Kind = ScriptLine::Kind;
+    if (command == "click" || command == "text" || command == "active") {
+        p.kind = command == "click" ? Kind::Click : (command == "text" ? Kind::Text : Kind::Active);
+        p.subject = std::string(rest);
+        p.result["path"] = p.subject;
+        if (rest.empty()) throw Refusal{"an object path is needed"};
+    } else if (command == "key") {
+        p.kind = Kind::Key;
+        p.subject = std::string(rest);
+        p.result["key"] = p.subject;
+    } else if (command == "hold") {
+        p.kind = Kind::Hold;
+        std::string_view secondsText;
+        p.subject = std::string(word(rest, secondsText));
+        p.result["key"] = p.subject;
+        if (!parseDouble(secondsText, p.seconds) || p.seconds < 0.0) throw Refusal{"hold needs KEY SECONDS"};
+        p.result["seconds"] = p.seconds;
+    } else if (command == "wait") {
+        p.kind = Kind::Wait;
+        if (!parseDouble(rest, p.seconds) || p.seconds < 0.0) throw Refusal{"wait needs SECONDS"};
+        p.result["seconds"] = p.seconds;
+    } else if (command == "frames") {
+        p.kind = Kind::Frames;
+        if (!parseInt(rest, p.frames) || p.frames < 0 || p.frames > kMaxFramesPerCommand)
+            throw Refusal{"frames needs a count"};
+        p.result["frames"] = p.frames;
+    } else if (command == "saved") {
+        p.kind = Kind::Saved;
+        parseSavedSubject(rest, p);
+    } else if (command == "expect") {
+        p.kind = Kind::Expect;
+        parseCheck(command, rest, "... = VALUE", p, [](std::string_view value) { return value; });
+    } else if (command == "until") {
+        p.kind = Kind::Until;
+        parseCheck(command, rest, "... = VALUE SECONDS", p, [&](std::string_view valueAndSeconds) {
+            std::string_view value;
+            const std::string_view seconds = lastWord(valueAndSeconds, value);
+            if (!parseDouble(seconds, p.seconds) || p.seconds < 0.0)
+                throw Refusal{"until needs SECONDS after the value"};
+            return value;
+        });
+        p.result["seconds"] = p.seconds;
+    } else if (command == "autopilot") {
+        p.kind = Kind::Autopilot;
+        if (!parseBool(rest, p.on)) throw Refusal{"autopilot needs on or off"};
+        p.result["value"] = p.on;
+    } else if (command == "screenshot") {
+        p.kind = Kind::Screenshot;
+        p.subject = std::string(rest);
+        p.result["file"] = p.subject;
+        if (rest.empty()) throw Refusal{"screenshot needs a file name"};
+    } else if (command == "scene") {
+        p.kind = Kind::Scene;
+        p.subject = std::string(rest);
+        p.result["scene"] = p.subject;
+    } else if (command == "quit") {
+        p.kind = Kind::Quit;
+    } else {
+        throw Refusal{"unknown command \"" + command + "\""};
+    }
+}
+
+}  // namespace
+
+std::optional<std::size_t> firstInvalidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = sequenceLength(text, i);
+        if (n == 0) return i;
+        i += n;
+    }
+    return std::nullopt;
+}
+
+std::string validUtf8(std::string_view text) {
+    if (!firstInvalidUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = sequenceLength(text, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::optional<ScriptLine> parseScriptLine(std::string_view rawLine, int lineNumber) {
+    const std::string_view line = trim(rawLine);
+    if (line.empty() || line.front() == '#') return std::nullopt;
+
+    ScriptLine p;
+    std::string_view rest;
+    const std::string command(word(line, rest));
+    p.result["line"] = lineNumber;
+    if (const auto bad = firstInvalidUtf8(line)) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(line[*bad])));
+        p.result["command"] = validUtf8(command);
+        p.error = "the line is not valid UTF-8 (byte " + std::string(byte) + " at column " +
+                  std::to_string(line.data() + *bad - rawLine.data() + 1) + ")";
+        return p;
+    }
+    p.result["command"] = command;
+    try {
+        parseArguments(command, rest, p);
+    } catch (const Refusal& refusal) {
+        p.error = refusal.message;
+    }
+    return p;
+}
+
+}  // namespace automation

@@ -1,0 +1,79 @@
+#pragma once
+// One line of an automation script taken apart before anything of it runs.
+// Pure: it needs no game, so it is tested and fuzzed on its own
+// (tools/fuzz/driver_line_fuzz.cpp); the driver runs what it returns.
+//
+// A script comes from outside and may hold any bytes. Every text in a parsed
+// line's result is valid UTF-8, so the result always serialises: a line that
+// is not valid UTF-8 parses as an error ("the line is not valid UTF-8 ..."),
+// with the bad bytes shown as U+FFFD in the echoed command.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace automation {
+
+struct ScriptLine {
+    enum class Kind {
+        Click,
+        Key,
+        Hold,
+        Wait,
+        Frames,
+        Text,
+        Active,
+        Saved,
+        Expect,
+        Until,
+        Autopilot,
+        Screenshot,
+        Scene,
+        Quit
+    };
+    // What an expect or until checks.
+    enum class Check { Text, Active, Saved };
+    // The type of a saved value.
+    enum class Saved { Int, Float, String };
+
+    Kind kind = Kind::Quit;
+    // "line", "command" and the command's arguments as written: the start of
+    // the result line.
+    nlohmann::ordered_json result;
+    // Why the line cannot run (unknown command, missing or malformed
+    // argument, bytes that are not UTF-8); empty when it can.
+    std::string error;
+
+    // PATH (click, text, active, expect/until text|active), the key name (key,
+    // hold), the saved KEY, the screenshot FILE or the scene NAME.
+    std::string subject;
+    Check check = Check::Text;
+    Saved saved = Saved::Int;
+    // The expected value of an expect/until, by the type it is compared as.
+    std::string expectedText;
+    bool expectedBool = false;
+    long long expectedInt = 0;
+    double expectedFloat = 0.0;
+    // autopilot on|off.
+    bool on = false;
+    // frames N.
+    long long frames = 0;
+    // hold, wait and until.
+    double seconds = 0.0;
+};
+
+// Largest frame count of one command ("frames N", and the bound on every
+// command that runs frames until something happens).
+inline constexpr long long kMaxFramesPerCommand = 2'000'000;
+
+// Parses one script line; blank lines and lines starting with '#' give none.
+std::optional<ScriptLine> parseScriptLine(std::string_view line, int lineNumber);
+
+// `text` with every byte that is not part of valid UTF-8 replaced by U+FFFD:
+// safe to put into JSON, whatever its source.
+std::string validUtf8(std::string_view text);
+
+// Offset of the first byte of `text` that is not part of valid UTF-8, or none.
+std::optional<std::size_t> firstInvalidUtf8(std::string_view text);
+
+}  // namespace automation

@@ -1,0 +1,48 @@
+// The driver's own UTF-8 check against the JSON library's: a text the driver
+// lets through must serialise, and one it refuses must be one the library
+// refuses too.
+#include "content/automation/script_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ScriptLineUtf8, AgreesWithTheJsonLibraryOnEveryKindOfSequence) {
+    const std::string cases[] = {
+        "plain ASCII",
+        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x97",  // 2, 3 and 4 bytes
+        "\xEF\xBF\xBF\xF4\x8F\xBF\xBF",               // U+FFFF, U+10FFFF
+        std::string("nul \0 inside", 12),
+        "\x80",                   // a continuation byte alone
+        "\xC0\xAF",               // overlong '/'
+        "\xE0\x80\xAF",           // overlong, 3 bytes
+        "\xF0\x80\x80\xAF",       // overlong, 4 bytes
+        "\xED\xA0\x80",           // a surrogate
+        "\xF4\x90\x80\x80",       // above U+10FFFF
+        "\xF5\x80\x80\x80",       // no such lead byte
+        "\xFE\xFF",               // never in UTF-8
+        "cut \xE2\x82",           // a sequence cut off at the end
+        "\xE2\x82 cut inside",    // ... and in the middle
+        "\xC3\x28",               // a lead byte before ASCII
+        "ok \xC3\xA9 then \xE9",  // valid, then Latin-1
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        bool libraryAccepts = true;
+        try {
+            (void)nlohmann::json(text).dump();
+        } catch (const nlohmann::json::type_error&) {
+            libraryAccepts = false;
+        }
+        EXPECT_EQ(!automation::firstInvalidUtf8(text).has_value(), libraryAccepts);
+        const std::string shown = automation::validUtf8(text);
+        EXPECT_NO_THROW((void)nlohmann::json(shown).dump());
+        if (libraryAccepts) EXPECT_EQ(shown, text);
+    }
+    EXPECT_EQ(automation::validUtf8("a\xFF\xC3"), "a\xEF\xBF\xBD\xEF\xBF\xBD") << "one U+FFFD per bad byte";
+    EXPECT_EQ(automation::firstInvalidUtf8("ok \xC3\xA9 then \xE9"), 11u);
+}
+
+}  // namespace
