@@ -1,21 +1,25 @@
 // The offroad executable: windowed play by default, or a headless run with
 // a fixed frame time; either can be driven by an automation script.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/sdl_platform.hpp"
+#include "app/stop_signal.hpp"
 #include "content/automation/automation_driver.hpp"
+#include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
+#include "engine/store/data_folder_lock.hpp"
 
 namespace {
 
@@ -36,14 +40,59 @@ std::filesystem::path findAssets(const std::filesystem::path& exeDir) {
         if (std::filesystem::is_directory(candidate, ec))
             return std::filesystem::weakly_canonical(candidate, ec);
     }
-    return exeDir / ".." / ".." / "assets";
+    return (exeDir / ".." / ".." / "assets").lexically_normal();
 }
+
+// The shipped data must be a folder the game can list; false with the reason.
+bool assetsReadable(const std::filesystem::path& dir, std::string* reason) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        *reason = ec ? ec.message() : "no such folder";
+        return false;
+    }
+    if (!std::filesystem::is_directory(status)) {
+        *reason = "not a folder";
+        return false;
+    }
+    std::filesystem::directory_iterator listing(dir, ec);
+    if (ec) {
+        *reason = ec.message();
+        return false;
+    }
+    return true;
+}
+
+// Any host, ending the run once a stop signal arrived: the frame loops and the
+// driver stop where they stop for a quit.
+class StoppableHost : public automation::DriverHost {
+public:
+    StoppableHost(eng::Engine& engine, std::unique_ptr<automation::DriverHost> inner)
+        : engine_(engine), inner_(std::move(inner)) {}
+
+    void frame() override {
+        if (app::stopSignal() == 0) inner_->frame();
+        if (app::stopSignal() != 0) engine_.app().requestQuit();
+    }
+
+    bool screenshot(const std::filesystem::path& file, std::string* error) override {
+        return inner_->screenshot(file, error);
+    }
+
+private:
+    eng::Engine& engine_;
+    std::unique_ptr<automation::DriverHost> inner_;
+};
 
 // Windowed frames: events, real frame time, rendering (the renderer presents).
 class WindowedHost : public automation::DriverHost {
 public:
-    WindowedHost(eng::Engine& engine, app::EventPump& pump, eng::Renderer& renderer)
-        : engine_(engine), pump_(pump), renderer_(renderer), last_(SDL_GetPerformanceCounter()) {}
+    WindowedHost(eng::Engine& engine, app::EventPump& pump, eng::Renderer& renderer, eng::Window& window)
+        : engine_(engine),
+          pump_(pump),
+          renderer_(renderer),
+          window_(window),
+          last_(SDL_GetPerformanceCounter()) {}
 
     void frame() override {
         pump_.pump();
@@ -52,6 +101,7 @@ public:
             static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
         engine_.frame(dt);
+        showSaveProblem();
     }
 
     bool screenshot(const std::filesystem::path& file, std::string* error) override {
@@ -64,15 +114,27 @@ public:
     }
 
 private:
+    // The window's title tells the player while progress is not being saved.
+    void showSaveProblem() {
+        std::string problem = engine_.store().problem();
+        if (problem == shownProblem_) return;
+        shownProblem_ = std::move(problem);
+        const std::string title = shownProblem_.empty() ? "offroad" : "offroad - " + shownProblem_;
+        SDL_SetWindowTitle(window_.sdl(), title.c_str());
+    }
+
     eng::Engine& engine_;
     app::EventPump& pump_;
     eng::Renderer& renderer_;
+    eng::Window& window_;
     Uint64 last_;
+    std::string shownProblem_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::installStopSignals();
     CLI::App cli{
         "offroad - an off-road driving game.\n\n"
         "Windowed by default: F11 toggles full screen, Esc is the back key.\n\n" +
@@ -101,6 +163,12 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    cli.footer(
+        "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
+        "waiting for a line on standard input; the saved progress is committed and the exit status is\n"
+        "128 + the signal's number (143 for SIGTERM, 130 for SIGINT). A second signal ends it at once.\n"
+        "Exit status 1 also when no display can be opened (use --headless) or the assets folder\n"
+        "cannot be read.");
     CLI11_PARSE(cli, argc, argv);
 
     eng::EngineConfig config;
@@ -110,6 +178,11 @@ int main(int argc, char** argv) {
         dataDir.empty() ? eng::AppServices::defaultPersistentDataPath() : std::filesystem::path(dataDir);
     config.shippedDataPath =
         assetsDir.empty() ? findAssets(executableDir(argv[0])) : std::filesystem::path(assetsDir);
+    if (std::string why; !assetsReadable(config.shippedDataPath, &why)) {
+        std::cerr << "offroad: cannot read the assets folder " << config.shippedDataPath << ": " << why
+                  << ". Give the game's assets folder with --assets-dir FOLDER.\n";
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(config.persistentDataPath, ec);
     if (ec) {
@@ -117,27 +190,39 @@ int main(int argc, char** argv) {
                   << ec.message() << "\n";
         return 1;
     }
+    // One copy of the game per data folder: a second one would overwrite the
+    // first one's progress with its own. Held until the engine (and its
+    // store) is gone.
+    std::string lockError;
+    const auto dataFolderLock = eng::DataFolderLock::acquire(config.persistentDataPath, lockError);
+    if (!dataFolderLock) {
+        std::cerr << "offroad: " << lockError << "\n";
+        return 1;
+    }
 
-    std::unique_ptr<std::ifstream> scriptFile;
-    std::istream* script = nullptr;
+    // The script is read through a stop-aware buffer: a driver waiting for a
+    // line from a pipe or a terminal still stops on SIGTERM and SIGINT.
+    std::unique_ptr<app::StopAwareInput> scriptBuffer;
+    std::unique_ptr<std::istream> script;
     if (!drivePath.empty()) {
         if (drivePath == "-") {
-            script = &std::cin;
+            scriptBuffer = std::make_unique<app::StopAwareInput>(STDIN_FILENO, false);
         } else {
-            scriptFile = std::make_unique<std::ifstream>(drivePath);
-            if (!*scriptFile) {
+            const int fd = ::open(drivePath.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
                 std::cerr << "offroad: cannot read the automation script " << drivePath << "\n";
                 return 1;
             }
-            script = scriptFile.get();
+            scriptBuffer = std::make_unique<app::StopAwareInput>(fd, true);
         }
+        script = std::make_unique<std::istream>(scriptBuffer.get());
     }
 
     std::unique_ptr<eng::Window> window;
     if (!headless) {
-        if (!eng::displayAvailable()) {
-            std::cerr << "offroad: no display found (DISPLAY and WAYLAND_DISPLAY are not set). "
-                         "Run with --headless to play without a window.\n";
+        if (std::string why; !app::displayReachable(&why)) {
+            std::cerr << "offroad: no display found (" << why
+                      << "). Run with --headless to play without a window.\n";
             return 1;
         }
         eng::WindowOptions options;
@@ -155,6 +240,7 @@ int main(int argc, char** argv) {
     }
 
     eng::Engine engine(config);
+    content::installServices(engine);
     if (!headless) engine.setAppServices(std::make_unique<app::SdlAppServices>());
     registerScenes(engine.scenes());
     const std::string start = sceneName.empty() ? std::string(firstSceneName()) : sceneName;
@@ -169,7 +255,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<automation::DriverHost> host;
     std::unique_ptr<app::EventPump> pump;
     if (headless) {
-        host = std::make_unique<automation::HeadlessHost>(engine);
+        host = std::make_unique<StoppableHost>(engine, std::make_unique<automation::HeadlessHost>(engine));
     } else {
         auto& renderer = engine.addService<eng::Renderer>(*window);
         if (!renderer.ok()) {
@@ -177,7 +263,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         pump = std::make_unique<app::EventPump>(engine, *window);
-        host = std::make_unique<WindowedHost>(engine, *pump, renderer);
+        host = std::make_unique<StoppableHost>(
+            engine, std::make_unique<WindowedHost>(engine, *pump, renderer, *window));
     }
 
     // The first frame applies the scene load.
@@ -192,5 +279,9 @@ int main(int argc, char** argv) {
         while (!engine.quitRequested()) host->frame();
     }
     engine.quit();
+    if (const int signal = app::stopSignal()) {
+        eng::log::infof("Stopped by {}; progress saved", app::signalName(signal));
+        return 128 + signal;
+    }
     return status;
 }

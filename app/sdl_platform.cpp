@@ -1,5 +1,7 @@
 #include "app/sdl_platform.hpp"
 
+#include <cstdlib>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/window.hpp"
@@ -8,7 +10,36 @@
 namespace app {
 
 void SdlAppServices::platformOpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) eng::log::warningf("Cannot open {}: {}", url, SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        eng::log::warningf("Cannot open {}: {}", eng::log::outside(url, 1000), SDL_GetError());
+}
+
+bool displayReachable(std::string* reason) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    if (!hasX11 && !hasWayland) {
+        *reason = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
+    std::string drivers, named;
+    if (hasX11) {
+        drivers = "x11";
+        named = std::string("DISPLAY=") + x11;
+    }
+    if (hasWayland) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+        named += (named.empty() ? "WAYLAND_DISPLAY=" : " or WAYLAND_DISPLAY=") + std::string(wayland);
+    }
+    // A hint of default priority: SDL_VIDEODRIVER in the environment wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *reason = "cannot connect to " + named + ": " + SDL_GetError();
+        return false;
+    }
+    // The window starts video again; until then nothing of SDL is kept.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
 }
 
 std::optional<eng::Key> keyFromSdl(SDL_Keycode k) {

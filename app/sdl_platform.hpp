@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 
 #include "engine/core/app_services.hpp"
 #include "engine/core/input.hpp"
@@ -24,6 +25,14 @@ protected:
 };
 
 std::optional<eng::Key> keyFromSdl(SDL_Keycode key);
+
+// Whether a display server can be reached, checked before the window opens.
+// Only the drivers of the servers named in the environment are tried (x11 for
+// DISPLAY, wayland for WAYLAND_DISPLAY): when the named server is not there,
+// SDL would otherwise fall back to its offscreen driver and the game would run
+// with no visible window. SDL_VIDEODRIVER in the environment still decides.
+// False with the reason when no display can be used.
+bool displayReachable(std::string* reason);
 
 class EventPump {
 public:

@@ -1,0 +1,44 @@
+#pragma once
+// Stopping a run from outside (SIGTERM from `timeout` or CI, SIGINT from
+// Ctrl+C). The handler only records the signal and wakes a reader waiting on
+// standard input; the frame loops look at stopSignal() after every frame and
+// end the run the way a quit does, so the store commits and the program
+// returns 128 + the signal's number (143 for SIGTERM, 130 for SIGINT).
+//
+// After the first signal both go back to their default action: a second one
+// ends the process at once, for a run that is stuck inside a single frame.
+#include <streambuf>
+
+namespace app {
+
+// Installs the handler for SIGTERM and SIGINT and tells SDL to install none
+// of its own (SDL_HINT_NO_SIGNAL_HANDLERS). Call before SDL starts.
+void installStopSignals();
+
+// 0 until a stop signal arrived, then that signal's number.
+int stopSignal();
+
+// "SIGTERM", "SIGINT" or "signal N".
+const char* signalName(int signal);
+
+// The automation driver's input (standard input, a file, a pipe): reads the
+// file descriptor, and ends as at end of file once a stop signal arrives,
+// also while a read is waiting for a line that never comes.
+class StopAwareInput : public std::streambuf {
+public:
+    // Closes `fd` at the end when `owned`.
+    StopAwareInput(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    ~StopAwareInput() override;
+    StopAwareInput(const StopAwareInput&) = delete;
+    StopAwareInput& operator=(const StopAwareInput&) = delete;
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_;
+    bool owned_;
+    char buffer_[4096];
+};
+
+}  // namespace app
