@@ -4,6 +4,7 @@
 #include "content/scenes/demo/demo_scene.hpp"
 #include "content/scenes/front_end_scenes.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "frontend/zelk_application.hpp"
 
 void registerScenes(eng::SceneManager& scenes) {
     scenes.add("Demo", demo::buildDemoScene);
@@ -11,6 +12,9 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.add("ZELKInGameLoadingAnimated", content::buildLoadingScene);
     scenes.add("MainMenu", content::buildMainMenuScene);
     scenes.addSteps("Gameplay", content::gameplaySceneSteps());
+    // A scene that cannot be built (a level file refused) sends the player
+    // back to the main menu, which shows why.
+    scenes.setFailureScene(std::string(game::ZELKApplication::FallbackSceneName));
     content::registerAutopilotSwitch();
 }
 

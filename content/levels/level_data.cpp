@@ -1,17 +1,109 @@
 #include "content/levels/level_data.hpp"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fmt/format.h>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace content {
 namespace {
 
 using nlohmann::json;
+namespace lim = level_limits;
+
+// Text from the file itself (a parser's token, a key) goes into messages
+// cut short and with anything but printable ASCII escaped.
+std::string printable(std::string_view text, std::size_t maxLength = 40) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < maxLength; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("\\x{:02x}", c);
+        }
+    }
+    if (text.size() > maxLength) out += "...";
+    return out;
+}
+
+// Follows a parse to where it stops, to name the field of a number the
+// parser cannot hold (1e400). Paths read like the reader's own: points and
+// sizes name their axes (centreLine[4].x, props[0].size.y).
+class FieldLocator {
+public:
+    std::string path;
+    std::string token;
+
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(json::number_integer_t) { return value(); }
+    bool number_unsigned(json::number_unsigned_t) { return value(); }
+    bool number_float(json::number_float_t, const json::string_t&) { return value(); }
+    bool string(json::string_t&) { return value(); }
+    bool binary(json::binary_t&) { return value(); }
+    bool start_object(std::size_t) { return open(false); }
+    bool start_array(std::size_t) { return open(true); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(json::string_t& k) {
+        frames_.back().key = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception&) {
+        token = lastToken;
+        path = currentPath();
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+
+    bool open(bool array) {
+        frames_.push_back({array, 0, {}});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return value();
+    }
+    bool value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return true;
+    }
+    // Whether the elements of array frame `i` are the axes of one vector.
+    bool axesAt(std::size_t i) const {
+        if (i == 0) return false;
+        const Frame& parent = frames_[i - 1];
+        if (!parent.array) return parent.key == "size";
+        return i == 2 && !frames_[0].array && frames_[0].key == "centreLine";
+    }
+    std::string currentPath() const {
+        static constexpr const char* kAxes[] = {"x", "y", "z", "speed"};
+        std::string out;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            if (!f.array) {
+                out += (out.empty() ? "" : ".") + printable(f.key);
+            } else if (axesAt(i) && f.index < std::size(kAxes)) {
+                out += std::string(".") + kAxes[f.index];
+            } else {
+                out += fmt::format("[{}]", f.index);
+            }
+        }
+        return out.empty() ? "(document)" : out;
+    }
+
+    std::vector<Frame> frames_;
+};
 
 struct Reader {
     const std::string& file;
@@ -20,25 +112,52 @@ struct Reader {
         throw LevelDataError(fmt::format("{}: {}: {}", file, field, what));
     }
 
-    float number(const json& j, const std::string& field) const {
+    const json& member(const json& obj, const char* key, const std::string& field) const {
+        if (!obj.contains(key)) fail(field, "missing");
+        return obj.at(key);
+    }
+
+    // A finite number; the range is checked in double, before any narrowing.
+    double number(const json& j, const std::string& field) const {
         if (!j.is_number()) fail(field, "expected a number");
         const double v = j.get<double>();
         if (!std::isfinite(v)) fail(field, "expected a finite number");
+        return v;
+    }
+
+    float between(const json& j, const std::string& field, double lo, double hi) const {
+        const double v = number(j, field);
+        if (v < lo || v > hi) fail(field, fmt::format("{} is not between {} and {}", v, lo, hi));
         return static_cast<float>(v);
     }
 
-    float numberIn(const json& obj, const char* key, const std::string& path, float fallback, float lo, float hi) const {
+    float numberIn(const json& obj, const char* key, const std::string& path, float fallback, double lo,
+                   double hi) const {
         if (!obj.contains(key)) return fallback;
-        const std::string field = path + "." + key;
-        const float v = number(obj.at(key), field);
-        if (v < lo || v > hi) fail(field, fmt::format("must be between {} and {}", lo, hi));
-        return v;
+        return between(obj.at(key), path + "." + key, lo, hi);
+    }
+
+    // A coordinate of a route point, inside the level's area: at most
+    // `limit` metres `where` its origin.
+    float coordinate(const json& j, const std::string& field, double limit, const char* where) const {
+        const double v = number(j, field);
+        if (std::abs(v) > limit)
+            fail(field,
+                 fmt::format("{} is outside the level's area (at most {} m {} its origin)", v, limit, where));
+        return static_cast<float>(v);
+    }
+
+    const json& array(const json& j, const std::string& field, std::size_t maxEntries,
+                      const char* what) const {
+        if (!j.is_array()) fail(field, "expected an array");
+        if (j.size() > maxEntries)
+            fail(field, fmt::format("{} {}, more than the {} a level may have", j.size(), what, maxEntries));
+        return j;
     }
 
     float fraction(const json& obj, const std::string& path) const {
         if (!obj.is_object()) fail(path, "expected an object");
-        if (!obj.contains("at")) fail(path + ".at", "missing");
-        return numberIn(obj, "at", path, 0.0f, 0.0f, 1.0f);
+        return between(member(obj, "at", path + ".at"), path + ".at", 0.0, 1.0);
     }
 
     Side side(const json& obj, const std::string& path) const {
@@ -62,105 +181,132 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-LevelData parseLevel(const std::string& text, const std::string& fileName) {
-    LevelData level;
-    level.file = fileName;
-    Reader r{level.file};
-    json doc;
+json parseDocument(const std::string& text, const std::string& fileName) {
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LevelDataError(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
+        return json::parse(text);
+    } catch (const json::out_of_range&) {
+        // A number beyond what a double holds: find its field.
+        FieldLocator where;
+        json::sax_parse(text, &where);
+        throw LevelDataError(fmt::format("{}: {}: {} is too large to be read as a number", fileName,
+                                         where.path, printable(where.token)));
+    } catch (const json::exception& e) {
+        // nlohmann's messages start with their own tag ("[json.exception.parse_error.101] ").
+        std::string_view what = e.what();
+        if (const auto tag = what.find("] "); what.starts_with("[json.exception") && tag != what.npos)
+            what.remove_prefix(tag + 2);
+        throw LevelDataError(fmt::format("{}: not valid JSON: {}", fileName, printable(what, 200)));
     }
+}
+
+// The number of coins `row` places along a route of `routeLength` metres,
+// counted in double so that no row is too long to count.
+double coinCount(const CoinRow& row, double routeLength) {
+    const double span = (static_cast<double>(row.to) - row.from) * routeLength;
+    return span < 0 ? 0.0 : std::floor(span / row.every) + 1.0;
+}
+
+void readLevel(const json& doc, LevelData& level, const Reader& r) {
     if (!doc.is_object()) r.fail("(document)", "expected an object");
 
-    if (!doc.contains("name") || !doc["name"].is_string()) r.fail("name", "expected a string");
-    level.name = doc["name"].get<std::string>();
+    const json& name = r.member(doc, "name", "name");
+    if (!name.is_string()) r.fail("name", "expected a string");
+    level.name = name.get<std::string>();
+    if (level.name.empty()) r.fail("name", "must not be empty");
+    if (level.name.size() > lim::kMaxNameLength)
+        r.fail("name", fmt::format("longer than {} characters", lim::kMaxNameLength));
 
-    if (!doc.contains("centreLine") || !doc["centreLine"].is_array()) r.fail("centreLine", "expected an array of points");
-    const json& line = doc["centreLine"];
+    const json& line =
+        r.array(r.member(doc, "centreLine", "centreLine"), "centreLine", lim::kMaxRoutePoints, "points");
     if (line.size() < 2) r.fail("centreLine", "needs at least two points");
+    double routeLength = 0.0;
     for (size_t i = 0; i < line.size(); ++i) {
         const std::string field = fmt::format("centreLine[{}]", i);
         const json& p = line[i];
-        if (!p.is_array() || p.size() < 3 || p.size() > 4) r.fail(field, "expected [x, y, z] or [x, y, z, speed]");
+        if (!p.is_array() || p.size() < 3 || p.size() > 4)
+            r.fail(field, "expected [x, y, z] or [x, y, z, speed]");
         RoutePoint pt;
-        pt.position = {r.number(p[0], field + ".x"), r.number(p[1], field + ".y"), r.number(p[2], field + ".z")};
-        if (p.size() == 4) {
-            pt.speedKmh = r.number(p[3], field + ".speed");
-            if (pt.speedKmh < 0 || pt.speedKmh > 200) r.fail(field + ".speed", "must be between 0 and 200");
-        }
+        pt.position = {r.coordinate(p[0], field + ".x", lim::kMaxHorizontal, "to either side of"),
+                       r.coordinate(p[1], field + ".y", lim::kMaxHeight, "above or below"),
+                       r.coordinate(p[2], field + ".z", lim::kMaxHorizontal, "ahead of or behind")};
+        if (p.size() == 4) pt.speedKmh = r.between(p[3], field + ".speed", 0.0, 200.0);
         if (!level.centreLine.empty()) {
             const eng::Vec3 d = pt.position - level.centreLine.back().position;
             if (std::hypot(d.x, d.z) < 0.5f) r.fail(field, "is less than 0.5 m from the point before it");
+            routeLength += glm::length(d);
         }
         level.centreLine.push_back(pt);
     }
-    level.roadWidth = r.numberIn(doc, "roadWidth", "roadWidth", 9.0f, 3.0f, 40.0f);
+    if (routeLength > lim::kMaxRouteLength)
+        r.fail("centreLine",
+               fmt::format("the route is {:.0f} m long, more than {} m", routeLength, lim::kMaxRouteLength));
+    level.roadWidth = r.numberIn(doc, "roadWidth", "roadWidth", 9.0f, 3.0, 40.0);
 
     if (doc.contains("gaps")) {
-        const json& g = doc["gaps"];
-        if (!g.is_array()) r.fail("gaps", "expected an array of segment indices");
+        const json& g = r.array(doc.at("gaps"), "gaps", lim::kMaxGaps, "gaps");
+        const std::size_t segments = line.size() - 1;
         for (size_t i = 0; i < g.size(); ++i) {
             const std::string field = fmt::format("gaps[{}]", i);
             if (!g[i].is_number_integer()) r.fail(field, "expected a segment index");
-            const int idx = g[i].get<int>();
-            if (idx < 0 || idx >= static_cast<int>(line.size()) - 1)
-                r.fail(field, fmt::format("segment {} does not exist (the route has {})", idx, line.size() - 1));
-            level.gaps.push_back(idx);
+            // Non-negative integers read as unsigned, negative ones as signed.
+            const bool exists = g[i].is_number_unsigned() && g[i].get<std::uint64_t>() < segments;
+            if (!exists)
+                r.fail(field,
+                       fmt::format("segment {} does not exist (the route has {})", g[i].dump(), segments));
+            level.gaps.push_back(static_cast<int>(g[i].get<std::uint64_t>()));
         }
     }
 
     for (auto [key, marker] : {std::pair{"start", &level.start}, std::pair{"checkpoint", &level.checkpoint},
                                std::pair{"finish", &level.finish}}) {
-        if (!doc.contains(key)) r.fail(key, "missing");
-        marker->at = r.fraction(doc[key], key);
+        marker->at = r.fraction(r.member(doc, key, key), key);
     }
     if (!(level.start.at < level.checkpoint.at && level.checkpoint.at < level.finish.at))
         r.fail("checkpoint.at", "start, checkpoint and finish must come in that order along the route");
 
     if (doc.contains("ramps")) {
-        const json& a = doc["ramps"];
-        if (!a.is_array()) r.fail("ramps", "expected an array");
+        const json& a = r.array(doc.at("ramps"), "ramps", lim::kMaxRamps, "ramps");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = fmt::format("ramps[{}]", i);
             RampData d;
             d.at = r.fraction(a[i], p);
-            d.length = r.numberIn(a[i], "length", p, d.length, 2.0f, 60.0f);
-            d.height = r.numberIn(a[i], "height", p, d.height, 0.2f, 10.0f);
-            d.width = r.numberIn(a[i], "width", p, 0.0f, 0.0f, 40.0f);
+            d.length = r.numberIn(a[i], "length", p, d.length, 2.0, 60.0);
+            d.height = r.numberIn(a[i], "height", p, d.height, 0.2, 10.0);
+            d.width = r.numberIn(a[i], "width", p, 0.0f, 0.0, 40.0);
             level.ramps.push_back(d);
         }
     }
     if (doc.contains("failZones")) {
-        const json& a = doc["failZones"];
-        if (!a.is_array()) r.fail("failZones", "expected an array");
+        const json& a = r.array(doc.at("failZones"), "failZones", lim::kMaxFailZones, "fail zones");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = fmt::format("failZones[{}]", i);
             FailZoneData d;
             d.at = r.fraction(a[i], p);
             d.side = r.side(a[i], p);
             d.kind = r.oneOf(a[i], "kind", p, "water", {"water", "cliff"});
-            d.length = r.numberIn(a[i], "length", p, d.length, 2.0f, 200.0f);
-            d.width = r.numberIn(a[i], "width", p, d.width, 2.0f, 200.0f);
+            d.length = r.numberIn(a[i], "length", p, d.length, 2.0, 200.0);
+            d.width = r.numberIn(a[i], "width", p, d.width, 2.0, 200.0);
             level.failZones.push_back(d);
         }
     }
     if (doc.contains("coins")) {
-        const json& c = doc["coins"];
+        const json& c = doc.at("coins");
         if (!c.is_object()) r.fail("coins", "expected an object");
         CoinRow row;
-        row.from = r.numberIn(c, "from", "coins", row.from, 0.0f, 1.0f);
-        row.to = r.numberIn(c, "to", "coins", row.to, 0.0f, 1.0f);
-        row.every = r.numberIn(c, "every", "coins", row.every, 2.0f, 500.0f);
+        row.from = r.numberIn(c, "from", "coins", row.from, 0.0, 1.0);
+        row.to = r.numberIn(c, "to", "coins", row.to, 0.0, 1.0);
+        row.every = r.numberIn(c, "every", "coins", row.every, 2.0, 500.0);
         if (row.to < row.from) r.fail("coins.to", "must not come before coins.from");
+        const double count = coinCount(row, routeLength);
+        if (count > lim::kMaxCoinsPerRow)
+            r.fail("coins.every",
+                   fmt::format(
+                       "{} m along {:.0f} m of route makes {:.0f} coins, more than the {} a row may have",
+                       row.every, (row.to - row.from) * routeLength, count, lim::kMaxCoinsPerRow));
         level.coins = row;
     }
     if (doc.contains("props")) {
-        const json& a = doc["props"];
-        if (!a.is_array()) r.fail("props", "expected an array");
+        const json& a = r.array(doc.at("props"), "props", lim::kMaxProps, "props");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = fmt::format("props[{}]", i);
             PropData d;
@@ -168,28 +314,75 @@ LevelData parseLevel(const std::string& text, const std::string& fileName) {
             d.side = r.side(a[i], p);
             d.kind = r.oneOf(a[i], "kind", p, "rock", {"rock", "tree", "crate"});
             if (a[i].contains("size")) {
-                const json& s = a[i]["size"];
+                const json& s = a[i].at("size");
                 if (!s.is_array() || s.size() != 3) r.fail(p + ".size", "expected [x, y, z]");
-                d.size = {r.number(s[0], p + ".size.x"), r.number(s[1], p + ".size.y"), r.number(s[2], p + ".size.z")};
+                d.size = {r.between(s[0], p + ".size.x", 0.2, 50.0),
+                          r.between(s[1], p + ".size.y", 0.2, 50.0),
+                          r.between(s[2], p + ".size.z", 0.2, 50.0)};
             }
             level.props.push_back(d);
         }
+    }
+}
+
+}  // namespace
+
+std::vector<float> coinDistances(const CoinRow& row, float routeLength) {
+    std::vector<float> out;
+    if (!(row.every > 0.0f)) return out;
+    const double count = coinCount(row, routeLength);
+    if (!(count > 0.0)) return out;  // also a count that is not a number
+    const int n = static_cast<int>(std::min(count, static_cast<double>(level_limits::kMaxCoinsPerRow)));
+    const double from = static_cast<double>(row.from) * routeLength;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<float>(from + i * static_cast<double>(row.every)));
+    return out;
+}
+
+LevelData parseLevel(const std::string& text, const std::string& fileName) {
+    LevelData level;
+    level.file = fileName;
+    const json doc = parseDocument(text, fileName);
+    const Reader r{level.file};
+    try {
+        readLevel(doc, level, r);
+    } catch (const json::exception& e) {
+        // The reader checks every type before reading it; this is the net
+        // under that rule, so a slip is still refused and not a crash.
+        throw LevelDataError(fmt::format("{}: (document): {}", fileName, printable(e.what(), 200)));
     }
     return level;
 }
 
 LevelData loadLevelFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw LevelDataError(fmt::format("{}: is a folder, not a file", name));
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelDataError(fmt::format("{}: cannot be read", path.string()));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseLevel(ss.str(), path.filename().string());
+    if (!in) throw LevelDataError(fmt::format("{}: cannot be read ({})", name, std::strerror(errno)));
+    std::string text(level_limits::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw LevelDataError(fmt::format("{}: cannot be read ({})", name, std::strerror(errno)));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > level_limits::kMaxFileBytes)
+        throw LevelDataError(fmt::format("{}: larger than {} bytes", name, level_limits::kMaxFileBytes));
+    return parseLevel(text, name);
 }
 
-std::vector<LevelData> loadLevels(const std::filesystem::path& folder, int count) {
+std::vector<LevelData> loadLevels(const game::LevelIndex& index) {
     std::vector<LevelData> out;
-    for (int i = 0; i < count; ++i) out.push_back(loadLevelFile(folder / fmt::format("level_{:02d}.json", i)));
+    out.reserve(index.files.size());
+    for (const std::string& file : index.files) out.push_back(loadLevelFile(index.folder / file));
     return out;
+}
+
+std::vector<LevelData> loadLevels(const std::filesystem::path& folder) {
+    try {
+        return loadLevels(game::readLevelIndex(folder));
+    } catch (const game::LevelIndexError& e) {
+        throw LevelDataError(e.what());
+    }
 }
 
 RoutePath::RoutePath(const std::vector<RoutePoint>& points) : points_(points) {

@@ -1,12 +1,17 @@
 #pragma once
-// Levels as data: one JSON file per level in assets/levels/ ("level_00.json"
-// ... "level_19.json"), read by the gameplay scene builder.
+// Levels as data: one JSON file per level in assets/levels/, listed in play
+// order by the folder's index "levels.json" (game/catalogue/level_catalogue.hpp),
+// read by the gameplay scene builder. The files are written by hand; every
+// field is described in assets/levels/README.md.
 //
 // Every position is in metres, relative to the level's origin; levels are
 // laid side by side in the one gameplay scene, level i at x = i * spacing.
 // A file that does not hold a valid level fails with LevelDataError, whose
-// message names the file and the field ("level_03.json: centreLine[4].y:
-// expected a number").
+// message names the file and the field as a path into the document
+// (".../level_03.json: centreLine[4].x: 300000000 is outside the level's
+// area"). Every number must be finite and inside its range, every count at
+// most its maximum below, every field of its type; a number too large for
+// the reader (1e400) is refused the same way.
 //
 // File format:
 // {
@@ -22,6 +27,8 @@
 //   "coins": {"from": 0.05, "to": 0.95, "every": 12},        // coins along the route
 //   "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}]
 // }
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -29,8 +36,28 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "game/catalogue/level_catalogue.hpp"
 
 namespace content {
+
+// What a level file may hold; a file beyond any of these is refused.
+namespace level_limits {
+// Route points lie within this distance of the level's origin along x and z...
+inline constexpr double kMaxHorizontal = 100'000.0;
+// ... and within this height above or below it.
+inline constexpr double kMaxHeight = 10'000.0;
+// Positions along the route are floats: at 50 km they still resolve 4 mm.
+inline constexpr double kMaxRouteLength = 50'000.0;
+inline constexpr std::size_t kMaxRoutePoints = 1000;
+inline constexpr std::size_t kMaxGaps = 100;
+inline constexpr std::size_t kMaxRamps = 100;
+inline constexpr std::size_t kMaxFailZones = 100;
+inline constexpr std::size_t kMaxProps = 500;
+inline constexpr int kMaxCoinsPerRow = 1000;
+inline constexpr std::size_t kMaxNameLength = 80;
+// A shipped level is a few kilobytes.
+inline constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
+}  // namespace level_limits
 
 class LevelDataError : public std::runtime_error {
 public:
@@ -51,7 +78,7 @@ struct RampData {
     float at = 0.0f;
     float length = 10.0f;
     float height = 2.0f;
-    float width = 0.0f;  // 0: the road's width
+    float width = 0.0f;  // 0: 70 % of the road's width
 };
 
 enum class Side { Left, Right };
@@ -70,6 +97,11 @@ struct CoinRow {
     float every = 12.0f;  // metres along the route
 };
 
+// Distances along a route of `routeLength` metres at which `row` places its
+// coins: from `from`, every `every` metres up to `to`, at most
+// level_limits::kMaxCoinsPerRow of them however long the route.
+std::vector<float> coinDistances(const CoinRow& row, float routeLength);
+
 struct PropData {
     float at = 0.0f;
     Side side = Side::Right;
@@ -78,7 +110,7 @@ struct PropData {
 };
 
 struct LevelData {
-    std::string file;  // file name, for messages
+    std::string file;  // the file as it was named to the reader, for messages
     std::string name;
     std::vector<RoutePoint> centreLine;
     float roadWidth = 9.0f;
@@ -94,9 +126,14 @@ struct LevelData {
 
 // Parses one level; `fileName` is used in error messages.
 LevelData parseLevel(const std::string& jsonText, const std::string& fileName);
+// Reads and parses one file; messages name it by `path` as given.
 LevelData loadLevelFile(const std::filesystem::path& path);
-// Loads level_00.json ... level_<count-1>.json from `folder`.
-std::vector<LevelData> loadLevels(const std::filesystem::path& folder, int count);
+// Loads the levels `index` lists, in its order.
+std::vector<LevelData> loadLevels(const game::LevelIndex& index);
+// Reads the index of the levels folder `folder` and loads the levels it
+// lists; a missing folder or a refused index fails as a whole, with the
+// index's message.
+std::vector<LevelData> loadLevels(const std::filesystem::path& folder);
 
 // The route as a polyline: position and heading at a distance along it.
 class RoutePath {

@@ -3,6 +3,7 @@
 #include "content/effects/scene_look.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "frontend/async_scene_loader.hpp"
@@ -58,6 +59,43 @@ void backdrop(eng::Scene& scene) {
         r.set(eng::Mesh::wedge({6, 1.5f, 8}), {0.72f, 0.52f, 0.26f, 1});
         r.isStatic = true;
     });
+}
+
+// Breaks `text` into lines of at most `width` characters at spaces (a
+// longer word keeps a line of its own); at most `maxLines` lines, the last
+// one ending in "..." when text was left out.
+std::string wrapText(const std::string& text, std::size_t width, std::size_t maxLines) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (lines.size() > maxLines) {
+        lines.resize(maxLines);
+        lines.back() += " ...";
+    }
+    std::string out;
+    for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+    return out;
+}
+
+// The notice the main menu shows when the scene the player asked for could
+// not be built (a level file refused, the levels folder missing): what
+// failed and why, below the buttons, until the menu is left.
+void loadFailureNotice(eng::SceneObject& canvas, const eng::SceneLoadFailure& failure) {
+    eng::SceneObject& box = panel(canvas, "LoadFailure", {0.5f, 0.0f}, {1180, 166}, {0, 14}, colors::panel);
+    box.get<eng::ui::Image>()->raycastTarget = false;
+    label(box, "Title", "\"" + failure.scene + "\" could not be opened", {0.5f, 1.0f}, {1140, 44}, {0, -8},
+          30, colors::red)
+        .bold = true;
+    auto& message =
+        label(box, "Message", wrapText(failure.error, 86, 4), {0.5f, 0.0f}, {1140, 112}, {0, 8}, 22);
+    message.align = eng::ui::TextAlign::Left;
 }
 
 game::SoundController& soundController(eng::Scene& scene) {
@@ -118,6 +156,8 @@ void buildMainMenuScene(eng::Scene& scene) {
     button(c, "PlayButton", "Play", {0.5f, 0.5f}, {380, 76}, {0, -10}, &menu, "PlayButtonPressed", colors::accent);
     button(c, "ContinueButton", "Continue", {0.5f, 0.5f}, {380, 76}, {0, -110}, &menu, "ContinueButtonPressed",
            colors::green);
+    // The main menu is the scene a failed load falls back to.
+    if (auto failure = scene.engine().scenes().takeFailure()) loadFailureNotice(c, *failure);
 }
 
 }  // namespace content

@@ -50,24 +50,83 @@ std::string SceneManager::activeSceneName() const {
 
 Scene* SceneManager::activeScene() const { return engine_.activeScene(); }
 
+std::optional<SceneLoadFailure> SceneManager::takeFailure() {
+    std::optional<SceneLoadFailure> out = std::move(failure_);
+    failure_.reset();
+    return out;
+}
+
+void SceneManager::recordFailure(const std::string& name, const std::string& error) {
+    log::errorf("Building scene \"{}\" failed: {}", name, log::outside(error, 1000));
+    failure_ = SceneLoadFailure{name, error};
+}
+
+bool SceneManager::canFallBackFrom(const std::string& name) const {
+    return !failureScene_.empty() && failureScene_ != name && has(failureScene_);
+}
+
+namespace {
+
+// Runs one builder step; the error text when it throws.
+std::optional<std::string> runStep(const SceneStep& step, Scene& scene) {
+    try {
+        step(scene);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    } catch (...) {
+        return std::string("an exception that is not a std::exception");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool SceneManager::buildAll(Scene& scene, const std::string& name) {
+    engine_.setBuildScene(&scene);
+    bool ok = true;
+    for (const auto& step : scenes_.find(name)->second) {
+        if (auto error = runStep(step, scene)) {
+            recordFailure(name, *error);
+            ok = false;
+            break;
+        }
+    }
+    engine_.setBuildScene(nullptr);
+    return ok;
+}
+
 void SceneManager::stepAsyncLoads() {
+    bool anyFailed = false;
     for (auto& op : asyncLoads_) {
         const auto& steps = scenes_.find(op->name_)->second;
         if (op->nextStep_ < steps.size()) {
             Scene& s = *op->staging_;
             engine_.setBuildScene(&s);
-            try {
-                steps[op->nextStep_](s);
-            } catch (const std::exception& e) {
-                log::errorf("Building scene \"{}\" failed: {}", op->name_, e.what());
-            }
+            std::optional<std::string> error = runStep(steps[op->nextStep_], s);
             engine_.setBuildScene(nullptr);
+            if (error) {
+                recordFailure(op->name_, *error);
+                op->failed_ = true;
+                op->done_ = true;
+                anyFailed = true;
+                if (canFallBackFrom(op->name_)) {
+                    log::errorf("Opening \"{}\" instead of \"{}\"", failureScene_, op->name_);
+                    load(failureScene_);
+                }
+                continue;
+            }
             ++op->nextStep_;
             // Exactly 0.9 once built: loading screens compare against it.
             op->progress_ = op->nextStep_ == steps.size()
                                 ? 0.9f
                                 : 0.9f * static_cast<float>(op->nextStep_) / static_cast<float>(steps.size());
         }
+    }
+    if (anyFailed) {
+        for (auto& op : asyncLoads_) {
+            if (op->failed_) op->staging_.reset();
+        }
+        std::erase_if(asyncLoads_, [](const std::shared_ptr<AsyncSceneLoad>& op) { return op->failed_; });
     }
 }
 
@@ -77,16 +136,11 @@ void SceneManager::applyPendingChange() {
         const std::string name = pendingSync_;
         // The old scene goes first, so the new one is built into a clean engine.
         engine_.beginSceneReplacement(std::make_unique<Scene>(engine_, name));
-        Scene* fresh = engine_.activeScene();
-        engine_.setBuildScene(fresh);
-        for (const auto& step : scenes_.find(name)->second) {
-            try {
-                step(*fresh);
-            } catch (const std::exception& e) {
-                log::errorf("Building scene \"{}\" failed: {}", name, e.what());
-            }
+        if (!buildAll(*engine_.activeScene(), name) && canFallBackFrom(name)) {
+            log::errorf("Opening \"{}\" instead of \"{}\"", failureScene_, name);
+            engine_.beginSceneReplacement(std::make_unique<Scene>(engine_, failureScene_));
+            buildAll(*engine_.activeScene(), failureScene_);
         }
-        engine_.setBuildScene(nullptr);
         engine_.activateBuiltScene();
         ++loadCount_;
         // A synchronous load supersedes loads still in progress.

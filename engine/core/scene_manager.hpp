@@ -12,9 +12,18 @@
 //    1.0 and isDone() true. With it false, the load waits at 0.9.
 //  - A builder is one function, or several steps for a real progress bar.
 //  - Loading a name nobody registered logs an error and changes nothing.
+//  - A builder (or one of its steps) that throws fails its load: the error
+//    is logged, the half-built scene is dropped and, when a failure scene is
+//    set (setFailureScene), that scene opens instead with a synchronous
+//    load at the end of the frame; the failure waits in takeFailure() for
+//    that scene to show it. A failed asynchronous load is done and failed().
+//    Without a failure scene (or when the failure scene itself fails), an
+//    asynchronous load leaves the old scene running and a synchronous one
+//    leaves what its builder built.
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +55,12 @@ private:
     std::unique_ptr<Scene> staging_;
 };
 
+// A scene load whose builder threw: the scene's name and the error.
+struct SceneLoadFailure {
+    std::string scene;
+    std::string error;
+};
+
 class SceneManager {
 public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
@@ -65,17 +80,31 @@ public:
     // Number of scene replacements so far.
     uint64_t loadCount() const { return loadCount_; }
 
+    // The scene opened when building another one fails ("": none).
+    void setFailureScene(std::string name) { failureScene_ = std::move(name); }
+    const std::string& failureScene() const { return failureScene_; }
+    // The last failed load, handed out once (to the failure scene's builder).
+    std::optional<SceneLoadFailure> takeFailure();
+
     // Engine use.
     void stepAsyncLoads();      // one build step of each async load (frame start)
     void applyPendingChange();  // end of frame
 
 private:
+    // Runs every step of `name` into `scene`; false (the failure recorded)
+    // when one throws, and the remaining steps are skipped.
+    bool buildAll(Scene& scene, const std::string& name);
+    void recordFailure(const std::string& name, const std::string& error);
+    bool canFallBackFrom(const std::string& name) const;
+
     Engine& engine_;
     std::map<std::string, std::vector<SceneStep>, std::less<>> scenes_;
     std::string pendingSync_;
     bool hasPendingSync_ = false;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
     uint64_t loadCount_ = 0;
+    std::string failureScene_;
+    std::optional<SceneLoadFailure> failure_;
 };
 
 }  // namespace eng

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds the advertisement settings document fuzzer (libFuzzer + ASan + UBSan)
-# into build/fuzz/ and seeds its corpus with the shipped document.
+# Builds the fuzzers (libFuzzer + ASan + UBSan) into build/fuzz/: the
+# advertisement settings document fuzzer, its corpus seeded with the shipped
+# document, the level file reader fuzzer, seeded with the shipped levels, and
+# the automation driver's line parser fuzzer, seeded with one line of each command.
 # Needs clang++; it is not part of `make test` and not installed by
 # tools/install-deps.sh.
 #
 #   tools/fuzz/build.sh                      # build only
 #   build/fuzz/ad_document_fuzz build/fuzz/corpus -max_total_time=60
+#   build/fuzz/level_data_fuzz build/fuzz/corpus-levels -dict=tools/fuzz/level_data.dict -max_total_time=60
+#   build/fuzz/driver_line_fuzz build/fuzz/corpus-driver -max_total_time=60
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -27,3 +31,45 @@ mkdir -p "$out/corpus"
   -o "$out/ad_document_fuzz"
 cp "$root"/assets/ZELKAds/ManualXML/*.xml "$out/corpus/"
 echo "Built $out/ad_document_fuzz; run: $out/ad_document_fuzz $out/corpus -max_total_time=60"
+
+# The level file reader, seeded with the shipped levels.
+mkdir -p "$out/corpus-levels"
+"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
+  "$root/tools/fuzz/level_data_fuzz.cpp" \
+  "$root/content/levels/level_data.cpp" \
+  $(pkg-config --cflags --libs fmt 2>/dev/null || echo -lfmt) \
+  -o "$out/level_data_fuzz"
+cp "$root"/assets/levels/*.json "$out/corpus-levels/"
+echo "Built $out/level_data_fuzz; run: $out/level_data_fuzz $out/corpus-levels -dict=$root/tools/fuzz/level_data.dict -max_total_time=60"
+
+# The automation driver's line parser, seeded with one line of each command.
+mkdir -p "$out/corpus-driver"
+"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
+  "$root/tools/fuzz/driver_line_fuzz.cpp" \
+  "$root/content/automation/script_line.cpp" \
+  -o "$out/driver_line_fuzz"
+n=0
+while IFS= read -r seed; do
+  n=$((n + 1))
+  printf '%s' "$seed" >"$out/corpus-driver/seed-$n"
+done <<'SEEDS'
+click Canvas/PlayButton
+key Escape
+hold Up 0.8
+wait 1.5
+frames 20
+text HUD/Timer
+active Canvas/LevelComplete
+saved string ZELKSceneToLoadName
+expect text Canvas/Status = Weather: Day
+expect active GameController = true
+expect saved float Volume = 0.25
+until active Canvas/LevelComplete = true 10
+until text HUD/Timer = 03:00 5
+until saved int UnlockedLevelsCount = 2 30
+autopilot on
+screenshot shot.png
+scene Gameplay
+quit
+SEEDS
+echo "Built $out/driver_line_fuzz; run: $out/driver_line_fuzz $out/corpus-driver -max_total_time=60"

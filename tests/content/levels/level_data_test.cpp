@@ -1,28 +1,86 @@
-// Level data files: the shipped levels load, and bad data names the file and field.
-#include <gtest/gtest.h>
-
+// Level data files: the shipped levels load, and bad data is refused with a
+// message naming the file and the field.
 #include "content/levels/level_data.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 namespace {
 
+namespace lim = content::level_limits;
+using nlohmann::json;
+
 const std::filesystem::path kLevels = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets" / "levels";
 
-std::string errorOf(const std::string& json) {
+std::string errorOf(const std::string& text) {
     try {
-        content::parseLevel(json, "level_07.json");
+        content::parseLevel(text, "level_07.json");
     } catch (const content::LevelDataError& e) {
         return e.what();
     }
     return "(no error)";
 }
 
-const char* kGood = R"({"name": "T", "centreLine": [[0,0,0],[0,0,50],[5,1,100,40]],
-    "start": {"at": 0.1}, "checkpoint": {"at": 0.5}, "finish": {"at": 0.9}})";
+// A small level with one of every kind of entry.
+json goodLevel() {
+    return json::parse(R"({"name": "T", "centreLine": [[0,0,0],[0,0,50],[5,1,100,40]], "roadWidth": 9,
+        "gaps": [0], "start": {"at": 0.1}, "checkpoint": {"at": 0.5}, "finish": {"at": 0.9},
+        "ramps": [{"at": 0.3, "length": 12, "height": 2}],
+        "failZones": [{"at": 0.6, "side": "left", "kind": "water"}],
+        "coins": {"from": 0.05, "to": 0.95, "every": 12},
+        "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}]})");
+}
+
+// The good level with the value at `pointer` replaced by the JSON text
+// `raw` (written as text, so numbers beyond a double can be put in), or
+// removed when `raw` is empty.
+std::string levelWith(const std::string& pointer, const std::string& raw) {
+    json doc = goodLevel();
+    const json::json_pointer p(pointer);
+    if (raw.empty()) {
+        doc[p.parent_pointer()].erase(p.back());
+        return doc.dump();
+    }
+    doc[p] = "@@";
+    std::string text = doc.dump();
+    text.replace(text.find("\"@@\""), 4, raw);
+    return text;
+}
+
+// A JSON array of `n` copies of `entry`.
+std::string many(std::size_t n, const std::string& entry) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + entry;
+    return out + "]";
+}
+
+// A route of `n` points 1 m apart.
+std::string route(std::size_t n) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + fmt::format("[0,0,{}]", i);
+    return out + "]";
+}
+
+struct TempFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / fmt::format("offroad-levels-{}-{}", ::getpid(), counter++);
+    TempFolder() { std::filesystem::create_directories(path); }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    static inline int counter = 0;
+};
 
 }  // namespace
 
 TEST(LevelData, ShippedLevelsLoad) {
-    const auto levels = content::loadLevels(kLevels, 20);
+    const auto levels = content::loadLevels(kLevels);
     ASSERT_EQ(levels.size(), 20u);
     for (const auto& l : levels) {
         EXPECT_FALSE(l.name.empty()) << l.file;
@@ -32,50 +90,154 @@ TEST(LevelData, ShippedLevelsLoad) {
     EXPECT_EQ(levels[2].gaps.size(), 1u) << "the river level has its gap";
 }
 
-TEST(LevelData, GoodMinimalLevel) {
-    const auto l = content::parseLevel(kGood, "x.json");
+TEST(LevelData, GoodLevelReadsEveryField) {
+    const auto l = content::parseLevel(goodLevel().dump(), "x.json");
     EXPECT_EQ(l.centreLine.size(), 3u);
     EXPECT_FLOAT_EQ(l.centreLine[2].speedKmh, 40.0f);
     EXPECT_FLOAT_EQ(l.roadWidth, 9.0f);
+    EXPECT_EQ(l.gaps, std::vector<int>{0});
+    ASSERT_EQ(l.props.size(), 1u);
+    EXPECT_EQ(l.props[0].size, eng::Vec3(3, 2, 3));
     content::RoutePath path(l.centreLine);
     EXPECT_NEAR(path.pointAt(25.0f).z, 25.0f, 1e-4f);
     EXPECT_NEAR(path.yawAt(10.0f), 0.0f, 1e-4f);
     EXPECT_NEAR(path.project({0.3f, 0.0f, 30.0f}), 30.0f, 1e-3f);
+
+    // Right at the limits is still a level.
+    json edge = goodLevel();
+    edge["centreLine"] = json::parse("[[-1e5,-1e4,1e5],[-99990,1e4,99990],[-99980,0,99980]]");
+    edge["coins"]["every"] = 500;
+    EXPECT_EQ(errorOf(edge.dump()), "(no error)");
+    EXPECT_EQ(errorOf(levelWith("/centreLine", route(lim::kMaxRoutePoints))), "(no error)");
 }
 
 TEST(LevelData, BadDataNamesFileAndField) {
     struct Case {
-        const char* json;
-        const char* expected;
+        std::string pointer;  // the field replaced ("" for the whole document)
+        std::string raw;      // its new JSON text; empty: the field is removed
+        std::string expected;
     };
     const Case cases[] = {
-        {"{", "level_07.json: not valid JSON"},
-        {R"({"centreLine": []})", "level_07.json: name: expected a string"},
-        {R"({"name": "T", "centreLine": [[0,0,0]]})", "level_07.json: centreLine: needs at least two points"},
-        {R"({"name": "T", "centreLine": [[0,0,0],[0,"a",5]]})", "level_07.json: centreLine[1].y: expected a number"},
-        {R"({"name": "T", "centreLine": [[0,0,0],[0,0,10]], "checkpoint": {"at": 0.5}, "finish": {"at": 0.9}})",
-         "level_07.json: start: missing"},
-        {R"({"name": "T", "centreLine": [[0,0,0],[0,0,10]], "start": {"at": 0.6}, "checkpoint": {"at": 0.5},
-             "finish": {"at": 0.9}})",
-         "level_07.json: checkpoint.at: start, checkpoint and finish must come in that order"},
-        {R"({"name": "T", "centreLine": [[0,0,0],[0,0,10]], "start": {"at": 0.1}, "checkpoint": {"at": 0.5},
-             "finish": {"at": 1.5}})",
-         "level_07.json: finish.at: must be between 0 and 1"},
-        {R"({"name": "T", "centreLine": [[0,0,0],[0,0,10]], "gaps": [1], "start": {"at": 0.1},
-             "checkpoint": {"at": 0.5}, "finish": {"at": 0.9}})",
-         "level_07.json: gaps[0]: segment 1 does not exist"},
-        {R"({"name": "T", "centreLine": [[0,0,0],[0,0,10]], "start": {"at": 0.1}, "checkpoint": {"at": 0.5},
-             "finish": {"at": 0.9}, "failZones": [{"at": 0.5, "kind": "lava"}]})",
-         "level_07.json: failZones[0].kind: expected one of \"water\", \"cliff\""},
+        // Not JSON, or not a level at all.
+        {"", "{", "not valid JSON"},
+        {"", "[1, 2]", "(document): expected an object"},
+        // Numbers the reader cannot hold, wherever they are.
+        {"/centreLine/1/0", "1e400", "centreLine[1].x: 1e400 is too large to be read as a number"},
+        {"/centreLine/2/1", "-1e400", "centreLine[2].y: -1e400 is too large to be read as a number"},
+        {"/centreLine/2/3", "1e400", "centreLine[2].speed: 1e400 is too large to be read as a number"},
+        {"/props/0/size/2", "1e999", "props[0].size.z: 1e999 is too large to be read as a number"},
+        {"/coins/every", "1" + std::string(400, '0'),
+         "coins.every: 1000000000000000000000000000000000000000"},
+        // Outside the level's area or a field's range.
+        {"/centreLine/1/0", "3e8", "centreLine[1].x: 300000000 is outside the level's area"},
+        {"/centreLine/1/2", "1e39", "centreLine[1].z: 1e+39 is outside the level's area"},
+        {"/centreLine/1/1", "-10001", "centreLine[1].y: -10001 is outside the level's area"},
+        {"/centreLine/2/3", "250", "centreLine[2].speed: 250 is not between 0 and 200"},
+        {"/roadWidth", "0", "roadWidth: 0 is not between 3 and 40"},
+        {"/finish/at", "1.5", "finish.at: 1.5 is not between 0 and 1"},
+        {"/ramps/0/height", "1e30", "ramps[0].height: 1e+30 is not between 0.2 and 10"},
+        {"/failZones/0/width", "-3", "failZones[0].width: -3 is not between 2 and 200"},
+        {"/props/0/size/0", "-2", "props[0].size.x: -2 is not between 0.2 and 50"},
+        {"/gaps/0", "2", "gaps[0]: segment 2 does not exist (the route has 2)"},
+        {"/gaps/0", "-1", "gaps[0]: segment -1 does not exist"},
+        {"/gaps/0", "18446744073709551615", "gaps[0]: segment 18446744073709551615 does not exist"},
+        {"/centreLine/2/2", "60000", "centreLine: the route is 60000 m long, more than 50000 m"},
+        {"/centreLine/1", "[0,0,0.2]", "centreLine[1]: is less than 0.5 m from the point before it"},
+        // Wrong types.
+        {"/name", "5", "name: expected a string"},
+        {"/centreLine", "{}", "centreLine: expected an array"},
+        {"/centreLine/1", "[0,0]", "centreLine[1]: expected [x, y, z] or [x, y, z, speed]"},
+        {"/centreLine/1/1", "\"a\"", "centreLine[1].y: expected a number"},
+        {"/roadWidth", "\"9\"", "roadWidth: expected a number"},
+        {"/coins/from", "true", "coins.from: expected a number"},
+        {"/coins", "[]", "coins: expected an object"},
+        {"/start", "0.1", "start: expected an object"},
+        {"/ramps", "{}", "ramps: expected an array"},
+        {"/gaps/0", "1.5", "gaps[0]: expected a segment index"},
+        {"/props/0/side", "1", "props[0].side: expected \"left\" or \"right\""},
+        {"/props/0/size", "[1,2]", "props[0].size: expected [x, y, z]"},
+        {"/failZones/0/kind", "\"lava\"", "failZones[0].kind: expected one of \"water\", \"cliff\""},
+        // Too many entries.
+        {"/centreLine", route(lim::kMaxRoutePoints + 1), "centreLine: 1001 points, more than the 1000"},
+        {"/gaps", many(lim::kMaxGaps + 1, "0"), "gaps: 101 gaps, more than the 100"},
+        {"/ramps", many(lim::kMaxRamps + 1, R"({"at": 0.3})"), "ramps: 101 ramps, more than the 100"},
+        {"/failZones", many(lim::kMaxFailZones + 1, R"({"at": 0.3})"), "failZones: 101 fail zones"},
+        {"/props", many(lim::kMaxProps + 1, R"({"at": 0.3})"), "props: 501 props, more than the 500"},
+        {"/name", "\"" + std::string(lim::kMaxNameLength + 1, 'n') + "\"", "name: longer than 80 characters"},
+        // Missing fields, and fields in the wrong order.
+        {"/name", "", "name: missing"},
+        {"/centreLine", "", "centreLine: missing"},
+        {"/start", "", "start: missing"},
+        {"/checkpoint/at", "", "checkpoint.at: missing"},
+        {"/props/0/at", "", "props[0].at: missing"},
+        {"/centreLine", "[[0,0,0]]", "centreLine: needs at least two points"},
+        {"/start/at", "0.6", "checkpoint.at: start, checkpoint and finish must come in that order"},
+        {"/coins/to", "0.01", "coins.to: must not come before coins.from"},
     };
-    for (const auto& c : cases) EXPECT_NE(errorOf(c.json).find(c.expected), std::string::npos) << errorOf(c.json);
+    for (const auto& c : cases) {
+        const std::string error = errorOf(c.pointer.empty() ? c.raw : levelWith(c.pointer, c.raw));
+        EXPECT_EQ(error.rfind("level_07.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.pointer << ": " << error;
+    }
 }
 
-TEST(LevelData, MissingFileIsNamed) {
-    try {
-        content::loadLevelFile(kLevels / "level_99.json");
-        FAIL();
-    } catch (const content::LevelDataError& e) {
-        EXPECT_NE(std::string(e.what()).find("level_99.json: cannot be read"), std::string::npos);
+TEST(LevelData, CoinRowsStayBoundedHoweverLongTheRoute) {
+    // Every 2 m along 9000 m of a 10 km route would be 4501 coins.
+    json doc = goodLevel();
+    doc["centreLine"][2][2] = 10000;
+    doc["coins"]["every"] = 2;
+    EXPECT_NE(errorOf(doc.dump())
+                  .find("level_07.json: coins.every: 2 m along 9000 m of route makes 4501 coins, "
+                        "more than the 1000 a row may have"),
+              std::string::npos)
+        << errorOf(doc.dump());
+    doc["coins"]["every"] = 12;
+    EXPECT_EQ(errorOf(doc.dump()), "(no error)");
+
+    // Placement counts its coins: a float distance stepped by 12 m stops
+    // growing past 2^27 m, where the old loop never ended.
+    const content::CoinRow row{0.0f, 1.0f, 12.0f};
+    const auto far = content::coinDistances(row, 3e8f);
+    ASSERT_EQ(far.size(), static_cast<std::size_t>(lim::kMaxCoinsPerRow));
+    for (std::size_t i = 1; i < far.size(); ++i) ASSERT_FLOAT_EQ(far[i] - far[i - 1], 12.0f);
+    const auto shipped = content::coinDistances({0.05f, 0.93f, 12.0f}, 400.0f);
+    ASSERT_EQ(shipped.size(), 30u) << "from 20 m to 372 m every 12 m";
+    EXPECT_FLOAT_EQ(shipped.front(), 20.0f);
+    EXPECT_FLOAT_EQ(shipped.back(), 368.0f);
+}
+
+TEST(LevelData, FilesAndFoldersAreNamedByTheirPath) {
+    const TempFolder tmp;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(tmp.path / name, std::ios::binary) << text;
+        return tmp.path / name;
+    };
+    struct Case {
+        std::function<std::string()> load;
+        std::string expected;
+    };
+    const std::string folder = tmp.path.string();
+    const Case cases[] = {
+        {[&] { return content::loadLevelFile(kLevels / "level_99.json").name; },
+         (kLevels / "level_99.json").string() + ": cannot be read (No such file or directory)"},
+        {[&] {
+             return content::loadLevelFile(write("level_00.json", levelWith("/centreLine/1/0", "3e8"))).name;
+         },
+         folder + "/level_00.json: centreLine[1].x: 300000000 is outside the level's area"},
+        {[&] {
+             return content::loadLevelFile(write("big.json", std::string(lim::kMaxFileBytes + 1, ' '))).name;
+         },
+         folder + "/big.json: larger than 262144 bytes"},
+        {[&] { return content::loadLevelFile(tmp.path).name; }, folder + ": is a folder, not a file"},
+        {[&] { return content::loadLevels(tmp.path / "levels").front().name; },
+         folder + "/levels: the levels folder is missing"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.load();
+            ADD_FAILURE() << "no error, expected " << c.expected;
+        } catch (const content::LevelDataError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.expected.size()), c.expected);
+        }
     }
 }

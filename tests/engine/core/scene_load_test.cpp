@@ -1,6 +1,9 @@
 // Synchronous and asynchronous scene loads, and objects that survive them.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "engine/testing/harness.hpp"
 #include "test_components.hpp"
 
@@ -85,4 +88,93 @@ TEST(SceneLoad, StoreIsCommittedOnSceneChange) {
     EXPECT_FALSE(h.store().hasPendingChanges());
     h.restart();
     EXPECT_EQ(h.store().getInt("TotalCoins"), 12);
+}
+
+namespace {
+
+// "Broken" throws in its second step; "Menu" is the failure scene and notes
+// the failure it was opened for.
+struct FailureScenes {
+    std::optional<eng::SceneLoadFailure> shown;
+    int thirdStepRuns = 0;
+
+    void add(eng::Engine& e) {
+        e.scenes().addSteps("Broken", {
+                                          [](eng::Scene& s) { s.create("BrokenPart1").add<Recorder>(); },
+                                          [](eng::Scene&) { throw std::runtime_error("level_03.json: x: bad"); },
+                                          [this](eng::Scene& s) {
+                                              ++thirdStepRuns;
+                                              s.create("BrokenPart3");
+                                          },
+                                      });
+        e.scenes().add("Menu", [this, &e](eng::Scene& s) {
+            s.create("MenuRoot");
+            shown = e.scenes().takeFailure();
+        });
+        e.scenes().setFailureScene("Menu");
+    }
+};
+
+}  // namespace
+
+TEST(SceneLoad, AFailedAsynchronousLoadOpensTheFailureSceneWithTheError) {
+    eng::testing::Harness h;
+    FailureScenes scenes;
+    scenes.add(h.engine());
+    h.build([&](eng::Scene& s) { s.create("Old"); });
+    auto op = h.engine().scenes().loadAsync("Broken");
+    h.frame();
+    EXPECT_FALSE(op->isDone());
+    h.frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Menu") << "the failure scene opens at the end of that frame";
+    EXPECT_EQ(h.engine().find("Old"), nullptr);
+    EXPECT_EQ(h.engine().find("BrokenPart1"), nullptr) << "nothing of the half-built scene";
+    ASSERT_TRUE(scenes.shown.has_value());
+    EXPECT_EQ(scenes.shown->scene, "Broken");
+    EXPECT_EQ(scenes.shown->error, "level_03.json: x: bad");
+    EXPECT_TRUE(h.log().contains("Building scene \"Broken\" failed: level_03.json: x: bad"));
+    EXPECT_FALSE(h.engine().scenes().takeFailure().has_value()) << "handed out once";
+    h.frames(3);
+    EXPECT_EQ(scenes.thirdStepRuns, 0) << "the steps after the failing one never run";
+}
+
+TEST(SceneLoad, AFailedSynchronousLoadOpensTheFailureSceneInTheSameChange) {
+    eng::testing::Harness h;
+    FailureScenes scenes;
+    scenes.add(h.engine());
+    h.build([&](eng::Scene& s) { s.create("Old"); });
+    h.engine().scenes().load("Broken");
+    h.frame();
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Menu");
+    EXPECT_EQ(h.engine().find("BrokenPart1"), nullptr);
+    ASSERT_NE(h.engine().find("MenuRoot"), nullptr);
+    ASSERT_TRUE(scenes.shown.has_value());
+    EXPECT_EQ(scenes.shown->scene, "Broken");
+    EXPECT_EQ(scenes.thirdStepRuns, 0);
+}
+
+TEST(SceneLoad, WithoutAUsableFailureSceneAFailedLoadChangesNothingMoreAndNeverLoops) {
+    {
+        eng::testing::Harness h;
+        FailureScenes scenes;
+        scenes.add(h.engine());
+        h.engine().scenes().setFailureScene("");
+        h.build([&](eng::Scene& s) { s.create("Old"); });
+        auto op = h.engine().scenes().loadAsync("Broken");
+        h.frames(3);
+        EXPECT_TRUE(op->failed());
+        EXPECT_NE(h.engine().find("Old"), nullptr) << "the old scene keeps running";
+    }
+    {
+        // The failure scene fails too: logged once, no endless reloading.
+        eng::testing::Harness h;
+        h.engine().scenes().add("Menu", [](eng::Scene&) { throw std::runtime_error("menu broken"); });
+        h.engine().scenes().setFailureScene("Menu");
+        h.engine().scenes().load("Menu");
+        h.frames(3);
+        EXPECT_EQ(h.engine().scenes().loadCount(), 1u);
+        EXPECT_TRUE(h.log().contains("Building scene \"Menu\" failed: menu broken"));
+    }
 }
