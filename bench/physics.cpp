@@ -1,7 +1,9 @@
-// Physics step cost on a route the size of the game's twenty levels: about
-// 3,000 static colliders (road pieces, kerbs, ramps), 500 trigger volumes
-// (checkpoints, pickups, zones) and one car driving along the road through
-// the triggers. The step must stay far inside the 20 ms fixed step.
+// Physics step cost on one long route, all of it in play: 3,000 static
+// colliders (road pieces, kerbs, ramps), 500 trigger volumes (checkpoints,
+// pickups, zones) and one car driving along the road through the triggers
+// (the game's world holds only the level in play, about 60 colliders). The
+// step must stay far inside the 20 ms fixed step; none of the static
+// colliders moves, so none is looked at again after it was added.
 #include <benchmark/benchmark.h>
 
 #include <memory>

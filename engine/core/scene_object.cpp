@@ -69,6 +69,7 @@ std::string SceneObject::path() const {
 
 void SceneObject::detachFromParent() {
     if (!parent_) return;
+    if (watchedInSubtree_ > 0) parent_->addWatched(-watchedInSubtree_);
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     parent_ = nullptr;
@@ -89,6 +90,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        if (watchedInSubtree_ > 0) parent->addWatched(watchedInSubtree_);
         if (parent->scene_ != scene_ && parent->scene_ && scene_) {
             // Follow the parent into its scene.
             std::vector<SceneObject*> subtree;
@@ -119,7 +121,26 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     refreshActiveInHierarchy(!parent_ || parent_->activeInHierarchy_);
 }
 
-void SceneObject::markPoseDirty() { ++poseVersion_; }
+void SceneObject::markPoseDirty() {
+    ++poseVersion_;
+    if (watchedInSubtree_ > 0) notifyMoved();
+}
+
+void SceneObject::notifyMoved() {
+    if (moveListener_) moveListener_->objectMoved(*this);
+    for (SceneObject* ch : children_) {
+        if (ch->watchedInSubtree_ > 0) ch->notifyMoved();
+    }
+}
+
+void SceneObject::addWatched(int delta) {
+    for (SceneObject* o = this; o; o = o->parent_) o->watchedInSubtree_ += delta;
+}
+
+void SceneObject::setMoveListener(MoveListener* listener) {
+    if (!moveListener_ != !listener) addWatched(listener ? 1 : -1);
+    moveListener_ = listener;
+}
 
 uint64_t SceneObject::poseVersion() const {
     uint64_t v = 0;

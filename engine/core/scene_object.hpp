@@ -110,6 +110,19 @@ public:
     // physics and rendering layers use it to notice teleports.
     uint64_t poseVersion() const;
 
+    // Told of every pose change of a watched object, its own or a parent's
+    // (the physics world watches the objects its static colliders follow, so
+    // it looks only at what moved). An object has at most one listener.
+    class MoveListener {
+    public:
+        virtual void objectMoved(SceneObject& object) = 0;
+
+    protected:
+        ~MoveListener() = default;
+    };
+    void setMoveListener(MoveListener* listener);
+    MoveListener* moveListener() const { return moveListener_; }
+
     // --- components
     // Adds a component; `configure` (optional) runs before the component
     // wakes, so fields can be set the way a scene file sets them.
@@ -141,6 +154,8 @@ private:
     friend class Scene;
 
     void markPoseDirty();
+    void notifyMoved();
+    void addWatched(int delta);
     void refreshActiveInHierarchy(bool parentActive);
     void detachFromParent();
 
@@ -161,6 +176,8 @@ private:
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.0f};
     uint64_t poseVersion_ = 0;
+    MoveListener* moveListener_ = nullptr;
+    int watchedInSubtree_ = 0;  // objects with a listener here and below
 
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -90,9 +90,8 @@ struct ColliderRec {
     BodyRec* owner = nullptr;  // part of (or attached to) this body
     std::unique_ptr<btCollisionObject> standalone;
     Proxy proxy;
-    uint64_t poseVersion = 0;
-    bool inert = false;  // no usable shape: kept only so removal is symmetric
-    int listSlot = -1;   // index in the world's list of standalone colliders
+    bool inert = false;   // no usable shape: kept only so removal is symmetric
+    bool queued = false;  // on the world's list of moved colliders
 };
 
 struct BodyRec {
@@ -155,7 +154,7 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 using namespace physics_internal;
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : SceneObject::MoveListener {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -166,9 +165,9 @@ struct PhysicsWorld::Impl {
     uint32_t nextId = 1;
     std::map<uint32_t, std::unique_ptr<BodyRec>> bodies;
     std::map<uint32_t, std::unique_ptr<ColliderRec>> colliders;
-    // Colliders that are their own Bullet object, for the per-step pose check
-    // (order does not matter there: each one is independent).
-    std::vector<ColliderRec*> standalone;
+    // Colliders that are their own Bullet object and whose object (or a
+    // parent) moved since the last step; they follow it in the next step.
+    std::vector<ColliderRec*> moved;
     std::map<uint64_t, PairInfo> pairs;
     std::vector<ContactEvent> pendingExits;
     std::vector<TouchingPair> touching;
@@ -195,6 +194,25 @@ struct PhysicsWorld::Impl {
     }
     int nextAction = 1;
     std::map<int, ActionRec> actions;
+
+    void objectMoved(SceneObject& o) override {
+        for (const auto& comp : o.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* r = c ? static_cast<ColliderRec*>(c->native_) : nullptr;
+            if (!r || !r->standalone || r->queued) continue;
+            r->queued = true;
+            moved.push_back(r);
+        }
+    }
+    // Whether another collider of `o` than `r` is its own Bullet object.
+    static bool othersFollow(const SceneObject& o, const ColliderRec& r) {
+        for (const auto& comp : o.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* other = c ? static_cast<ColliderRec*>(c->native_) : nullptr;
+            if (other && other != &r && other->standalone) return true;
+        }
+        return false;
+    }
 
     // Every pair that involves `id` ends now; its exit goes out after the next step.
     void endPairs(uint32_t id) {
@@ -288,7 +306,10 @@ PhysicsWorld::~PhysicsWorld() {
         b->comp->native_ = nullptr;
     }
     for (auto& [id, c] : impl_->colliders) {
-        if (c->standalone) impl_->world.removeCollisionObject(c->standalone.get());
+        if (c->standalone) {
+            impl_->world.removeCollisionObject(c->standalone.get());
+            c->comp->object().setMoveListener(nullptr);
+        }
         c->comp->native_ = nullptr;
         c->comp->shape_ = nullptr;
     }
@@ -707,7 +728,6 @@ void PhysicsWorld::addCollider(Collider& c) {
     r.proxy.id = id;
     r.proxy.collider = &r;
     r.proxy.trigger = c.isTrigger;
-    r.poseVersion = c.object().poseVersion();
     RigidBody* owner = nearestBody(c);
     BodyRec* ob = owner ? static_cast<BodyRec*>(owner->native_) : nullptr;
 
@@ -770,8 +790,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     // Static geometry sleeps: its bounds are only updated when it is moved.
     o.forceActivationState(ob ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (ob) ob->attachedTriggers.push_back(&r);
-    r.listSlot = int(im.standalone.size());
-    im.standalone.push_back(&r);
+    c.object().setMoveListener(&im);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -783,10 +802,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (r.standalone) {
         im.endPairs(id);
         im.world.removeCollisionObject(r.standalone.get());
-        ColliderRec* last = im.standalone.back();
-        im.standalone[size_t(r.listSlot)] = last;
-        last->listSlot = r.listSlot;
-        im.standalone.pop_back();
+        if (r.queued) im.moved.erase(std::find(im.moved.begin(), im.moved.end(), &r));
+        if (!Impl::othersFollow(c.object(), r)) c.object().setMoveListener(nullptr);
         if (r.owner) {
             auto& v = r.owner->attachedTriggers;
             v.erase(std::remove(v.begin(), v.end(), &r), v.end());
@@ -880,12 +897,12 @@ void PhysicsWorld::step() {
         for (auto& [id, b] : im.bodies) bodies.push_back(b->comp);
         for (RigidBody* rb : bodies) syncBody(*rb);
     }
+    std::vector<ColliderRec*> moved;
+    moved.swap(im.moved);
     std::vector<Collider*> rebuild;
-    for (ColliderRec* r : im.standalone) {
+    for (ColliderRec* r : moved) {
+        r->queued = false;
         const SceneObject& o = r->comp->object();
-        const uint64_t v = o.poseVersion();
-        if (v == r->poseVersion) continue;
-        r->poseVersion = v;
         if (o.lossyScale() != r->scale) {
             rebuild.push_back(r->comp);
             continue;
@@ -937,10 +954,7 @@ void PhysicsWorld::step() {
         obj->setPosition(bt::fromBt(t.getOrigin()) - rot * b->com);
         obj->setRotation(rot);
         b->poseVersion = obj->poseVersion();
-        for (ColliderRec* r : b->attachedTriggers) {
-            r->standalone->setWorldTransform(colliderTransform(*r));
-            r->poseVersion = r->comp->object().poseVersion();
-        }
+        for (ColliderRec* r : b->attachedTriggers) r->standalone->setWorldTransform(colliderTransform(*r));
     }
 
     Impl::run(im.postHooks);

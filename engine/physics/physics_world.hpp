@@ -9,6 +9,8 @@
 //     centre of mass, and any pose set on their object since the last step
 //     (a teleport: the body jumps there and keeps its velocity). Kinematic
 //     bodies and colliders without a body follow their objects this way;
+//     such colliders are told of each move of their object or a parent
+//     (SceneObject::MoveListener), so a step looks only at those that moved;
 //  3. Bullet runs `substeps()` sub-steps of equal length (3 by default,
 //     150 Hz); continuous forces added since the last step act in every
 //     sub-step, so they act for the whole 0.02 s;
@@ -30,6 +32,11 @@
 // it; solid contacts are reported when at least one side is a dynamic body.
 // Static-static, kinematic-static, kinematic-kinematic and trigger-trigger
 // pairs are never tested. Colliders of one body never pair with each other.
+//
+// Only live colliders are in the world: those of a disabled component or of
+// an object that is not active in the hierarchy are not hit by rays and
+// touch nothing, so a group of objects kept inactive (a level not in play)
+// costs the simulation nothing.
 //
 // A static collider whose shape fields (size, center, mesh, heights,
 // isTrigger) change after it was added picks the change up through

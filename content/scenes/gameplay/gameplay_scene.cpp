@@ -5,8 +5,9 @@
 #include "content/autopilot/autopilot.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "engine/core/engine.hpp"
+#include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/core/level_progress.hpp"
 
 namespace content {
 
@@ -15,26 +16,30 @@ std::vector<eng::SceneStep> gameplaySceneSteps(GameplaySceneOptions options) {
     std::vector<eng::SceneStep> steps;
     steps.push_back([state, options](eng::Scene& scene) {
         *state = gameplay::BuildState{};
-        const auto folder = options.levelsFolder.empty()
-                                ? scene.engine().app().shippedDataPath() / "levels"
-                                : options.levelsFolder;
-        // Bad level data stops the build here, naming the file and the field.
-        state->levels = loadLevels(folder, kLevelCount);
+        // Bad level data (no levels folder, a refused index or level file)
+        // stops the build here, naming the file and the field; the scene
+        // manager then opens the main menu, which shows the message.
+        const game::LevelCatalogue& catalogue = game::LevelCatalogue::of(scene.engine());
+        if (!catalogue.ok()) throw LevelDataError(catalogue.error());
+        state->levels = loadLevels(catalogue.index());
         state->ready = true;
-        state->onlySelectedGeometry = options.geometryLevels <= 1;
-        state->selectedLevel = scene.engine().store().getInt(game::keys::SelectedLevel);
+        state->onlySelectedGeometry = options.onlySelectedGeometry;
+        state->selectedLevel = game::readSelectedLevel(scene.engine());
         gameplay::buildSetup(scene, *state);
     });
-    for (int i = 0; i < kLevelCount; ++i) {
-        steps.push_back([state, i](eng::Scene& scene) {
-            if (state->ready) gameplay::buildLevel(scene, *state, i);
+    for (int step = 0; step < kLevelBuildSteps; ++step) {
+        steps.push_back([state, step](eng::Scene& scene) {
+            if (!state->ready) return;
+            const int count = static_cast<int>(state->levels.size());
+            for (int i = step * count / kLevelBuildSteps; i < (step + 1) * count / kLevelBuildSteps; ++i)
+                gameplay::buildLevel(scene, *state, i);
         });
     }
     steps.push_back([state](eng::Scene& scene) {
         if (!state->ready) return;
         gameplay::buildVehicles(scene, *state);
         std::vector<RoutePath> routes;
-        for (int i = 0; i < kLevelCount; ++i) {
+        for (int i = 0; i < static_cast<int>(state->levels.size()); ++i) {
             std::vector<RoutePoint> pts = state->levels[static_cast<size_t>(i)].centreLine;
             for (auto& p : pts) p.position += gameplay::levelOrigin(i);
             routes.emplace_back(pts);

@@ -60,7 +60,8 @@ Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance) {
 
 float sideSign(Side s) { return s == Side::Right ? 1.0f : -1.0f; }
 
-void buildRoad(eng::Scene& scene, eng::SceneObject& root, const LevelData& level, const eng::Vec3& origin) {
+void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
+               const eng::Vec3& origin) {
     const auto& pts = level.centreLine;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         const bool gap = std::find(level.gaps.begin(), level.gaps.end(), static_cast<int>(i)) != level.gaps.end();
@@ -74,30 +75,30 @@ void buildRoad(eng::Scene& scene, eng::SceneObject& root, const LevelData& level
         if (gap) {
             // The river under an open stretch of the route.
             staticBox(scene, &root, fmt::format("River{}", i), {mid.x, -3.0f, mid.z}, yawPitch(yaw, 0),
-                      {level.roadWidth + 40.0f, 0.4f, horizontal}, palette::water, false);
+                      {level.roadWidth + 40.0f, 0.4f, horizontal}, palette::water);
             continue;
         }
         const eng::Quat rot = yawPitch(yaw, pitch);
         const float length = glm::length(d) + 0.6f;  // overlap so the joints stay smooth
         staticBox(scene, &root, fmt::format("Road{}", i), mid + rot * eng::Vec3(0, -0.5f, 0), rot,
-                  {level.roadWidth, 1.0f, length}, palette::road);
+                  {level.roadWidth, 1.0f, length}, palette::road, &solids);
         // Kerbs: low edges drawn along both sides.
         for (float s : {-1.0f, 1.0f}) {
             staticBox(scene, &root, fmt::format("Kerb{}", i), mid + rot * eng::Vec3(s * (level.roadWidth * 0.5f + 0.25f), -0.35f, 0),
-                      rot, {0.5f, 0.5f, length}, palette::roadEdge, false);
+                      rot, {0.5f, 0.5f, length}, palette::roadEdge);
         }
         // The embankment the road runs on, down to the ground.
         const float top = std::min(a.y, b.y) - 1.0f;
         const float height = top - kGroundY;
         if (height > 0.2f) {
             staticBox(scene, &root, fmt::format("Bank{}", i), {mid.x, kGroundY + height * 0.5f, mid.z}, yawPitch(yaw, 0),
-                      {level.roadWidth + 3.0f, height, horizontal + 0.4f}, palette::earth, false);
+                      {level.roadWidth + 3.0f, height, horizontal + 0.4f}, palette::earth);
         }
     }
 }
 
-void buildRamp(eng::Scene& scene, eng::SceneObject& root, const LevelData& level, const RoutePath& path,
-               const eng::Vec3& origin, const RampData& ramp, int index) {
+void buildRamp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
+               const RoutePath& path, const eng::Vec3& origin, const RampData& ramp, int index) {
     const float start = ramp.at * path.length();
     const Frame f = frameAt(path, origin, start + ramp.length * 0.5f);
     const float width = ramp.width > 0 ? ramp.width : level.roadWidth * 0.7f;
@@ -110,7 +111,7 @@ void buildRamp(eng::Scene& scene, eng::SceneObject& root, const LevelData& level
         r.set(mesh, palette::ramp);
         r.isStatic = true;
     });
-    o.add<eng::MeshCollider>([&](eng::MeshCollider& c) {
+    solidTwin(scene, solids, o).add<eng::MeshCollider>([&](eng::MeshCollider& c) {
         for (const auto& v : mesh->vertices) {
             c.indices.push_back(static_cast<uint32_t>(c.vertices.size()));
             c.vertices.push_back(v.position);
@@ -118,8 +119,8 @@ void buildRamp(eng::Scene& scene, eng::SceneObject& root, const LevelData& level
     });
 }
 
-void buildProp(eng::Scene& scene, eng::SceneObject& root, const LevelData& level, const RoutePath& path,
-               const eng::Vec3& origin, const PropData& prop, int index) {
+void buildProp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
+               const RoutePath& path, const eng::Vec3& origin, const PropData& prop, int index) {
     const Frame f = frameAt(path, origin, prop.at * path.length());
     const float offset = level.roadWidth * 0.5f + 3.0f + prop.size.x * 0.5f;
     const eng::Vec3 base = f.point + f.right * (sideSign(prop.side) * offset);
@@ -133,14 +134,15 @@ void buildProp(eng::Scene& scene, eng::SceneObject& root, const LevelData& level
         visual(scene, &t, "Crown", eng::Mesh::sphere(prop.size.x * 0.9f), {0, prop.size.y * 0.65f, 0}, palette::leaves,
                true);
         staticBox(scene, &t, "Bank", {base.x, (groundTop + kGroundY) * 0.5f, base.z}, yawPitch(f.yaw, 0),
-                  {prop.size.x * 2.0f, groundTop - kGroundY, prop.size.z * 2.0f}, palette::grass, false);
+                  {prop.size.x * 2.0f, groundTop - kGroundY, prop.size.z * 2.0f}, palette::grass);
         return;
     }
     const eng::Vec4 color = prop.kind == "crate" ? palette::crate : palette::rock;
     staticBox(scene, &root, fmt::format("{}{}", prop.kind == "crate" ? "Crate" : "Rock", index),
-              {base.x, groundTop + prop.size.y * 0.5f, base.z}, yawPitch(f.yaw + 17.0f * index, 0), prop.size, color);
+              {base.x, groundTop + prop.size.y * 0.5f, base.z}, yawPitch(f.yaw + 17.0f * index, 0), prop.size, color,
+              &solids);
     staticBox(scene, &root, fmt::format("PropBank{}", index), {base.x, (groundTop + kGroundY) * 0.5f, base.z},
-              yawPitch(f.yaw, 0), {prop.size.x + 2.0f, groundTop - kGroundY, prop.size.z + 2.0f}, palette::grass, false);
+              yawPitch(f.yaw, 0), {prop.size.x + 2.0f, groundTop - kGroundY, prop.size.z + 2.0f}, palette::grass);
 }
 
 void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& group, game::GamePlayController* gp,
@@ -152,11 +154,11 @@ void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& 
     const eng::Quat rot = yawPitch(f.yaw, 0);
     if (zone.kind == "water") {
         staticBox(scene, &root, fmt::format("Water{}", index), {c.x, f.point.y - 2.0f, c.z}, rot,
-                  {zone.width, 0.3f, zone.length}, palette::water, false);
+                  {zone.width, 0.3f, zone.length}, palette::water);
     } else {
         // A cliff: dark rock faces dropping away from the road edge.
         staticBox(scene, &root, fmt::format("CliffFace{}", index), {c.x, f.point.y - 9.0f, c.z}, rot,
-                  {zone.width * 0.3f, 2.0f, zone.length}, palette::cliff, false);
+                  {zone.width * 0.3f, 2.0f, zone.length}, palette::cliff);
     }
     eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index), {c.x, f.point.y - 2.5f, c.z}, rot,
                                      {zone.width, 3.0f, zone.length});
@@ -186,15 +188,22 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     game::GamePlayController* gp = state.controller;
 
     eng::SceneObject& root = scene.create(fmt::format("Level{}", index));
+    // The checkpoint group: only the selected level's is active. It also holds
+    // the colliders of the level's ground, road and props ("Solids"), so the
+    // physics world holds the level in play alone while every level is drawn.
+    eng::SceneObject& group = scene.create(fmt::format("CheckPoints{}", index));
+    eng::SceneObject& solids = scene.create("Solids", &group);
     const bool geometry = !state.onlySelectedGeometry || index == state.selectedLevel;
     if (geometry) {
-        buildRoad(scene, root, level, origin);
+        buildRoad(scene, root, solids, level, origin);
         // The ground the route crosses.
         const eng::Vec3 mid = origin + path.pointAt(path.length() * 0.5f);
         staticBox(scene, &root, "Ground", {mid.x, kGroundY - 0.5f, mid.z}, eng::identityRotation(),
-                  {kLevelSpacing - 20.0f, 1.0f, path.length() + 160.0f}, palette::grass);
-        for (size_t i = 0; i < level.ramps.size(); ++i) buildRamp(scene, root, level, path, origin, level.ramps[i], int(i));
-        for (size_t i = 0; i < level.props.size(); ++i) buildProp(scene, root, level, path, origin, level.props[i], int(i));
+                  {kLevelSpacing - 20.0f, 1.0f, path.length() + 160.0f}, palette::grass, &solids);
+        for (size_t i = 0; i < level.ramps.size(); ++i)
+            buildRamp(scene, root, solids, level, path, origin, level.ramps[i], int(i));
+        for (size_t i = 0; i < level.props.size(); ++i)
+            buildProp(scene, root, solids, level, path, origin, level.props[i], int(i));
     }
 
     // Markers: where the vehicle starts, the checkpoint, and where it is put back.
@@ -212,8 +221,6 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     ch2.setPosition(respawn.point + eng::Vec3(0, 0.9f, 0));
     ch2.setRotation(yawPitch(respawn.yaw, 0));
 
-    // The checkpoint group: only the selected level's is active.
-    eng::SceneObject& group = scene.create(fmt::format("CheckPoints{}", index));
     eng::SceneObject& marker = triggerBox(scene, &group, "CheckPointMarker", cp.point + eng::Vec3(0, 2.5f, 0),
                                           yawPitch(cp.yaw, 0), {level.roadWidth + 6.0f, 6.0f, 2.0f});
     auto& posHandler = marker.add<game::PositionHandler>();
@@ -241,10 +248,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     auto& gems = coins.add<game::GemsController>();
     if (geometry && level.coins) {
         auto disc = eng::Mesh::cylinder(0.55f, 0.15f, 18);
-        const float from = level.coins->from * path.length();
-        const float to = level.coins->to * path.length();
         int n = 0;
-        for (float d = from; d <= to; d += level.coins->every) {
+        // Counted, not stepped: a float distance stops growing on a long enough route.
+        for (const float d : coinDistances(*level.coins, path.length())) {
             const int seg = path.segmentAt(d);
             if (std::find(level.gaps.begin(), level.gaps.end(), seg) != level.gaps.end()) continue;
             const Frame f = frameAt(path, origin, d);

@@ -7,7 +7,7 @@
 namespace content::gameplay {
 
 eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
-                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, bool solid) {
+                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, eng::SceneObject* solids) {
     eng::SceneObject& o = scene.create(name, parent);
     o.setPosition(position);
     o.setRotation(rotation);
@@ -15,7 +15,14 @@ eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const s
         r.set(eng::Mesh::box(size), color);
         r.isStatic = true;
     });
-    if (solid) o.add<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = size; });
+    if (solids) solidTwin(scene, *solids, o).add<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = size; });
+    return o;
+}
+
+eng::SceneObject& solidTwin(eng::Scene& scene, eng::SceneObject& solids, const eng::SceneObject& look) {
+    eng::SceneObject& o = scene.create(look.name(), &solids);
+    o.setPosition(look.position());
+    o.setRotation(look.rotation());
     return o;
 }
 

@@ -29,9 +29,15 @@ struct BuildState {
     bool ready = false;
 };
 
-// A static, drawn box with a collider (the collider is skipped when `solid` is false).
+// A static, drawn box; with `solids` it also collides, through a box collider
+// on its twin under `solids` (see solidTwin).
 eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
-                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, bool solid = true);
+                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, eng::SceneObject* solids = nullptr);
+// An empty object under `solids`, named like `look` and at its world pose, to
+// carry the collider of static geometry drawn by `look`. Drawing and
+// colliding sit apart so that the colliders of a level live in a group of
+// their own, which is active only while the level is in play.
+eng::SceneObject& solidTwin(eng::Scene& scene, eng::SceneObject& solids, const eng::SceneObject& look);
 // A drawn mesh without a collider.
 eng::SceneObject& visual(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
                          std::shared_ptr<const eng::Mesh> mesh, eng::Vec3 localPosition, eng::Vec4 color,

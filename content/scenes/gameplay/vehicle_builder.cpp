@@ -1,5 +1,6 @@
-// The vehicles step of the gameplay scene: three cars of the car package,
-// each carrying the game's vehicle components, index = "SelectedVehicleNum".
+// The vehicles step of the gameplay scene: one vehicle per entry of the
+// vehicle table (game/catalogue/vehicle_table.hpp), in table order, each
+// carrying the game's vehicle components; index = "SelectedVehicleNum".
 #include <fmt/format.h>
 
 #include "content/scenes/gameplay/scene_parts.hpp"
@@ -11,6 +12,7 @@
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/car_controller.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_effect.hpp"
@@ -18,41 +20,23 @@
 namespace content::gameplay {
 namespace {
 
-struct CarDesign {
-    const char* name;
-    eng::Vec4 body;
-    eng::Vec4 cabin;
-    float mass;
-    float torque;
-    float maxSpeed;
-    eng::Vec3 hull;  // collider size
-    float wheelRadius;
-    float cameraDistance;
-    float cameraHeight;
-};
-
-// Index 0 is the starting car.
-const CarDesign kCars[] = {
-    {"Jeep", {0.32f, 0.52f, 0.24f, 1}, {0.85f, 0.85f, 0.8f, 1}, 1400.0f, 1600.0f, 110.0f, {1.8f, 0.7f, 4.0f}, 0.42f, 6.5f, 2.3f},
-    {"Buggy", {0.92f, 0.45f, 0.12f, 1}, {0.15f, 0.15f, 0.15f, 1}, 1000.0f, 1250.0f, 120.0f, {1.7f, 0.5f, 3.6f}, 0.4f, 6.0f, 2.0f},
-    {"Truck", {0.2f, 0.36f, 0.72f, 1}, {0.9f, 0.9f, 0.92f, 1}, 1900.0f, 2500.0f, 100.0f, {2.0f, 0.9f, 4.6f}, 0.46f, 7.5f, 2.7f},
-};
-
-eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const CarDesign& d, int index) {
-    eng::SceneObject& car = scene.create(fmt::format("Car{}_{}", index, d.name));
+// A car of the car package with the look, handling and camera of `v`.
+eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::VehicleEntry& v, int index) {
+    const game::VehicleLook& d = v.look;
+    eng::SceneObject& car = scene.create(fmt::format("Car{}_{}", index, v.name));
     car.setTag("Player");
     car.setPosition({-100.0f - 10.0f * index, 2.0f, -100.0f});  // parked off the routes until placed
     car.add<eng::RigidBody>([&](eng::RigidBody& rb) {
-        rb.mass = d.mass;
+        rb.mass = v.handling.mass;
         rb.setCenterOfMass({0.0f, -0.15f, 0.1f});
     });
     auto& physics = car.add<eng::CarPhysicsController>([&](eng::CarPhysicsController& c) {
-        c.engineTorque = d.torque;
-        c.maxSpeed = d.maxSpeed;
+        c.engineTorque = v.handling.engineTorque;
+        c.maxSpeed = v.handling.maxSpeed;
     });
     car.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
-        s.distance = d.cameraDistance;
-        s.height = d.cameraHeight;
+        s.distance = v.camera.distance;
+        s.height = v.camera.height;
     });
     car.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) { k.car = &physics; });
     car.add<eng::WaypointPathFollower>().setEnabled(false);
@@ -116,9 +100,15 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const CarDesign
 void buildVehicles(eng::Scene& scene, BuildState& state) {
     game::GamePlayController* gp = state.controller;
     int index = 0;
-    for (const CarDesign& d : kCars) {
-        eng::SceneObject& car = buildCar(scene, state, d, index++);
-        if (gp) gp->Vehicles.push_back(&car);
+    for (const game::VehicleEntry& v : game::vehicleTable()) {
+        eng::SceneObject* vehicle = nullptr;
+        switch (v.kind) {
+            case game::VehicleKind::Car:
+                vehicle = &buildCar(scene, state, v, index);
+                break;
+        }
+        ++index;
+        if (gp) gp->Vehicles.push_back(vehicle);
     }
     // Until the first restart or new level, the level continues from the selected car.
     if (gp && !gp->Vehicles.empty()) gp->PreviousVehicle = gp->Vehicles.front();
