@@ -1,61 +1,49 @@
 #include "publisher/ad_initializer.hpp"
 
+#include "engine/core/class_wide.hpp"
 #include "engine/core/log.hpp"
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/zelk_settings.hpp"
 
 namespace game {
 
-AdInitializer* AdInitializer::intance = nullptr;
-bool AdInitializer::initialized = false;
-Brand AdInitializer::ApplicationUploadBrand = Brand::ZELK;
-float AdInitializer::AD_SHOW_DELAY = 0.0f;
-float AdInitializer::LastTime = -1.0f;
-int AdInitializer::TotalFailuresToTest = 10;
-int AdInitializer::CurrentFailureIndex = 0;
-bool AdInitializer::DailyRewardCheck = false;
-bool AdInitializer::AllowedChartboostInitialization = false;
-int AdInitializer::adFileLoadedCount = 0;
-std::vector<IconAd> AdInitializer::Icons;
-float AdInitializer::DelayPerIconAd = 0.0f;
+namespace {
 
-bool AdInitializer::ShouldShowUpdateDialogue = false;
-int AdInitializer::UpdateDialogueSkipCount = 0;
-std::string AdInitializer::UpdateDialogueText;
-float AdInitializer::UpdateDialogueVersion = 0.0f;
-bool AdInitializer::ShouldShowInformationDialogue = false;
-std::string AdInitializer::InformationDialogueText;
-bool AdInitializer::ShouldShowPrivacyDialogue = false;
-std::string AdInitializer::PrivacyDialogueText;
-std::string AdInitializer::PrivacyDialogueURL;
-bool AdInitializer::WillShowPrivacyDialogue = false;
-bool AdInitializer::WillShowUpdateDialogueOnMainMenu = false;
-
-void AdInitializer::ResetForTests() {
-    intance = nullptr;
-    initialized = false;
-    ApplicationUploadBrand = Brand::ZELK;
-    AD_SHOW_DELAY = 0.0f;
-    LastTime = -1.0f;
-    TotalFailuresToTest = 10;
-    CurrentFailureIndex = 0;
-    DailyRewardCheck = false;
-    AllowedChartboostInitialization = false;
-    adFileLoadedCount = 0;
-    Icons.clear();
-    DelayPerIconAd = 0.0f;
-    ShouldShowUpdateDialogue = false;
-    UpdateDialogueSkipCount = 0;
-    UpdateDialogueText.clear();
-    UpdateDialogueVersion = 0.0f;
-    ShouldShowInformationDialogue = false;
-    InformationDialogueText.clear();
-    ShouldShowPrivacyDialogue = false;
-    PrivacyDialogueText.clear();
-    PrivacyDialogueURL.clear();
-    WillShowPrivacyDialogue = false;
-    WillShowUpdateDialogueOnMainMenu = false;
+AdInitializer::ClassWide& classWide() {
+    return eng::currentService<AdInitializer::ClassWide>();
 }
+
+}  // namespace
+
+// Each class-wide field is the current engine's.
+#define AD_CLASS_WIDE_FIELD(type, name) \
+    type& AdInitializer::name() {       \
+        return classWide().name;        \
+    }
+AD_CLASS_WIDE_FIELD(AdInitializer*, intance)
+AD_CLASS_WIDE_FIELD(bool, initialized)
+AD_CLASS_WIDE_FIELD(Brand, ApplicationUploadBrand)
+AD_CLASS_WIDE_FIELD(float, AD_SHOW_DELAY)
+AD_CLASS_WIDE_FIELD(float, LastTime)
+AD_CLASS_WIDE_FIELD(int, TotalFailuresToTest)
+AD_CLASS_WIDE_FIELD(int, CurrentFailureIndex)
+AD_CLASS_WIDE_FIELD(bool, DailyRewardCheck)
+AD_CLASS_WIDE_FIELD(bool, AllowedChartboostInitialization)
+AD_CLASS_WIDE_FIELD(int, adFileLoadedCount)
+AD_CLASS_WIDE_FIELD(std::vector<IconAd>, Icons)
+AD_CLASS_WIDE_FIELD(float, DelayPerIconAd)
+AD_CLASS_WIDE_FIELD(bool, ShouldShowUpdateDialogue)
+AD_CLASS_WIDE_FIELD(int, UpdateDialogueSkipCount)
+AD_CLASS_WIDE_FIELD(std::string, UpdateDialogueText)
+AD_CLASS_WIDE_FIELD(float, UpdateDialogueVersion)
+AD_CLASS_WIDE_FIELD(bool, ShouldShowInformationDialogue)
+AD_CLASS_WIDE_FIELD(std::string, InformationDialogueText)
+AD_CLASS_WIDE_FIELD(bool, ShouldShowPrivacyDialogue)
+AD_CLASS_WIDE_FIELD(std::string, PrivacyDialogueText)
+AD_CLASS_WIDE_FIELD(std::string, PrivacyDialogueURL)
+AD_CLASS_WIDE_FIELD(bool, WillShowPrivacyDialogue)
+AD_CLASS_WIDE_FIELD(bool, WillShowUpdateDialogueOnMainMenu)
+#undef AD_CLASS_WIDE_FIELD
 
 void AdInitializer::ShowStartButtonPressAdd() {
     eng::log::info("Ad event PlayButtonPress");
@@ -96,8 +84,9 @@ void AdInitializer::HideBannerView() {
 }
 
 void AdInitializer::AdFileDidLoaded() {
-    ++adFileLoadedCount;
-    initialized = true;
+    ClassWide& s = classWide();
+    ++s.adFileLoadedCount;
+    s.initialized = true;
     eng::log::info("Ad file loaded");
 }
 
@@ -115,23 +104,25 @@ void AdInitializer::declareOperations(eng::Operations<AdInitializer>& ops) {
 }
 
 void AdInitializer::start() {
-    intance = this;
-    if (initialized) return;
+    ClassWide& s = eng::serviceOf<ClassWide>(engine());
+    s.intance = this;
+    if (s.initialized) return;
     try {
-        ApplicationUploadBrand = ZELKSettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
+        s.ApplicationUploadBrand = ZELKSettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
         AdvertisementHandler& handler = AdvertisementHandler::GetInstance();
         if (handler.StartUpFailed())
             throw AdSettingsError("the start-up advertisement settings were refused");
         eng::log::info("Tryng Onlien File Read");
         startRoutine("LoadAdvertisementSettingsOnline", handler.LoadAdvertisementSettingsOnline());
-        eng::log::info(std::string("Ads Are Initialized ") + (initialized ? "True" : "False"));
+        eng::log::info(std::string("Ads Are Initialized ") + (s.initialized ? "True" : "False"));
     } catch (const std::exception&) {
         eng::log::info("Error Initializing Ads");
     }
 }
 
 void AdInitializer::onDestroy() {
-    if (intance == this) intance = nullptr;
+    ClassWide& s = eng::serviceOf<ClassWide>(engine());
+    if (s.intance == this) s.intance = nullptr;
 }
 
 }  // namespace game

@@ -15,13 +15,14 @@
 // The event entry points only log the event ("Ad event <name>") for now; the
 // placement decision and the network start-up build on these same names.
 //
-// The class-wide state survives scene changes; tests clear it with
-// ResetForTests().
+// The class-wide state survives scene changes and belongs to the engine
+// (ClassWide): a test that needs a fresh run starts a fresh engine.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/engine_service.hpp"
 #include "engine/core/routine.hpp"
 #include "publisher/brand.hpp"
 #include "publisher/icon_ad.hpp"
@@ -41,38 +42,63 @@ public:
     std::string adUnitId = "ca-app-pub-4817263590148273/3926154870";
     std::string adUnitIdIntestetial = "ca-app-pub-4817263590148273/7150392846";
 
-    // --- Class-wide state ---
-    static AdInitializer* intance;        // the component whose start ran last
-    static bool initialized;              // networks initialised this run
-    static Brand ApplicationUploadBrand;  // publisher label in force
-    static float AD_SHOW_DELAY;           // seconds between two interstitial attempts
-    static float LastTime;                // game time of the last attempt, -1 = none
-    static int TotalFailuresToTest;
-    static int CurrentFailureIndex;
-    static bool DailyRewardCheck;
-    static bool AllowedChartboostInitialization;
+    // --- Class-wide state: one set per engine (an engine service that
+    //     outlives scene changes). The accessors below reach the current
+    //     engine's; a new engine starts from these values. ---
+    struct ClassWide : eng::EngineService {
+        AdInitializer* intance = nullptr;
+        bool initialized = false;
+        Brand ApplicationUploadBrand = Brand::ZELK;
+        float AD_SHOW_DELAY = 0.0f;
+        float LastTime = -1.0f;
+        int TotalFailuresToTest = 10;
+        int CurrentFailureIndex = 0;
+        bool DailyRewardCheck = false;
+        bool AllowedChartboostInitialization = false;
+        int adFileLoadedCount = 0;
+        std::vector<IconAd> Icons;
+        float DelayPerIconAd = 0.0f;
+        bool ShouldShowUpdateDialogue = false;
+        int UpdateDialogueSkipCount = 0;
+        std::string UpdateDialogueText;
+        float UpdateDialogueVersion = 0.0f;
+        bool ShouldShowInformationDialogue = false;
+        std::string InformationDialogueText;
+        bool ShouldShowPrivacyDialogue = false;
+        std::string PrivacyDialogueText;
+        std::string PrivacyDialogueURL;
+        bool WillShowPrivacyDialogue = false;
+        bool WillShowUpdateDialogueOnMainMenu = false;
+    };
+
+    static AdInitializer*& intance();        // the component whose start ran last
+    static bool& initialized();              // networks initialised this run
+    static Brand& ApplicationUploadBrand();  // publisher label in force
+    static float& AD_SHOW_DELAY();           // seconds between two interstitial attempts
+    static float& LastTime();                // game time of the last attempt, -1 = none
+    static int& TotalFailuresToTest();
+    static int& CurrentFailureIndex();
+    static bool& DailyRewardCheck();
+    static bool& AllowedChartboostInitialization();
     // Number of times the settings refresh ended (AdFileDidLoaded ran).
-    static int adFileLoadedCount;
+    static int& adFileLoadedCount();
 
     // Icon ads, set by the advertisement settings document.
-    static std::vector<IconAd> Icons;
-    static float DelayPerIconAd;
+    static std::vector<IconAd>& Icons();
+    static float& DelayPerIconAd();
 
     // Notice fields, filled by the advertisement settings document.
-    static bool ShouldShowUpdateDialogue;
-    static int UpdateDialogueSkipCount;
-    static std::string UpdateDialogueText;
-    static float UpdateDialogueVersion;
-    static bool ShouldShowInformationDialogue;
-    static std::string InformationDialogueText;
-    static bool ShouldShowPrivacyDialogue;
-    static std::string PrivacyDialogueText;
-    static std::string PrivacyDialogueURL;
-    static bool WillShowPrivacyDialogue;
-    static bool WillShowUpdateDialogueOnMainMenu;
-
-    // Restores every class-wide field to its start value.
-    static void ResetForTests();
+    static bool& ShouldShowUpdateDialogue();
+    static int& UpdateDialogueSkipCount();
+    static std::string& UpdateDialogueText();
+    static float& UpdateDialogueVersion();
+    static bool& ShouldShowInformationDialogue();
+    static std::string& InformationDialogueText();
+    static bool& ShouldShowPrivacyDialogue();
+    static std::string& PrivacyDialogueText();
+    static std::string& PrivacyDialogueURL();
+    static bool& WillShowPrivacyDialogue();
+    static bool& WillShowUpdateDialogueOnMainMenu();
 
     // --- Event entry points ---
     static void ShowStartButtonPressAdd();

@@ -351,6 +351,17 @@ void AdSettingsDocument::parseXml(std::string_view text, pugi::xml_document& xml
             refuse("not well-formed XML: text outside the root element");
     }
     if (roots != 1) refuse("not well-formed XML: more than one root element");
+    checkShape(xml);
+}
+
+void AdSettingsDocument::checkShape(const pugi::xml_document& xml) {
+    const xml_node root = xml.document_element();
+    if (!root) refuse("not a settings document: it has no root element");
+    if (std::string_view(root.name()) != kRootName)
+        refuse("not a settings document: the root element is " + quoted(root.name()) + ", not " +
+               quoted(kRootName));
+    if (!firstDescendant(root, kEventName))
+        refuse(std::string("not a settings document: it holds no ") + kEventName + " element");
 }
 
 AdSettingsDocument AdSettingsDocument::parse(std::string_view text) {
@@ -361,6 +372,7 @@ AdSettingsDocument AdSettingsDocument::parse(std::string_view text) {
 
 AdSettingsDocument AdSettingsDocument::read(const pugi::xml_document& xml) {
     AdSettingsDocument doc;
+    if (xml.document_element()) checkShape(xml);  // an empty document is "no document": nothing to check
     const Sections s(xml);
 
     if (!s.brand.empty()) doc.brandText = valueAttribute(s.brand.front(), "ApplicationBrandName");

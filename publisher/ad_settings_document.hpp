@@ -12,16 +12,22 @@
 // layer half-updated. AdvertisementHandler applies a parsed document.
 //
 // Reading rules:
-//  - The root's name is not examined; sections are found by element name at
-//    any depth, in document order.
+//  - A settings document has the root element AdvertisementSettings and at
+//    least one Advertisement element: the events are what the document is
+//    for, and a text of any other shape (a login page, a feed, an error
+//    page, a bare root) that reached us in its place is refused like a
+//    malformed one, so it never wipes the events or replaces the stored
+//    copy. Every other section is optional.
+//  - Sections are found by element name at any depth, in document order.
 //  - Attributes named Value are taken in their XML-escaped form (an "&" in
 //    the file stays "&amp;"); element texts are their decoded text content.
 //  - Integers are 32-bit signed decimals, decimals 32-bit floats written with
 //    a dot; surrounding blanks are allowed.
-//  - A document is refused when it is not well-formed XML; when an element
-//    that is read lacks a part it needs (a Name or Value attribute, or a
-//    Percentage, Value, Text, InformationVersion, PrivacyURL child, or the
-//    SkipCount of an update notice); when a number does not parse; when a
+//  - A document is refused when it is not well-formed XML; when it is not
+//    of that shape; when an element that is read lacks a part it needs (a
+//    Name or Value attribute, or a Percentage, Value, Text,
+//    InformationVersion, PrivacyURL child, or the SkipCount of an update
+//    notice); when a number does not parse; when a
 //    comment, text or other non-element node sits directly inside Icons,
 //    Advertisement, FailureStack, AdvertisementIDs, AdvertisementID or
 //    UpdateVersionDialogue; and when an event's percentages are negative or
@@ -119,8 +125,15 @@ struct AdSettingsDocument {
     // Throws AdSettingsError.
     static AdSettingsDocument read(const pugi::xml_document& xml);
     // Parses XML text into `xml` with the options the reader expects.
-    // Throws AdSettingsError when it is not well-formed.
+    // Throws AdSettingsError when it is not well-formed or not of the shape
+    // of a settings document (checkShape).
     static void parseXml(std::string_view text, pugi::xml_document& xml);
+    // Throws AdSettingsError unless the root element is named kRootName and
+    // holds at least one element named kEventName, at any depth.
+    static void checkShape(const pugi::xml_document& xml);
+
+    static constexpr const char* kRootName = "AdvertisementSettings";
+    static constexpr const char* kEventName = "Advertisement";
 };
 
 }  // namespace game

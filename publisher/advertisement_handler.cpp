@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/http_service.hpp"
@@ -17,13 +18,14 @@
 
 namespace game {
 
-std::shared_ptr<AdvertisementHandler> AdvertisementHandler::instance_;
-eng::net::RequestOptions AdvertisementHandler::RefreshRequestOptions =
-    AdvertisementHandler::defaultRefreshRequestOptions();
-
 namespace {
 
 constexpr const char* kBoolText[] = {"False", "True"};
+
+// Server answers, document contents, file names built from outside text and
+// the errors quoting them reach the log only through eng::log::outside.
+using eng::log::outside;
+constexpr std::size_t kPathLogBytes = 1024;  // paths and addresses are logged whole unless absurdly long
 
 // Percent-encodes everything but the unreserved characters, so the text is
 // one path segment whatever it holds.
@@ -99,21 +101,21 @@ AdvertisementHandler::AdvertisementHandler(std::filesystem::path persistentDataP
                                            std::filesystem::path shippedDataPath)
     : PersistanceStoragePath(persistentDataPath.string()), shippedDataPath_(std::move(shippedDataPath)) {}
 
-AdvertisementHandler& AdvertisementHandler::GetInstance() {
-    if (!instance_) {
-        eng::log::info("Creating Ads Handler Instance");
-        eng::Engine& engine = eng::Engine::get();
-        instance_ = std::make_shared<AdvertisementHandler>(engine.app().persistentDataPath(),
-                                                           engine.app().shippedDataPath());
-        instance_->startUpRead();
-    }
-    eng::log::info("returning instance");
-    return *instance_;
+eng::net::RequestOptions& AdvertisementHandler::RefreshRequestOptions() {
+    return eng::currentService<ClassWide>().RefreshRequestOptions;
 }
 
-void AdvertisementHandler::ResetForTests() {
-    instance_.reset();
-    RefreshRequestOptions = defaultRefreshRequestOptions();
+AdvertisementHandler& AdvertisementHandler::GetInstance() {
+    eng::Engine& engine = eng::Engine::get();
+    std::shared_ptr<AdvertisementHandler>& instance = eng::serviceOf<ClassWide>(engine).instance;
+    if (!instance) {
+        eng::log::info("Creating Ads Handler Instance");
+        instance = std::make_shared<AdvertisementHandler>(engine.app().persistentDataPath(),
+                                                          engine.app().shippedDataPath());
+        instance->startUpRead();
+    }
+    eng::log::info("returning instance");
+    return *instance;
 }
 
 // ------------------------------------------------------------------ locations
@@ -139,7 +141,7 @@ std::string AdvertisementHandler::GetAdSettingsServerFilePath() const {
 
 std::string AdvertisementHandler::GetAdSettingsServerDefaultFilePath() const {
     return serverBase() + "advertisement_settings/Default_" +
-           pathSegment(brandName(AdInitializer::ApplicationUploadBrand)) + ".xml";
+           pathSegment(brandName(AdInitializer::ApplicationUploadBrand())) + ".xml";
 }
 
 std::string_view AdvertisementHandler::GetFileXMLData() {
@@ -160,26 +162,26 @@ void AdvertisementHandler::startUpRead() {
     if (!fileNameOk)
         eng::log::errorf(
             "Package id \"{}\" cannot name a file; advertisement settings are neither read nor stored",
-            ZELKSettings::getANDROID_PACKAGE());
+            outside(ZELKSettings::getANDROID_PACKAGE()));
 
     const std::string stored = GetAdSettingsPersistanceSotorageLocalFilePath();
-    eng::log::info("Trying to Read Persistance Storage " + stored);
+    eng::log::info("Trying to Read Persistance Storage " + outside(stored, kPathLogBytes));
     std::string why = PersistanceStoragePath.empty() ? "there is no persistent data folder"
                                                      : "the package id cannot name a file";
     if (storedCopyPath() && loadXmlFile(stored, xml, why)) {
         eng::log::info("Read File Done");
     } else {
-        eng::log::infof("Stored advertisement settings not read: {}", why);
+        eng::log::infof("Stored advertisement settings not read: {}", outside(why));
         eng::log::error("No File Found At Persistance Storage... Trying To Save Assets File To Storage");
         const std::string shipped = GetAdSettingsAssetsFilePath();
-        eng::log::info("Trying to Read " + shipped);
+        eng::log::info("Trying to Read " + outside(shipped, kPathLogBytes));
         std::optional<std::string> text;
         if (fileNameOk && !shippedDataPath_.empty()) text = loadXmlFile(shipped, xml, why);
         if (text) {
             writeStoredCopy(*text);
             eng::log::info("Read File Done");
         } else {
-            eng::log::infof("Shipped advertisement settings not read: {}", why);
+            eng::log::infof("Shipped advertisement settings not read: {}", outside(why));
             eng::log::error("No File Found At Assets As Well... Trying To Save Hard Coded XML To Storage");
             writeStoredCopy(GetFileXMLData());
             xml.reset();
@@ -191,7 +193,7 @@ void AdvertisementHandler::startUpRead() {
         LoadAdsSettingsFromXMLDocument(xml);
     } catch (const AdSettingsError& e) {
         startUpFailed_ = true;
-        eng::log::errorf("Advertisement settings document refused: {}", e.what());
+        eng::log::errorf("Advertisement settings document refused: {}", outside(e.what()));
         // Keep the refused copy for inspection but out of the way, so the
         // next start falls back to the shipped copy instead of failing again.
         if (auto path = storedCopyPath()) {
@@ -199,7 +201,9 @@ void AdvertisementHandler::startUpRead() {
             auto aside = *path;
             aside += ".rejected";
             std::filesystem::rename(*path, aside, ec);
-            if (!ec) eng::log::warningf("Moved the refused copy {} to {}", path->string(), aside.string());
+            if (!ec)
+                eng::log::warningf("Moved the refused copy {} to {}", outside(path->string(), kPathLogBytes),
+                                   outside(aside.string(), kPathLogBytes));
         }
         throw;
     }
@@ -220,14 +224,14 @@ bool AdvertisementHandler::writeStoredCopy(std::string_view text) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            eng::log::errorf("Could not write {}", temp.string());
+            eng::log::errorf("Could not write {}", outside(temp.string(), kPathLogBytes));
             std::filesystem::remove(temp, ec);
             return false;
         }
     }
     std::filesystem::rename(temp, *path, ec);
     if (ec) {
-        eng::log::errorf("Could not replace {}: {}", path->string(), ec.message());
+        eng::log::errorf("Could not replace {}: {}", outside(path->string(), kPathLogBytes), ec.message());
         std::filesystem::remove(temp, ec);
         return false;
     }
@@ -248,7 +252,7 @@ bool AdvertisementHandler::ReadFileFromXMLData(std::string_view text) {
     try {
         document = AdSettingsDocument::parse(text);
     } catch (const AdSettingsError& e) {
-        eng::log::errorf("Advertisement settings document refused: {}", e.what());
+        eng::log::errorf("Advertisement settings document refused: {}", outside(e.what()));
         return false;
     }
     Apply(document);
@@ -268,13 +272,13 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
         log::info("Using Ads From XML");
         for (const auto& s : d.iconSettings) {
             if (s.kind == AdSettingsDocument::IconSetting::Kind::DelayPerAd) {
-                log::info("Delay " + s.delayText);
-                AdInitializer::DelayPerIconAd = s.delay;
+                log::info("Delay " + outside(s.delayText));
+                AdInitializer::DelayPerIconAd() = s.delay;
             } else {
-                AdInitializer::Icons = s.icons;
+                AdInitializer::Icons() = s.icons;
                 for (const IconAd& icon : s.icons) {
-                    log::info("Icon " + icon.IconURL);
-                    log::info("URL " + icon.PlayStoreURL);
+                    log::info("Icon " + outside(icon.IconURL));
+                    log::info("URL " + outside(icon.PlayStoreURL));
                 }
             }
         }
@@ -283,7 +287,8 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
     // Events.
     AdEvents = d.events;
     for (const AdvertisementEvent& ev : AdEvents)
-        log::info("I Am Event Of Name " + ev.RawName + " Skip Count " + std::to_string(ev.SkipCount));
+        log::info("I Am Event Of Name " + outside(ev.RawName) + " Skip Count " +
+                  std::to_string(ev.SkipCount));
 
     // Failure stack.
     if (d.failureStackChildCount == 0) {
@@ -299,13 +304,14 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
         log::info("Using Hard Coded Ads 0");
     } else {
         log::info("Using Ads From XML");
-        for (const std::string& id : d.vungleIdsSeen) log::info("Setting Vungle App ID |" + id + "|");
+        for (const std::string& id : d.vungleIdsSeen)
+            log::info("Setting Vungle App ID |" + outside(id) + "|");
     }
     const AdNetworkIds& ids = d.ids;
     if (!ids.TolviAds.empty()) ZELKSettings::SetTOLVI_ADS_ANDROID(ids.TolviAds);
-    if (!ids.ChartboostAppID.empty()) ChartboostSettings::AndroidAppID = ids.ChartboostAppID;
+    if (!ids.ChartboostAppID.empty()) ChartboostSettings::AndroidAppID() = ids.ChartboostAppID;
     if (!ids.ChartboostAppSignature.empty())
-        ChartboostSettings::AndroidAppSignature = ids.ChartboostAppSignature;
+        ChartboostSettings::AndroidAppSignature() = ids.ChartboostAppSignature;
     if (!ids.AdmobAdUnitBannerID.empty()) ZELKSettings::SetAD_UNIT_ID_ANDROID(ids.AdmobAdUnitBannerID);
     if (!ids.AdmobAdUnitInterstetialID.empty())
         ZELKSettings::SetAD_UNIT_ID_INTERSTETIAL_ANDROID(ids.AdmobAdUnitInterstetialID);
@@ -330,14 +336,14 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
     if (d.update.present) {
         const auto& u = d.update;
         log::info("Using UpdateDialogue From XML");
-        log::info(std::string("Update Dialue Values Are ") + kBoolText[u.found] + " | " + u.versionText +
-                  " | " + u.skipText + " | " + u.text);
+        log::info(std::string("Update Dialue Values Are ") + kBoolText[u.found] + " | " +
+                  outside(u.versionText) + " | " + outside(u.skipText) + " | " + outside(u.text));
         if (u.found) {
             log::info("Setting Ad Initializer ");
-            AdInitializer::ShouldShowUpdateDialogue = true;
-            AdInitializer::UpdateDialogueSkipCount = u.skipCount;
-            AdInitializer::UpdateDialogueText = u.text;
-            AdInitializer::UpdateDialogueVersion = u.version;
+            AdInitializer::ShouldShowUpdateDialogue() = true;
+            AdInitializer::UpdateDialogueSkipCount() = u.skipCount;
+            AdInitializer::UpdateDialogueText() = u.text;
+            AdInitializer::UpdateDialogueVersion() = u.version;
         }
     }
 
@@ -345,27 +351,30 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
     if (d.hasInformation) {
         log::info("Using Information Dialogue From XML");
         for (const auto& n : d.information)
-            log::info("Privacy Dialue Values Are " + n.text + " | " + n.extra);
-        AdInitializer::ShouldShowInformationDialogue = true;
-        AdInitializer::InformationDialogueText = d.information.back().text;
+            log::info("Privacy Dialue Values Are " + outside(n.text) + " | " + outside(n.extra));
+        AdInitializer::ShouldShowInformationDialogue() = true;
+        AdInitializer::InformationDialogueText() = d.information.back().text;
     }
 
     // Privacy notice.
     if (d.hasPrivacy) {
         log::info("Using Privacy Dialogue From XML");
-        for (const auto& n : d.privacy) log::info("Privacy Dialue Values Are " + n.text + " | " + n.extra);
-        AdInitializer::ShouldShowPrivacyDialogue = true;
-        AdInitializer::PrivacyDialogueText = d.privacy.back().text;
-        AdInitializer::PrivacyDialogueURL = d.privacy.back().extra;
+        for (const auto& n : d.privacy)
+            log::info("Privacy Dialue Values Are " + outside(n.text) + " | " + outside(n.extra));
+        AdInitializer::ShouldShowPrivacyDialogue() = true;
+        AdInitializer::PrivacyDialogueText() = d.privacy.back().text;
+        AdInitializer::PrivacyDialogueURL() = d.privacy.back().extra;
     }
 
     for (AdvertisementEvent& ev : AdEvents) ev.RefreshAdvertisementRandomRangeLimits();
 
     log::info("Failure Stack Will Be");
     for (AdvertisementType t : FailureStack) log::info(toString(t));
-    log::info(ids.TolviAds + " | " + ids.ChartboostAppID + " | " + ids.ChartboostAppSignature + " | " +
-              ids.AdmobAdUnitBannerID + " | " + ids.AdmobAdUnitInterstetialID + " | " + ids.AdColonyAppID +
-              " | " + ids.AdColonyAppZoneID + " | " + ids.VungleAppIDs + " | " + ids.FlurryAPI);
+    log::info(outside(ids.TolviAds) + " | " + outside(ids.ChartboostAppID) + " | " +
+              outside(ids.ChartboostAppSignature) + " | " + outside(ids.AdmobAdUnitBannerID) + " | " +
+              outside(ids.AdmobAdUnitInterstetialID) + " | " + outside(ids.AdColonyAppID) + " | " +
+              outside(ids.AdColonyAppZoneID) + " | " + outside(ids.VungleAppIDs) + " | " +
+              outside(ids.FlurryAPI));
 }
 
 const AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
@@ -391,25 +400,27 @@ eng::Routine AdvertisementHandler::refresh(std::shared_ptr<AdvertisementHandler>
     }
 
     const std::string url = self->GetAdSettingsServerFilePath();
-    auto request = eng::net::webGet(engine, url, RefreshRequestOptions);
+    const eng::net::RequestOptions options = eng::serviceOf<ClassWide>(engine).RefreshRequestOptions;
+    auto request = eng::net::webGet(engine, url, options);
     co_await eng::WaitFor{request};
     if (request->succeeded()) {
-        eng::log::info("Tring To Read From" + url);
-        eng::log::info(request->text());
+        eng::log::info("Tring To Read From" + outside(url, kPathLogBytes));
+        eng::log::info(outside(request->text()));
         if (!self->ReadFileFromXMLData(request->text())) co_return;
     } else {
-        eng::log::warningf("Advertisement settings request {} failed: {}", url, request->error());
+        eng::log::warningf("Advertisement settings request {} failed: {}", outside(url, kPathLogBytes),
+                           outside(request->error()));
         const std::string fallbackUrl = self->GetAdSettingsServerDefaultFilePath();
         eng::log::info("No Ads File With Package Name Found  Trying To Read Default XML File With Path " +
-                       fallbackUrl);
-        auto fallback = eng::net::webGet(engine, fallbackUrl, RefreshRequestOptions);
+                       outside(fallbackUrl, kPathLogBytes));
+        auto fallback = eng::net::webGet(engine, fallbackUrl, options);
         co_await eng::WaitFor{fallback};
         if (fallback->succeeded()) {
-            eng::log::info(fallback->text());
+            eng::log::info(outside(fallback->text()));
             if (!self->ReadFileFromXMLData(fallback->text())) co_return;
         } else {
-            eng::log::warningf("Advertisement settings request {} failed: {}", fallbackUrl,
-                               fallback->error());
+            eng::log::warningf("Advertisement settings request {} failed: {}",
+                               outside(fallbackUrl, kPathLogBytes), outside(fallback->error()));
             eng::log::error("Error Retrieving Server Ads File");
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Owner of the advertisement settings document for the run.
 //
-// GetInstance() creates the one handler on first use, which reads the copy
+// GetInstance() creates the one handler of the current engine (class-wide
+// state, one per engine: ClassWide) on first use, which reads the copy
 // kept on the device ("<persistent data>/<package id>.xml"), falling back
 // to the shipped copy ("<shipped data>/ZELKAds/ManualXML/<package id>.xml",
 // then stored in its place) and then to the built-in document (stored for
@@ -16,6 +17,10 @@
 // once (next frame). Requests have a total time-out and a size limit.
 //
 // Rules that keep bad input out:
+//  - A text that is not a settings document at all (not well-formed, or not
+//    of a settings document's shape: a login page, a feed, a bare root) is
+//    no document: at start-up the next copy in the chain is read instead,
+//    and from the server it is refused as below.
 //  - A document that cannot be applied (see AdSettingsDocument) is refused
 //    whole: nothing of it is applied or stored, the reason is logged, and
 //    from the server AdFileDidLoaded is not called. A stored copy refused at
@@ -26,6 +31,8 @@
 //    a package id holding "/", "\" or ".." is never used as a file name
 //    (nothing is read from or written to the data folders for it).
 //  - The stored copy is replaced atomically (written beside, then renamed).
+//  - Text from the document, the server or the data folders reaches the log
+//    only through eng::log::outside (escaped, cut to a bounded length).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_service.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/net/request_options.hpp"
 #include "publisher/ad_settings_document.hpp"
@@ -54,18 +62,24 @@ public:
     std::vector<AdvertisementEvent> AdEvents;
     std::vector<AdvertisementType> FailureStack;
 
-    // Limits of the refresh's requests (tests shorten them).
-    static eng::net::RequestOptions RefreshRequestOptions;
+    // The class-wide state, one per engine.
+    struct ClassWide : eng::EngineService {
+        std::shared_ptr<AdvertisementHandler> instance;
+        eng::net::RequestOptions RefreshRequestOptions = defaultRefreshRequestOptions();
+    };
+
+    // Limits of the refresh's requests (tests shorten them), of the current
+    // engine.
+    static eng::net::RequestOptions& RefreshRequestOptions();
     static eng::net::RequestOptions defaultRefreshRequestOptions();
 
     // The failure stack used when a document gives none.
     static std::vector<AdvertisementType> defaultFailureStack();
 
-    // The one handler; the first call performs the start-up read and throws
-    // AdSettingsError when the document read then cannot be applied.
+    // The current engine's handler; the first call performs the start-up
+    // read and throws AdSettingsError when the document read then cannot be
+    // applied.
     static AdvertisementHandler& GetInstance();
-    // Forgets the handler (tests); the next GetInstance() reads again.
-    static void ResetForTests();
 
     // True when the start-up document was refused (the run has no events).
     bool StartUpFailed() const { return startUpFailed_; }
@@ -107,7 +121,6 @@ private:
 
     std::filesystem::path shippedDataPath_;
     bool startUpFailed_ = false;
-    static std::shared_ptr<AdvertisementHandler> instance_;
 };
 
 }  // namespace game

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/class_wide.hpp"
 #include "engine/core/log.hpp"
 #include "publisher/settings_record_file.hpp"
 
 namespace game {
-
-std::unique_ptr<std::vector<std::string>> AppLovinSdkKeys::keys_;
 
 namespace {
 
@@ -19,7 +18,8 @@ bool isKeyCharacter(char c) {
 }  // namespace
 
 const std::vector<std::string>& AppLovinSdkKeys::Keys() {
-    if (keys_) return *keys_;
+    std::unique_ptr<std::vector<std::string>>& table = eng::currentService<ClassWide>().keys;
+    if (table) return *table;
     std::vector<std::string> keys;
     const bool ok = loadSettingsRecord(kAssetName, kRecordKind, [&](const RecordReader& r) {
         r.read("Keys", keys);
@@ -32,8 +32,8 @@ const std::vector<std::string>& AppLovinSdkKeys::Keys() {
         if (std::set<std::string>(keys.begin(), keys.end()).size() != keys.size())
             throw SettingsRecordError("Keys holds the same key twice");
     });
-    keys_ = std::make_unique<std::vector<std::string>>(ok ? std::move(keys) : std::vector<std::string>{});
-    return *keys_;
+    table = std::make_unique<std::vector<std::string>>(ok ? std::move(keys) : std::vector<std::string>{});
+    return *table;
 }
 
 std::string AppLovinSdkKeys::KeyForBrand(Brand brand) {
@@ -47,10 +47,6 @@ std::string AppLovinSdkKeys::KeyForBrand(Brand brand) {
         return {};
     }
     return keys[static_cast<std::size_t>(index)];
-}
-
-void AppLovinSdkKeys::ResetForTests() {
-    keys_.reset();
 }
 
 }  // namespace game

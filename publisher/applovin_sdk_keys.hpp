@@ -5,12 +5,14 @@
 // 86 letters, digits, "-" and "_"), never code. Brands ZELK (0), 1, 3 and 5
 // share the first key, brands 2 and 14 share the second, every other brand
 // from 4 to 20 has its own, and a value outside 0..20 gets the first key.
-// Without a usable key table the lookup warns and answers empty text.
+// Without a usable key table the lookup warns and answers empty text. The
+// table is loaded once per engine (class-wide state in ClassWide).
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_service.hpp"
 #include "publisher/brand.hpp"
 
 namespace game {
@@ -29,12 +31,13 @@ public:
     // The key for `brand`; logs "Selected Brand " followed by the brand's name.
     static std::string KeyForBrand(Brand brand);
 
-    // The loaded table (empty when the asset was unusable).
-    static const std::vector<std::string>& Keys();
-    static void ResetForTests();
+    // The class-wide state, one per engine: the table once loaded.
+    struct ClassWide : eng::EngineService {
+        std::unique_ptr<std::vector<std::string>> keys;
+    };
 
-private:
-    static std::unique_ptr<std::vector<std::string>> keys_;
+    // The current engine's table (empty when the asset was unusable).
+    static const std::vector<std::string>& Keys();
 };
 
 }  // namespace game

@@ -18,15 +18,21 @@
 //  - DuplicateRemovedAtFrameEnd (the plain single-instance component): the
 //    duplicate object is destroyed at the end of the frame, quietly.
 //
+// The registered instance is class-wide state of the engine
+// (SingleInstanceRegistry): one per class and engine.
+//
 // Derived classes put their wake-up work in awakeAsInstance(), not awake():
 //     class RatingSystem
 //         : public eng::Behaviour<RatingSystem, SingleInstanceBehaviour<RatingSystem,
 //                                 SingleInstanceStyle::DuplicateRemovedAtOnce>> { ... };
+#include <typeindex>
+
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
+#include "publisher/single_instance_registry.hpp"
 
 namespace game {
 
@@ -35,15 +41,11 @@ enum class SingleInstanceStyle { DuplicateRemovedAtOnce, DuplicateRemovedAtFrame
 template <class T, SingleInstanceStyle Style>
 class SingleInstanceBehaviour : public eng::Component {
 public:
-    // The registered live instance, or nullptr.
-    static T* RegisteredInstance() {
-        T* t = registered_.get();
-        return t && !t->isDestroyed() ? t : nullptr;
-    }
-    static void ResetForTests() { registered_.reset(); }
+    // The current engine's registered live instance, or nullptr.
+    static T* RegisteredInstance() { return registeredIn(eng::Engine::get()); }
 
     void awake() final {
-        if (RegisteredInstance()) {
+        if (registeredIn(engine())) {
             removeDuplicate();
             return;
         }
@@ -51,7 +53,7 @@ public:
             eng::log::info("Assigning Gameobject");
             object().setParent(nullptr, true);
         }
-        registered_ = static_cast<T*>(this);
+        entryOf(engine()).instance = static_cast<eng::Component*>(this);
         engine().dontDestroyOnLoad(object());
         awakeAsInstance();
     }
@@ -61,6 +63,14 @@ protected:
     virtual void awakeAsInstance() {}
 
 private:
+    static SingleInstanceRegistry::Entry& entryOf(eng::Engine& engine) {
+        return SingleInstanceRegistry::of(engine).entry(std::type_index(typeid(T)));
+    }
+    static T* registeredIn(eng::Engine& engine) {
+        auto* t = static_cast<T*>(entryOf(engine).instance.get());
+        return t && !t->isDestroyed() ? t : nullptr;
+    }
+
     void removeDuplicate() {
         if constexpr (Style == SingleInstanceStyle::DuplicateRemovedAtOnce) {
             eng::log::info("Destroying" + object().name());
@@ -70,8 +80,6 @@ private:
         }
         object().destroy();
     }
-
-    static inline eng::Ref<T> registered_;
 };
 
 }  // namespace game

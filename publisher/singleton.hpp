@@ -18,14 +18,20 @@
 // simply forgotten, so the next query finds or creates another; only a
 // destruction during quit blocks re-creation. Derived classes that override
 // onDestroy() call Singleton<T>::onDestroy() too.
+//
+// The registered instance, the quit flag and the lock are class-wide state of
+// the engine (SingleInstanceRegistry): Instance() works on the current
+// engine's, and a new engine starts with none registered.
 #include <mutex>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
+#include "publisher/single_instance_registry.hpp"
 
 namespace game {
 
@@ -33,51 +39,51 @@ template <class T>
 class Singleton : public eng::Component {
 public:
     static T* Instance() {
-        if (applicationIsQuitting_) {
+        eng::Engine& engine = eng::Engine::get();
+        SingleInstanceRegistry::Entry& entry = entryOf(engine);
+        if (entry.applicationIsQuitting) {
             eng::log::warning(
                 "[Singleton] Instance '" + queriedTypeName() +
                 "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
-        std::lock_guard<std::recursive_mutex> guard(lock_);
-        if (live()) return instance_.get();
+        std::lock_guard<std::recursive_mutex> guard(entry.lock);
+        if (T* t = live(entry)) return t;
 
-        eng::Engine& engine = eng::Engine::get();
         const std::vector<T*> all = engine.findObjectsOfType<T>();
-        if (!all.empty()) instance_ = all.front();
+        if (!all.empty()) entry.instance = all.front();
         if (all.size() > 1) {
             eng::log::error(
                 "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
                 "Reopenning "
                 "the scene might fix it.");
-            return instance_.get();
+            return all.front();
         }
         if (all.empty()) {
             eng::SceneObject& holder = engine.createObject(queriedTypeName() + " (Singleton)");
-            instance_ = &holder.add<T>();
+            T& created = holder.add<T>();
+            entry.instance = static_cast<eng::Component*>(&created);
             engine.dontDestroyOnLoad(holder);
             eng::log::info("[Singleton] Created " + holder.name() + ", kept across scene changes.");
-        } else {
-            eng::log::info("[Singleton] Using instance already created: " + instance_->object().name());
+            return &created;
         }
-        return instance_.get();
-    }
-
-    static void ResetForTests() {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
-        instance_.reset();
-        applicationIsQuitting_ = false;
+        eng::log::info("[Singleton] Using instance already created: " + all.front()->object().name());
+        return all.front();
     }
 
     void onDestroy() override {
-        if (engine().quitRequested()) applicationIsQuitting_ = true;
-        if (instance_.get() == static_cast<T*>(this)) instance_.reset();
+        SingleInstanceRegistry::Entry& entry = entryOf(engine());
+        if (engine().quitRequested()) entry.applicationIsQuitting = true;
+        if (entry.instance.get() == static_cast<eng::Component*>(this)) entry.instance.reset();
     }
 
 private:
-    static bool live() {
-        T* t = instance_.get();
-        return t && !t->isDestroyed();
+    static SingleInstanceRegistry::Entry& entryOf(eng::Engine& engine) {
+        return SingleInstanceRegistry::of(engine).entry(std::type_index(typeid(T)));
+    }
+    static T* live(const SingleInstanceRegistry::Entry& entry) {
+        auto* t = static_cast<T*>(entry.instance.get());
+        return t && !t->isDestroyed() ? t : nullptr;
     }
     static std::string queriedTypeName() {
         if constexpr (requires { T::kTypeName; }) {
@@ -86,10 +92,6 @@ private:
             return eng::demangledTypeName(typeid(T));
         }
     }
-
-    static inline eng::Ref<T> instance_;
-    static inline bool applicationIsQuitting_ = false;
-    static inline std::recursive_mutex lock_;
 };
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #include "publisher/zelk_gameplay_settings.hpp"
 
+#include "engine/core/class_wide.hpp"
 #include "publisher/settings_record_file.hpp"
 
 namespace game {
-
-std::unique_ptr<ZELKGameplaySettings> ZELKGameplaySettings::instance_;
 
 namespace {
 
@@ -24,7 +23,8 @@ ProductInfo readProduct(const RecordReader& r) {
 }  // namespace
 
 ZELKGameplaySettings& ZELKGameplaySettings::Instance() {
-    if (instance_) return *instance_;
+    std::unique_ptr<ZELKGameplaySettings>& record = eng::currentService<ClassWide>().record;
+    if (record) return *record;
     auto loaded = std::make_unique<ZELKGameplaySettings>();
     const bool ok = loadSettingsRecord(kAssetName, kRecordKind, [&](const RecordReader& r) {
         r.readArray("Products", [&](const RecordReader& p) { loaded->Products.push_back(readProduct(p)); });
@@ -41,12 +41,8 @@ ZELKGameplaySettings& ZELKGameplaySettings::Instance() {
         loaded->APPLICATION_UPLOAD_BRAND_ANDROID = static_cast<Brand>(brand);
         r.read("MAIN_MENU_NAME", loaded->MAIN_MENU_NAME);
     });
-    instance_ = ok ? std::move(loaded) : std::make_unique<ZELKGameplaySettings>();
-    return *instance_;
-}
-
-void ZELKGameplaySettings::ResetForTests() {
-    instance_.reset();
+    record = ok ? std::move(loaded) : std::make_unique<ZELKGameplaySettings>();
+    return *record;
 }
 
 void ZELKGameplaySettings::SetSelectionScreenButtonsType(SelectionScreenButtonsType type) {

@@ -3,7 +3,8 @@
 // number of levels, the daily-reward switches, the main-menu scene name, the
 // in-game product list and the level-selection layout.
 //
-// One record per run: Instance() loads the asset on first use; when it is
+// One record per run (per engine: class-wide state in ClassWide): Instance()
+// loads the asset into the current engine's slot on first use; when it is
 // missing or not a ZELKGameplaySettings record it warns and uses a fresh
 // record of defaults (10 levels, daily rewards off, 24 hours between
 // rewards, "MainMenu", simple buttons, no products).
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_service.hpp"
 #include "publisher/brand.hpp"
 #include "publisher/product_info.hpp"
 #include "publisher/selection_screen_buttons_type.hpp"
@@ -32,8 +34,13 @@ public:
     Brand APPLICATION_UPLOAD_BRAND_ANDROID = Brand::ZELK;
     std::string MAIN_MENU_NAME = "MainMenu";
 
+    // The class-wide state, one per engine: the record once loaded.
+    struct ClassWide : eng::EngineService {
+        std::unique_ptr<ZELKGameplaySettings> record;
+    };
+
+    // The single record of the current engine (loaded on first use).
     static ZELKGameplaySettings& Instance();
-    static void ResetForTests();
 
     static const std::vector<ProductInfo>& getProducts() { return Instance().Products; }
     static int getTotalNoOfLevels() { return Instance().TotalLevels; }
@@ -50,9 +57,6 @@ public:
         Instance().APPLICATION_UPLOAD_BRAND_ANDROID = brand;
     }
     static void SetMAIN_MENU_NAME(std::string name) { Instance().MAIN_MENU_NAME = std::move(name); }
-
-private:
-    static std::unique_ptr<ZELKGameplaySettings> instance_;
 };
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "publisher/zelk_settings.hpp"
 
+#include "engine/core/class_wide.hpp"
 #include "publisher/settings_record_file.hpp"
 
 namespace game {
 
-std::unique_ptr<ZELKSettings> ZELKSettings::instance_;
-
 ZELKSettings& ZELKSettings::Instance() {
-    if (instance_) return *instance_;
+    std::unique_ptr<ZELKSettings>& record = eng::currentService<ClassWide>().record;
+    if (record) return *record;
     auto loaded = std::make_unique<ZELKSettings>();
     const bool ok = loadSettingsRecord(kAssetName, kRecordKind, [&](const RecordReader& r) {
         int brandAndroid = static_cast<int>(loaded->APPLICATION_UPLOAD_BRAND_ANDROID);
@@ -21,12 +21,8 @@ ZELKSettings& ZELKSettings::Instance() {
         ZELK_SETTINGS_TEXT_FIELDS(ZELK_READ_FIELD)
 #undef ZELK_READ_FIELD
     });
-    instance_ = ok ? std::move(loaded) : std::make_unique<ZELKSettings>();
-    return *instance_;
-}
-
-void ZELKSettings::ResetForTests() {
-    instance_.reset();
+    record = ok ? std::move(loaded) : std::make_unique<ZELKSettings>();
+    return *record;
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 // networks' and the analytics service's identifiers, the minimum interval
 // between two interstitials and the settings server's base address.
 //
-// One record per run: Instance() loads the asset on first use; when the asset
+// One record per run (per engine: class-wide state in ClassWide): Instance()
+// loads the asset into the current engine's slot on first use; when the asset
 // is missing or not a ZELKSettings record it warns and uses a fresh record of
 // defaults (every text field holds its own field name, the project ids hold
 // "TOLVI_ADS_ANDROID", AD_SHOW_DELAY is 60, both brands are ZELK, and the
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_service.hpp"
 #include "publisher/brand.hpp"
 
 namespace game {
@@ -61,10 +63,13 @@ public:
     ZELK_SETTINGS_TEXT_FIELDS(ZELK_DECLARE_FIELD)
 #undef ZELK_DECLARE_FIELD
 
-    // The single record (loaded on first use).
+    // The class-wide state, one per engine: the record once loaded.
+    struct ClassWide : eng::EngineService {
+        std::unique_ptr<ZELKSettings> record;
+    };
+
+    // The single record of the current engine (loaded on first use).
     static ZELKSettings& Instance();
-    // Forgets the record; the next Instance() loads the asset again.
-    static void ResetForTests();
 
     static Brand getAPPLICATION_UPLOAD_BRAND_ANDROID() {
         return Instance().APPLICATION_UPLOAD_BRAND_ANDROID;
@@ -94,9 +99,6 @@ public:
     }
     ZELK_SETTINGS_TEXT_FIELDS(ZELK_DECLARE_ACCESSORS)
 #undef ZELK_DECLARE_ACCESSORS
-
-private:
-    static std::unique_ptr<ZELKSettings> instance_;
 };
 
 }  // namespace game

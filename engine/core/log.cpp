@@ -5,10 +5,13 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <string>
 
 namespace eng::log {
 namespace {
 
+// Process-wide on purpose: the log has one destination, standard error, for
+// every engine of the process, and a capture (a test's) sees the lines of all.
 struct State {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
@@ -31,7 +34,68 @@ spdlog::logger& logger(State& s) {
     return *s.logger;
 }
 
+// Size of the valid UTF-8 sequence that starts at text[i], or 0 when the
+// byte there starts none (a stray continuation byte, an overlong form, a
+// surrogate, a code point past U+10FFFF, a sequence cut short).
+std::size_t utf8SequenceSize(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t size = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < size) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < size; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return size;
+}
+
+void appendEscaped(std::string& out, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+}
+
 }  // namespace
+
+std::string outside(std::string_view text, std::size_t max) {
+    std::string out;
+    out.reserve(std::min(text.size(), max));
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t size = utf8SequenceSize(text, i);
+        const std::string_view piece = text.substr(i, size == 0 ? 1 : size);
+        const auto lead = static_cast<unsigned char>(piece[0]);
+        const bool c0 = size == 1 && (lead < 0x20 || lead == 0x7F);
+        const bool c1 = size == 2 && lead == 0xC2 && static_cast<unsigned char>(piece[1]) < 0xA0;
+        const bool escaped = size == 0 || c0 || c1;
+        if (out.size() + (escaped ? 4 * piece.size() : piece.size()) > max) break;
+        if (escaped)
+            appendEscaped(out, piece);
+        else
+            out += piece;
+        i += piece.size();
+    }
+    if (i < text.size()) out += "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 
 void write(Level level, std::string_view text) {
     State& s = state();

@@ -4,6 +4,7 @@
 // LogCapture to read back what was logged.
 #include <spdlog/fmt/fmt.h>
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,16 @@ template <typename... Args>
 void errorf(fmt::format_string<Args...> f, Args&&... args) {
     write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
 }
+
+// A copy of text that came from outside the program (a server's answer, a
+// document, a file, an error text that quotes them, a driver's input), safe
+// to put into a log line: control characters (C0 including \t \n \r and
+// ESC, DEL and the C1 range) and bytes that are not valid UTF-8 are written
+// as \xNN, and text whose escaped form is longer than `max` bytes is cut at
+// a character boundary and ends with "… (N bytes)", N being the size of the
+// whole original text. So outside text can neither start a line of its own,
+// nor steer a terminal, nor flood the log.
+std::string outside(std::string_view text, std::size_t max = 200);
 
 // Sends log lines to a file as well as to standard error (used by the app).
 void addFileSink(const std::string& path);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include "publisher/ad_initializer.hpp"
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/chartboost_settings.hpp"
@@ -18,6 +20,12 @@ std::string event(const std::string& name, const std::string& candidates, const 
 std::string candidate(const std::string& network, const std::string& percentage) {
     return "<AdvertisementType Name=\"" + network + "\"><Percentage>" + percentage +
            "</Percentage></AdvertisementType>";
+}
+
+// A settings document with one event ahead of `body`: every document of
+// the format holds at least one event.
+std::string settings(const std::string& body) {
+    return document(event("GameStart", candidate("Admob", "100")) + body);
 }
 
 std::vector<std::pair<T, int>> draws(const AdvertisementEvent& ev) {
@@ -45,20 +53,24 @@ protected:
     std::filesystem::path stored;
 };
 
+// The empty document a run starts with when no copy could be read.
 TEST_F(AdDocument, EmptyDocumentKeepsIdentifiersAndNoticesAndGivesTheDefaultStack) {
-    AdInitializer::ShouldShowPrivacyDialogue = true;
-    AdInitializer::PrivacyDialogueText = "earlier";
-    ASSERT_TRUE(apply(document("")));
+    AdInitializer::ShouldShowPrivacyDialogue() = true;
+    AdInitializer::PrivacyDialogueText() = "earlier";
+    ASSERT_TRUE(apply(settings("")));
+    harness().log().clear();
+    handler->LoadAdsSettingsFromXMLDocument(pugi::xml_document{});
     EXPECT_TRUE(handler->AdEvents.empty());
     EXPECT_EQ(handler->FailureStack,
               (std::vector<T>{T::Vungle, T::TolviAd, T::AppLovin, T::AdColony, T::Admob}));
     EXPECT_EQ(ZELKSettings::getAD_UNIT_ID_ANDROID(), "ca-app-pub-7301948265173049/4182736590");
     EXPECT_EQ(ZELKSettings::getAPPLICATION_UPLOAD_BRAND_ANDROID(), Brand::ZELK);
-    EXPECT_TRUE(AdInitializer::ShouldShowPrivacyDialogue);
-    EXPECT_EQ(AdInitializer::PrivacyDialogueText, "earlier");
+    EXPECT_TRUE(AdInitializer::ShouldShowPrivacyDialogue());
+    EXPECT_EQ(AdInitializer::PrivacyDialogueText(), "earlier");
     EXPECT_TRUE(harness().log().has("Using Hard Coded Ads 0"));
     EXPECT_TRUE(harness().log().has("No Brand Passed In XML"));
-    EXPECT_EQ(readFile(stored), document(""));
+    EXPECT_FALSE(harness().log().has("File write Start"));
+    EXPECT_EQ(readFile(stored), settings(""));
 }
 
 TEST_F(AdDocument, DrawRangesSharesAndCaseRules) {
@@ -106,7 +118,7 @@ TEST_F(AdDocument, DrawRangesSharesAndCaseRules) {
 
 TEST_F(AdDocument, FailureStackKeepsAStrayElementAsNone) {
     ASSERT_TRUE(
-        apply(document("<FailureStack><AdvertisementType Name=\"Chartboost\"/><Other/>"
+        apply(settings("<FailureStack><AdvertisementType Name=\"Chartboost\"/><Other/>"
                        "<AdvertisementType Name=\"admob\"/></FailureStack>"
                        "<FailureStack><AdvertisementType Name=\"unknown\"/></FailureStack>")));
     EXPECT_EQ(handler->FailureStack, (std::vector<T>{T::Chartboost, T::Admob, T::Admob, T::NONE}));
@@ -126,7 +138,7 @@ TEST_F(AdDocument, BrandTextSelectsABrandWithoutRegardToCase) {
     };
     for (const auto& [text, brand] : cases) {
         SCOPED_TRACE(text);
-        ASSERT_TRUE(apply(document("<ApplicationBrandName Value=\"" + std::string(text) +
+        ASSERT_TRUE(apply(settings("<ApplicationBrandName Value=\"" + std::string(text) +
                                    "\"/><ApplicationBrandName Value=\"ZELK\"/>")));
         EXPECT_EQ(ZELKSettings::getAPPLICATION_UPLOAD_BRAND_ANDROID(), brand);
         EXPECT_TRUE(harness().log().has("Setting Brand From XML " + brandName(brand)));
@@ -134,7 +146,7 @@ TEST_F(AdDocument, BrandTextSelectsABrandWithoutRegardToCase) {
 }
 
 TEST_F(AdDocument, IdentifiersDelayAndLaterEntriesOverride) {
-    ASSERT_TRUE(apply(document(
+    ASSERT_TRUE(apply(settings(
         "<AdShowDelay Value=\"45.5\"/><AdShowDelay Value=\"99\"/>"
         "<AdvertisementIDs>"
         "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName Name=\"VungleAppIDs\"><Value>v-one</Value>"
@@ -156,8 +168,8 @@ TEST_F(AdDocument, IdentifiersDelayAndLaterEntriesOverride) {
     EXPECT_EQ(ZELKSettings::getVUNGLE_APP_ID_ANDROID(), "v-two");
     // The later Vungle entry has no placement key, so no placement value is written.
     EXPECT_EQ(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID(), "OFFROAD_INTERSTITIAL-4821937");
-    EXPECT_EQ(ChartboostSettings::AndroidAppID, "cb-id");
-    EXPECT_EQ(ChartboostSettings::AndroidAppSignature, "cb-sig");
+    EXPECT_EQ(ChartboostSettings::AndroidAppID(), "cb-id");
+    EXPECT_EQ(ChartboostSettings::AndroidAppSignature(), "cb-sig");
     EXPECT_EQ(ZELKSettings::getFLURRY_API_ANDROID(), "FLURRYKEY");
     EXPECT_EQ(ZELKSettings::getTOLVI_ADS_ANDROID(), "3917264");
     EXPECT_EQ(ZELKSettings::getFLURRY_API_IOS(), "H3P8V2L6D9S4J7F1Y5GC");
@@ -168,8 +180,8 @@ TEST_F(AdDocument, IdentifiersDelayAndLaterEntriesOverride) {
 }
 
 TEST_F(AdDocument, NoticesAndIcons) {
-    AdInitializer::Icons = {{"keep.png", "keep-url"}};
-    ASSERT_TRUE(apply(document(
+    AdInitializer::Icons() = {{"keep.png", "keep-url"}};
+    ASSERT_TRUE(apply(settings(
         "<AdvertisementIcons><DelayPerAd Value=\"7.5\"/><Whatever/>some text</AdvertisementIcons>"
         "<UpdateVersionDialogue><SkipCount>3</SkipCount><Text>Update?</Text></UpdateVersionDialogue>"
         "<InformationDialogue><Text>First</Text><InformationVersion>1</InformationVersion></"
@@ -179,21 +191,21 @@ TEST_F(AdDocument, NoticesAndIcons) {
         "<PrivacyDialogue><Text>We &amp; you</Text><PrivacyURL>https://p.example/?a=1&amp;b=2</PrivacyURL>"
         "</PrivacyDialogue>")));
     // Icons without an Icons child: only the interval changes.
-    EXPECT_FLOAT_EQ(AdInitializer::DelayPerIconAd, 7.5f);
-    EXPECT_EQ(AdInitializer::Icons, (std::vector<IconAd>{{"keep.png", "keep-url"}}));
+    EXPECT_FLOAT_EQ(AdInitializer::DelayPerIconAd(), 7.5f);
+    EXPECT_EQ(AdInitializer::Icons(), (std::vector<IconAd>{{"keep.png", "keep-url"}}));
     // An update notice without LiveVersion sets nothing, though it is read.
-    EXPECT_FALSE(AdInitializer::ShouldShowUpdateDialogue);
-    EXPECT_EQ(AdInitializer::UpdateDialogueText, "");
+    EXPECT_FALSE(AdInitializer::ShouldShowUpdateDialogue());
+    EXPECT_EQ(AdInitializer::UpdateDialogueText(), "");
     EXPECT_TRUE(harness().log().has("Update Dialue Values Are False | ? | 3 | Update?"));
     EXPECT_FALSE(harness().log().has("Setting Ad Initializer "));
 
-    EXPECT_TRUE(AdInitializer::ShouldShowInformationDialogue);
-    EXPECT_EQ(AdInitializer::InformationDialogueText, "Second");
-    EXPECT_TRUE(AdInitializer::ShouldShowPrivacyDialogue);
-    EXPECT_EQ(AdInitializer::PrivacyDialogueText, "We & you");  // element text is decoded
-    EXPECT_EQ(AdInitializer::PrivacyDialogueURL, "https://p.example/?a=1&b=2");
+    EXPECT_TRUE(AdInitializer::ShouldShowInformationDialogue());
+    EXPECT_EQ(AdInitializer::InformationDialogueText(), "Second");
+    EXPECT_TRUE(AdInitializer::ShouldShowPrivacyDialogue());
+    EXPECT_EQ(AdInitializer::PrivacyDialogueText(), "We & you");  // element text is decoded
+    EXPECT_EQ(AdInitializer::PrivacyDialogueURL(), "https://p.example/?a=1&b=2");
 
-    ASSERT_TRUE(apply(document(
+    ASSERT_TRUE(apply(settings(
         "<AdvertisementIcons><Icons><A><Icon Value=\"https://i.example/1.png?s=1&amp;t=2\"/>"
         "<PlayStoreURL Value=\"https://store.example/1\"/></A><B><PlayStoreURL Value=\"u2\"/></B></Icons>"
         "</AdvertisementIcons><AdvertisementIcons><DelayPerAd Value=\"99\"/></AdvertisementIcons>"
@@ -201,15 +213,15 @@ TEST_F(AdDocument, NoticesAndIcons) {
         "</UpdateVersionDialogue>"
         "<UpdateVersionDialogue><SkipCount>4</SkipCount><Text>New</Text></UpdateVersionDialogue>")));
     // Value attributes are taken in their escaped form; only the first icons section counts.
-    EXPECT_EQ(AdInitializer::Icons,
+    EXPECT_EQ(AdInitializer::Icons(),
               (std::vector<IconAd>{{"https://i.example/1.png?s=1&amp;t=2", "https://store.example/1"},
                                    {"", "u2"}}));
-    EXPECT_FLOAT_EQ(AdInitializer::DelayPerIconAd, 7.5f);
+    EXPECT_FLOAT_EQ(AdInitializer::DelayPerIconAd(), 7.5f);
     // The last notice read wins; the version found earlier is kept.
-    EXPECT_TRUE(AdInitializer::ShouldShowUpdateDialogue);
-    EXPECT_EQ(AdInitializer::UpdateDialogueText, "New");
-    EXPECT_EQ(AdInitializer::UpdateDialogueSkipCount, 4);
-    EXPECT_FLOAT_EQ(AdInitializer::UpdateDialogueVersion, 1.5f);
+    EXPECT_TRUE(AdInitializer::ShouldShowUpdateDialogue());
+    EXPECT_EQ(AdInitializer::UpdateDialogueText(), "New");
+    EXPECT_EQ(AdInitializer::UpdateDialogueSkipCount(), 4);
+    EXPECT_FLOAT_EQ(AdInitializer::UpdateDialogueVersion(), 1.5f);
     EXPECT_TRUE(harness().log().has("Update Dialue Values Are True | 1.5 | 4 | New"));
 }
 
@@ -217,8 +229,8 @@ TEST_F(AdDocument, ShippedCopyIsAppliedInTheDocumentedOrder) {
     const std::string shipped = readFile(repoAssets() / "ZELKAds/ManualXML/com.zelk.offroad.xml");
     ASSERT_TRUE(apply(shipped));
     EXPECT_EQ(handler->AdEvents.size(), 10u);
-    EXPECT_EQ(AdInitializer::Icons.size(), 3u);
-    EXPECT_TRUE(AdInitializer::ShouldShowPrivacyDialogue);
+    EXPECT_EQ(AdInitializer::Icons().size(), 3u);
+    EXPECT_TRUE(AdInitializer::ShouldShowPrivacyDialogue());
     const std::vector<std::string> expectedOrder = {
         "Using Ads From XML",
         "Delay 5",

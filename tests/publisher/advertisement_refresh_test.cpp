@@ -79,7 +79,7 @@ protected:
         PublisherTest::SetUp();
         auto& h = harness();
         stored = h.dataDir() / "com.zelk.offroad.xml";
-        AdvertisementHandler::RefreshRequestOptions.totalTimeout = 400ms;
+        AdvertisementHandler::RefreshRequestOptions().totalTimeout = 400ms;
     }
 
     // Starts the ad layer against the server and runs frames (in real time)
@@ -98,7 +98,7 @@ protected:
 
     bool routineEnded() {
         // Started once the component's start ran; ended once its routine is gone.
-        AdInitializer* ads = AdInitializer::intance;
+        AdInitializer* ads = AdInitializer::intance();
         return ads && !ads->isRoutineRunning("LoadAdvertisementSettingsOnline");
     }
 
@@ -115,13 +115,12 @@ TEST_F(AdRefresh, PackageDocumentIsAppliedAndStored) {
     EXPECT_EQ(events()[0].DefinedName, AdvertisementEventType::GamePause);
     EXPECT_FLOAT_EQ(ZELKSettings::getAD_SHOW_DELAY(), 15.0f);
     EXPECT_EQ(readFile(stored), oneEvent("GamePause", "Vungle"));
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
     EXPECT_TRUE(harness().log().has("Tring To Read From" + server.base() +
                                     "advertisement_settings/com.zelk.offroad.xml"));
     EXPECT_EQ(server.targets(), (std::vector<std::string>{kPackagePath}));
 
     // The next start begins with the server's document.
-    resetPublisherState();
     harness().restart();
     EXPECT_EQ(AdvertisementHandler::GetInstance().AdEvents.size(), 1u);
 }
@@ -132,7 +131,7 @@ TEST_F(AdRefresh, MissingPackageDocumentFallsBackToTheBrandDefault) {
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].Advertisements[0].Type, AdvertisementType::AdColony);
     EXPECT_EQ(readFile(stored), oneEvent("GameFail", "AdColony"));
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
     EXPECT_TRUE(harness().log().has(
         "No Ads File With Package Name Found  Trying To Read Default XML File With Path " + server.base() +
         "advertisement_settings/Default_ZELK.xml"));
@@ -154,16 +153,15 @@ TEST_F(AdRefresh, FailedFetchesStillEndInAdFileDidLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetPublisherState();
-        AdvertisementHandler::RefreshRequestOptions.totalTimeout = 400ms;
         harness().restart();
+        AdvertisementHandler::RefreshRequestOptions().totalTimeout = 400ms;
         harness().log().clear();
         server.answer(kPackagePath, c.package);
         server.answer(kDefaultPath, c.fallback);
         runRefresh();
         EXPECT_TRUE(harness().log().has("Error Retrieving Server Ads File"));
         EXPECT_TRUE(harness().log().contains(c.reason));
-        EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
+        EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
         EXPECT_EQ(events().size(), 10u) << "the shipped copy read at start-up stays in force";
         EXPECT_EQ(readFile(stored), readFile(repoAssets() / "ZELKAds/ManualXML/com.zelk.offroad.xml"));
     }
@@ -180,18 +178,109 @@ TEST_F(AdRefresh, OversizedPackageDocumentCountsAsMissing) {
 TEST_F(AdRefresh, MalformedDocumentIsNeitherAppliedNorStoredAndEndsTheRefresh) {
     for (const std::string& path : {kPackagePath, kDefaultPath}) {
         SCOPED_TRACE(path);
-        resetPublisherState();
-        AdvertisementHandler::RefreshRequestOptions.totalTimeout = 400ms;
         harness().restart();
+        AdvertisementHandler::RefreshRequestOptions().totalTimeout = 400ms;
         server.answer(kPackagePath, {404, ""});
         server.answer(path, {200, "<AdvertisementSettings><Advertisement Name=\"GameFail\">"});
         runRefresh();
         EXPECT_TRUE(harness().log().contains("Advertisement settings document refused: not well-formed XML"));
-        EXPECT_EQ(AdInitializer::adFileLoadedCount, 0);
-        EXPECT_FALSE(AdInitializer::initialized);
+        EXPECT_EQ(AdInitializer::adFileLoadedCount(), 0);
+        EXPECT_FALSE(AdInitializer::initialized());
         EXPECT_EQ(events().size(), 10u);
         EXPECT_EQ(readFile(stored), readFile(repoAssets() / "ZELKAds/ManualXML/com.zelk.offroad.xml"));
     }
+}
+
+// Well-formed XML that is no settings document, as a captive portal, a
+// misconfigured server or a storage error page answers in its place.
+TEST_F(AdRefresh, WrongShapeDocumentIsNeitherAppliedNorStored) {
+    const std::string anEvent =
+        "<Advertisement Name=\"GameStart\"><AdvertisementType Name=\"NONE\"><Percentage>100</Percentage>"
+        "</AdvertisementType></Advertisement>";
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a login page",
+         "<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body><form action=\"/login\" "
+         "method=\"post\"><input name=\"user\"/><input name=\"password\" type=\"password\"/></form></body>"
+         "</html>",
+         "the root element is \"html\""},
+        {"an RSS feed",
+         "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>News</title><item><title>Advertisement"
+         "</title><description>" +
+             anEvent + "</description></item></channel></rss>",
+         "the root element is \"rss\""},
+        {"a storage error page",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>AccessDenied</Code><Message>Access Denied"
+         "</Message></Error>",
+         "the root element is \"Error\""},
+        {"the document wrapped in a page",
+         "<html><body><AdvertisementSettings>" + anEvent + "</AdvertisementSettings></body></html>",
+         "the root element is \"html\""},
+        {"the root in other letter case", "<advertisementsettings>" + anEvent + "</advertisementsettings>",
+         "the root element is \"advertisementsettings\""},
+        {"the right root, empty", "<AdvertisementSettings/>", "holds no Advertisement element"},
+        {"the right root with blanks only", document(""), "holds no Advertisement element"},
+        {"the right root without events",
+         document("<FailureStack><AdvertisementType Name=\"Admob\"/></FailureStack><PrivacyDialogue><Text>t"
+                  "</Text><PrivacyURL>u</PrivacyURL></PrivacyDialogue><AdvertisementType Name=\"Admob\">"
+                  "<Percentage>100</Percentage></AdvertisementType>"),
+         "holds no Advertisement element"},
+    };
+    const std::string shipped = readFile(repoAssets() / "ZELKAds/ManualXML/com.zelk.offroad.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness().restart();
+        AdvertisementHandler::RefreshRequestOptions().totalTimeout = 400ms;
+        server.answer(kPackagePath, {200, c.body});
+        server.answer(kDefaultPath, {200, oneEvent("GameFail", "AdColony")});
+        const std::vector<AdvertisementEvent> before = events();  // the start-up read
+        ASSERT_EQ(before.size(), 10u);
+        ASSERT_EQ(readFile(stored), shipped);
+        harness().log().clear();
+        runRefresh();
+        EXPECT_TRUE(
+            harness().log().contains("Advertisement settings document refused: not a settings document: "));
+        EXPECT_TRUE(harness().log().contains(c.reason)) << "reason logged: " << c.reason;
+        EXPECT_FALSE(harness().log().has("File write Start"));
+        EXPECT_EQ(events(), before);
+        EXPECT_EQ(readFile(stored), shipped);
+        EXPECT_EQ(AdInitializer::adFileLoadedCount(), 0);
+    }
+}
+
+// A server cannot put lines of its own into the log, nor flood it.
+TEST_F(AdRefresh, ServerTextCannotForgeOrFloodLogLines) {
+    const std::string forged = "\n[error] forged";
+    const std::string body = document(
+        "<Advertisement Name=\"GamePause&#10;[error] forged\"><AdvertisementType Name=\"Vungle\">"
+        "<Percentage>100</Percentage></AdvertisementType></Advertisement>"
+        "<PrivacyDialogue><Text>Read this" +
+        forged + "&#13;" + forged + "\x1b[2J</Text><PrivacyURL>https://p.example/" + forged +
+        "</PrivacyURL></PrivacyDialogue>"
+        "<AdvertisementIDs><AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
+        "Name=\"VungleAppIDs\"><Value>" +
+        std::string(100 * 1024, 'v') + forged +
+        "</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs>");
+    server.answer(kPackagePath, {200, body});
+    runRefresh();
+    ASSERT_EQ(events().size(), 1u) << "the document is applied";
+    EXPECT_EQ(AdInitializer::PrivacyDialogueText(), "Read this" + forged + "\r" + forged + "\x1b[2J");
+    EXPECT_EQ(readFile(stored), body);
+
+    const auto lines = harness().log().texts();
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.starts_with("[error] forged")) << line;
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+        EXPECT_LE(line.size(), 2500u) << "a line of " << line.size() << " bytes";
+    }
+    EXPECT_TRUE(harness().log().contains("Privacy Dialue Values Are Read this\\x0A[error] forged\\x0D"));
+    EXPECT_TRUE(harness().log().contains("\\x1B[2J"));
+    // The body itself is logged, cut with its whole size named.
+    EXPECT_TRUE(harness().log().contains("\xE2\x80\xA6 (" + std::to_string(body.size()) + " bytes)"));
 }
 
 TEST_F(AdRefresh, PackageIdAndBrandNameArePercentEncodedPathSegments) {
@@ -201,7 +290,7 @@ TEST_F(AdRefresh, PackageIdAndBrandNameArePercentEncodedPathSegments) {
     ASSERT_EQ(targets.size(), 2u);
     EXPECT_EQ(targets[0], "/ads/advertisement_settings/com.zelk%20offroad%3Fx%3D1%23y.xml");
     EXPECT_EQ(targets[1], kDefaultPath);
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ protected:
 
     // A new run on the same data folder.
     void restart() {
-        resetPublisherState();
         harness().restart();
         harness().log().clear();
     }
@@ -54,11 +53,19 @@ TEST_F(AdStartUp, StoredCopyComesFirstThenTheShippedCopyWhichIsStored) {
     EXPECT_FALSE(h.log().contains("No File Found"));
     EXPECT_TRUE(h.log().has("Loading Of All Files Done"));
 
-    // A stored copy that is not well-formed gives way to the shipped one.
-    writeFile(stored(), "<Advertisement Name=");
-    restart();
-    EXPECT_EQ(AdvertisementHandler::GetInstance().AdEvents.size(), 10u);
-    EXPECT_EQ(readFile(stored()), readFile(repoAssets() / kShipped));
+    // A stored copy that is not well-formed, or no settings document at all
+    // (a login page stored by an older build), gives way to the shipped one.
+    for (const char* text : {"<Advertisement Name=", "<html><body><form action=\"/login\"/></body></html>",
+                             "<AdvertisementSettings><FailureStack/></AdvertisementSettings>"}) {
+        SCOPED_TRACE(text);
+        writeFile(stored(), text);
+        restart();
+        EXPECT_EQ(AdvertisementHandler::GetInstance().AdEvents.size(), 10u);
+        EXPECT_TRUE(
+            h.log().has("No File Found At Persistance Storage... Trying To Save Assets File To Storage"));
+        EXPECT_FALSE(AdvertisementHandler::GetInstance().StartUpFailed());
+        EXPECT_EQ(readFile(stored()), readFile(repoAssets() / kShipped));
+    }
 }
 
 TEST_F(AdStartUp, WithoutAnyCopyTheBuiltInDocumentIsReadAtTheNextStart) {
@@ -89,8 +96,8 @@ TEST_F(AdStartUp, RefusedStoredCopyStopsTheAdLayerForThisRunOnly) {
     EXPECT_TRUE(h.log().has("Error Initializing Ads"));
     EXPECT_FALSE(h.log().has("Tryng Onlien File Read"));
     EXPECT_FALSE(h.log().has("Requesting For Online File"));
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 0);
-    EXPECT_FALSE(AdInitializer::initialized);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 0);
+    EXPECT_FALSE(AdInitializer::initialized());
     EXPECT_TRUE(AdvertisementHandler::GetInstance().AdEvents.empty());
     // A second ad layer component in this run stays off as well.
     h.log().clear();
@@ -104,7 +111,7 @@ TEST_F(AdStartUp, RefusedStoredCopyStopsTheAdLayerForThisRunOnly) {
     startAdLayer();
     EXPECT_FALSE(h.log().has("Error Initializing Ads"));
     EXPECT_EQ(AdvertisementHandler::GetInstance().AdEvents.size(), 10u);
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
 }
 
 TEST_F(AdStartUp, PackageIdThatIsNotAFileNameIsNeverUsedForFiles) {
@@ -115,7 +122,8 @@ TEST_F(AdStartUp, PackageIdThatIsNotAFileNameIsNeverUsedForFiles) {
         ZELKSettings::SetANDROID_PACKAGE(id);
         EXPECT_TRUE(AdvertisementHandler::GetInstance().AdEvents.empty());
         EXPECT_TRUE(h.log().contains("cannot name a file"));
-        EXPECT_TRUE(AdvertisementHandler::GetInstance().ReadFileFromXMLData(document("")));
+        EXPECT_TRUE(AdvertisementHandler::GetInstance().ReadFileFromXMLData(
+            document("<Advertisement Name=\"GameFail\"/>")));
     }
     EXPECT_TRUE(std::filesystem::is_empty(h.dataDir()) ||
                 std::none_of(std::filesystem::directory_iterator(h.dataDir()), {},
@@ -127,21 +135,21 @@ TEST_F(AdStartUp, OfflineAdLayerEndsTheRefreshOnTheNextFrame) {
     auto& h = harness();
     h.build([](eng::Scene& s) { s.create("Ads").add<AdInitializer>(); });
     h.frame();
-    EXPECT_EQ(AdInitializer::intance, h.engine().find("Ads")->get<AdInitializer>());
-    EXPECT_EQ(AdInitializer::ApplicationUploadBrand, Brand::ZELK);
+    EXPECT_EQ(AdInitializer::intance(), h.engine().find("Ads")->get<AdInitializer>());
+    EXPECT_EQ(AdInitializer::ApplicationUploadBrand(), Brand::ZELK);
     EXPECT_TRUE(h.log().has("Ads Are Initialized False"));
     h.frames(2);
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
-    EXPECT_TRUE(AdInitializer::initialized);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
+    EXPECT_TRUE(AdInitializer::initialized());
     EXPECT_TRUE(h.log().contains("No settings server configured"));
 
     // A later component only takes over as the instance.
     h.log().clear();
     h.build([](eng::Scene& s) { s.create("Ads2").add<AdInitializer>(); });
     h.frames(3);
-    EXPECT_EQ(AdInitializer::intance, h.engine().find("Ads2")->get<AdInitializer>());
+    EXPECT_EQ(AdInitializer::intance(), h.engine().find("Ads2")->get<AdInitializer>());
     EXPECT_FALSE(h.log().has("Requesting For Online File"));
-    EXPECT_EQ(AdInitializer::adFileLoadedCount, 1);
+    EXPECT_EQ(AdInitializer::adFileLoadedCount(), 1);
 
     // Message-based callers reach the class-wide entry points.
     EXPECT_EQ(h.engine().find("Ads2")->sendMessage("ShowGamePausedAddNonStatic"), 1);

@@ -1,7 +1,8 @@
 #pragma once
-// Shared set-up of the publisher tests: a fresh run of the class-wide
-// publisher state around each test, a harness whose shipped data folder is
-// the repository's assets/ (or an empty folder), and file helpers.
+// Shared set-up of the publisher tests: a harness whose shipped data folder
+// is the repository's assets/ (or an empty folder), and file helpers. Each
+// test's harness is a fresh engine, so a fresh run of the class-wide
+// publisher state; a test that needs another fresh run restarts it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <string>
 
 #include "engine/testing/harness.hpp"
-#include "publisher/publisher_state.hpp"
 
 namespace game::testing {
 
@@ -39,9 +39,6 @@ inline std::string document(const std::string& body) {
 
 class PublisherTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetPublisherState(); }
-    void TearDown() override { resetPublisherState(); }
-
     // A harness on the repository's assets (the default) or on `shipped`.
     eng::testing::Harness& harness(std::filesystem::path shipped = {}) {
         if (!harness_) {

@@ -75,7 +75,6 @@ TEST_F(SettingsRecords, AFileThatIsNotARecordOfItsKindFallsBackWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        resetPublisherState();
         harness_.reset();
         const auto shipped = emptyShippedFolder();
         writeFile(shipped / "settings" / "ZELK Ids.json", c.json);
@@ -134,7 +133,6 @@ TEST_F(SettingsRecords, AppLovinKeyTableMustHoldSeventeenProperKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        resetPublisherState();
         harness_.reset();
         const auto shipped = emptyShippedFolder();
         writeFile(shipped / "settings" / "AppLovin SDK Keys.json",

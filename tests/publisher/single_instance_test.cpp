@@ -33,17 +33,7 @@ public:
 
 class SingleInstance : public PublisherTest {
 protected:
-    void SetUp() override {
-        PublisherTest::SetUp();
-        Prompt::ResetForTests();
-        Queue::ResetForTests();
-        Prompt::instanceWakes = Neighbour::awakes = Neighbour::starts = 0;
-    }
-    void TearDown() override {
-        Prompt::ResetForTests();
-        Queue::ResetForTests();
-        PublisherTest::TearDown();
-    }
+    void SetUp() override { Prompt::instanceWakes = Neighbour::awakes = Neighbour::starts = 0; }
 };
 
 TEST_F(SingleInstance, LaterRatingStyleCopyRemovesItselfAtOnceAndTheFirstStays) {
@@ -111,8 +101,9 @@ TEST_F(SingleInstance, GenericSingletonFindsCreatesAndWarns) {
     h.build([](eng::Scene&) {});
     EXPECT_EQ(Queue::Instance(), created) << "kept across scene changes";
 
-    // Two in the scenes with none registered: an error, and the first answers.
-    Queue::ResetForTests();
+    // Two in the scenes with none registered (a new run): an error, and the
+    // first answers.
+    h.restart();
     h.build([](eng::Scene& s) {
         s.create("A").add<Queue>();
         s.create("B").add<Queue>();
