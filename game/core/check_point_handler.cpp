@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/core/level_progress.hpp"
 #include "game/core/tags.hpp"
 #include "game/core/vehicle_effect.hpp"
 
@@ -27,7 +27,7 @@ void holdVehicle(eng::SceneObject* vehicle, bool hold) {
 
 void CheckPointHandler::awake() {
     if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
-    SelectedLevel = engine().store().getInt(keys::SelectedLevel);
+    SelectedLevel = readSelectedLevel(engine());
     if (!gpController || SelectedLevel < 0 ||
         SelectedLevel >= static_cast<int>(gpController->Levels.size())) {
         eng::log::errorf("No level {} for the fall catcher to bind to", SelectedLevel);

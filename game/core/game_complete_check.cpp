@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "game/core/saved_keys.hpp"
 #include "game/core/tags.hpp"
+#include "game/core/wallet.hpp"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void GameCompleteCheck::onTriggerExit(eng::SceneObject& other) {
 void GameCompleteCheck::GameComplete() {
     engine().clock().setTimeScale(0.00001f);
     if (GameCompleteScreen) GameCompleteScreen->setActive(true);
-    if (Gems) Gems->text = std::to_string(engine().store().getInt(keys::TotalCoins));
+    if (Gems) Gems->text = std::to_string(readBalance(engine().store(), keys::TotalCoins));
     // Fuel left and the countdown value, as plain floats ("19.9", "10740").
     if (Fuel && modes && modes->Fuel) Fuel->text = fmt::format("{}", modes->Fuel->Fuel);
     if (TimeCount && modes && modes->timer) TimeCount->text = fmt::format("{}", modes->timer->CurrentTime);

@@ -6,9 +6,12 @@
 #include "engine/render/image_effects.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
+#include "game/catalogue/level_catalogue.hpp"
+#include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
 #include "game/core/saved_keys.hpp"
 #include "game/core/vehicle_effect.hpp"
+#include "game/core/wallet.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {
@@ -61,14 +64,18 @@ void GamePlayController::awake() {
 
 void GamePlayController::LevelSelectionSceneHandler() {
     eng::Store& store = engine().store();
+    TotalLevels = levelCount(engine());
     store.setInt(keys::TotalLevels, TotalLevels);
     if (store.getInt(keys::UnlockedLevelsCount) == 0) store.setInt(keys::UnlockedLevelsCount, 1);
+    // A save edited out of range is put right before any component of the scene reads it.
+    readUnlockedLevelsCount(engine());
+    readSelectedLevel(engine());
 }
 
 void GamePlayController::start() {
     eng::Store& store = engine().store();
-    SelectedLevel = store.getInt(keys::SelectedLevel);
-    if (GemsCount) GemsCount->text = std::to_string(store.getInt(keys::TotalCoins));
+    SelectedLevel = readSelectedLevel(engine());
+    if (GemsCount) GemsCount->text = std::to_string(readBalance(store, keys::TotalCoins));
     SelectedVehicle = store.getInt(keys::SelectedVehicleNum);
     InitLevels();
     initVehicles();
@@ -78,7 +85,7 @@ void GamePlayController::start() {
 }
 
 void GamePlayController::InitLevels() {
-    SelectedLevel = engine().store().getInt(keys::SelectedLevel);
+    SelectedLevel = readSelectedLevel(engine());
     show(VehicleChangeEffect, false);
     activateSelectedCheckPoints();
 }
@@ -171,7 +178,7 @@ void GamePlayController::_GameOverEffect() {
 }
 
 void GamePlayController::RestartGamePlay() {
-    SelectedLevel = engine().store().getInt(keys::SelectedLevel);
+    SelectedLevel = readSelectedLevel(engine());
     show(GameOverEffect, false);
     GrayScaleEffect(false);
     CurrentVehicle = selectedVehicle();
@@ -194,16 +201,16 @@ void GamePlayController::GameComplete() {
 }
 
 void GamePlayController::LevelDidCompleted() {
-    UnlockNextLevel(engine().store());
+    UnlockNextLevel(engine());
     GameplayScreensHandler::LevelDidCompleted();
 }
 
 void GamePlayController::NextCheckPoint() {
     eng::Store& store = engine().store();
-    SelectedLevel = store.getInt(keys::SelectedLevel);
+    SelectedLevel = readSelectedLevel(engine());
     const int total = store.getInt(keys::TotalLevels);
-    if (SelectedLevel < total - 1) store.setInt(keys::SelectedLevel, SelectedLevel + 1);
-    const int next = store.getInt(keys::SelectedLevel);
+    if (SelectedLevel + 1 < total) store.setInt(keys::SelectedLevel, SelectedLevel + 1);
+    const int next = readSelectedLevel(engine());
     if (next == static_cast<int>(Levels.size()) - 1) {
         RestartGamePlay();
     } else {
@@ -216,7 +223,7 @@ void GamePlayController::NewLevel() {
         if (effects->isRainy) effects->StopRain();
         effects->RandomEnvironment();
     }
-    SelectedLevel = engine().store().getInt(keys::SelectedLevel);
+    SelectedLevel = readSelectedLevel(engine());
     show(VehicleChangeEffect, false);
     activateSelectedCheckPoints();
     CurrentVehicle = selectedVehicle();

@@ -20,6 +20,7 @@
 #include "frontend/sound_controller.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "game/core/level_info.hpp"
+#include "game/core/level_progress.hpp"
 #include "world/effects_controller.hpp"
 
 namespace game {
@@ -45,7 +46,7 @@ class GamePlayController : public eng::Behaviour<GamePlayController> {
     eng::Ref<eng::SceneObject> FollowCamObject;
 
   private:
-    int TotalLevels = 20;
+    int TotalLevels = 0;  // the level data's count, taken when the controller is created
 
   public:
     bool isGameOver = false;

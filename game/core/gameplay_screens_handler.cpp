@@ -1,8 +1,10 @@
 #include "game/core/gameplay_screens_handler.hpp"
 
+#include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "frontend/zelk_application.hpp"
+#include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
 #include "game/core/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
@@ -25,8 +27,12 @@ void setClock(float scale) {
 
 }  // namespace
 
+eng::Ref<GameplayScreensHandler>& GameplayScreensHandler::Instance() {
+    return eng::currentService<ClassWide>().Instance;
+}
+
 void GameplayScreensHandler::start() {
-    Instance = this;
+    eng::serviceOf<ClassWide>(engine()).Instance = this;
     eng::Engine& e = engine();
     if (!PauseScreen) PauseScreen = e.find("PauseScreen");
     if (!GCScreen) GCScreen = e.find("GameCompleteScreen");
@@ -50,7 +56,7 @@ void GameplayScreensHandler::ResumeButtonPressed() {
 
 void GameplayScreensHandler::LevelDidCompleted() {
     setClock(0.0f);
-    GameplayScreensHandler* handler = Instance.get();
+    GameplayScreensHandler* handler = Instance().get();
     if (!handler) {
         eng::log::warning("Level completed without a gameplay screens handler");
         return;
@@ -69,13 +75,13 @@ void GameplayScreensHandler::GiftDidGivenNonStatic() {
 }
 
 void GameplayScreensHandler::ShowLevelCompleteScreen() {
-    UnlockNextLevel(eng::Engine::get().store());
-    if (GameplayScreensHandler* handler = Instance.get()) show(handler->GCScreen, true);
+    UnlockNextLevel(eng::Engine::get());
+    if (GameplayScreensHandler* handler = Instance().get()) show(handler->GCScreen, true);
     AdInitializer::ShowGameCompleteScreenAdd();
 }
 
 void GameplayScreensHandler::LevelDidFailed() {
-    GameplayScreensHandler* handler = Instance.get();
+    GameplayScreensHandler* handler = Instance().get();
     if (!handler) {
         eng::log::warning("Level failed without a gameplay screens handler");
         return;
@@ -93,9 +99,9 @@ void GameplayScreensHandler::RestartButtonPressed() {
 
 void GameplayScreensHandler::NextLevelButtonPressed() {
     eng::Store& store = engine().store();
-    const int selected = store.getInt(keys::SelectedLevel);
+    const int selected = readSelectedLevel(engine());
     const int total = store.getInt(keys::TotalLevels);
-    if (selected < total - 1) store.setInt(keys::SelectedLevel, selected + 1);
+    if (selected + 1 < total) store.setInt(keys::SelectedLevel, selected + 1);
     RestartButtonPressed();
 }
 

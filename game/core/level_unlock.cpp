@@ -1,19 +1,26 @@
 #include "game/core/level_unlock.hpp"
 
+#include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
+#include "game/catalogue/level_catalogue.hpp"
+#include "game/core/level_progress.hpp"
 #include "game/core/saved_keys.hpp"
 
 namespace game {
 
-bool UnlockNextLevel(eng::Store& store) {
-    const int unlocked = store.getInt(keys::UnlockedLevelsCount);
-    const int selected = store.getInt(keys::SelectedLevel);
+bool UnlockNextLevel(eng::Store& store, int levelCount) {
+    const int unlocked = readUnlockedLevelsCount(store, levelCount);
+    const int selected = readSelectedLevel(store, levelCount);
     const int total = store.getInt(keys::TotalLevels);
     if (selected + 1 == unlocked && selected + 1 < total) {
         store.setInt(keys::UnlockedLevelsCount, unlocked + 1);
         return true;
     }
     return false;
+}
+
+bool UnlockNextLevel(eng::Engine& engine) {
+    return UnlockNextLevel(engine.store(), levelCount(engine));
 }
 
 }  // namespace game

@@ -8,12 +8,16 @@
 // "SelectedLevel" + 2, so applying the rule again for the same completion
 // changes nothing: a level unlocks once whichever path announces it.
 namespace eng {
+class Engine;
 class Store;
-}
+}  // namespace eng
 
 namespace game {
 
-// Returns whether a level was unlocked.
-bool UnlockNextLevel(eng::Store& store);
+// Returns whether a level was unlocked. The saved progress is read within
+// `levelCount` levels (game/core/level_progress.hpp).
+bool UnlockNextLevel(eng::Store& store, int levelCount);
+// The same for `engine`'s store and level data.
+bool UnlockNextLevel(eng::Engine& engine);
 
 }  // namespace game

@@ -14,6 +14,8 @@ namespace game::keys {
 
 // --- level progress
 // All int: the 0-based level played, the number of playable levels (0 .. n-1), the level count (20).
+// Read "SelectedLevel" and "UnlockedLevelsCount" through game/core/level_progress.hpp, which keeps
+// them in range.
 inline constexpr std::string_view SelectedLevel = "SelectedLevel";
 inline constexpr std::string_view UnlockedLevelsCount = "UnlockedLevelsCount";
 inline constexpr std::string_view TotalLevels = "TotalLevels";
@@ -24,8 +26,10 @@ inline constexpr std::string_view SelectedVehicleNum = "SelectedVehicleNum";  //
 inline constexpr std::string_view NewGamePlay = "NewGamePlay";                // int, 1 new game, 0 continue
 
 // --- wallet
-inline constexpr std::string_view TotalCoins = "TotalCoins";        // int
-inline constexpr std::string_view TotalDiamonds = "TotalDiamonds";  // int
+// Both int. Read and change them only through readBalance and addToBalance
+// (game/core/wallet.hpp), which keep a balance within 0 .. INT32_MAX.
+inline constexpr std::string_view TotalCoins = "TotalCoins";
+inline constexpr std::string_view TotalDiamonds = "TotalDiamonds";
 
 // --- settings
 inline constexpr std::string_view Controls = "Controls";  // int, 0 buttons 1 wheel 2 tilt

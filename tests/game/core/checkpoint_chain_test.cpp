@@ -226,8 +226,7 @@ TEST(CheckpointChain, TheStandAloneCompletionScreenShowsTheRunsFiguresWithTheClo
     eng::ui::Text *gems = nullptr, *fuel = nullptr, *time = nullptr;
     Gameplay g = fixture::buildGameplay(h, {.levels = 1, .vehicles = 1}, [&](eng::Scene& s, Gameplay&) {
         auto& timer = s.create("Timer").add<game::Timer>([](game::Timer& t) { t.CurrentTime = 10740.0f; });
-        auto& tank =
-            s.create("Fuel").add<game::FuelConsumption>([](game::FuelConsumption& f) { f.Fuel = 19.9f; });
+        auto& tank = s.create("Fuel").add<game::FuelConsumption>();
         s.create("Modes").add<game::ModeSelection>([&](game::ModeSelection& m) {
             m.timer = &timer;
             m.Fuel = &tank;
@@ -249,6 +248,7 @@ TEST(CheckpointChain, TheStandAloneCompletionScreenShowsTheRunsFiguresWithTheClo
         });
     });
     h.frame();
+    h.engine().findPathAnyState("Fuel")->get<game::FuelConsumption>()->Fuel = 19.9f;  // filled to 20 at start
     check->onTriggerEnter(*g.vehicles[0]);
     EXPECT_FALSE(hurdle->activeSelf());
     const double t0 = h.clock().time();

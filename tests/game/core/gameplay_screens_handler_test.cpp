@@ -13,7 +13,7 @@ TEST(GameplayScreensHandler, StartFindsTheScreensByNameAndHidesThem) {
     eng::testing::Harness h;
     Gameplay g = fixture::buildGameplay(h);
     h.frame();
-    EXPECT_EQ(game::GameplayScreensHandler::Instance.get(), g.screens);
+    EXPECT_EQ(game::GameplayScreensHandler::Instance().get(), g.screens);
     EXPECT_EQ(g.screens->PauseScreen.get(), g.pause);
     EXPECT_EQ(g.screens->GCScreen.get(), g.complete);
     EXPECT_EQ(g.screens->GFScreen.get(), g.fail);
@@ -127,5 +127,5 @@ TEST(GameplayScreensHandler, HomeFromAPausedGameLoadsTheMainMenuWithTheClockRunn
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "ZELKInGameLoadingAnimated");
     h.frame();
     EXPECT_NE(h.engine().find("MainMenuMarker"), nullptr);
-    EXPECT_EQ(game::GameplayScreensHandler::Instance.get(), nullptr) << "the handler left with its scene";
+    EXPECT_EQ(game::GameplayScreensHandler::Instance().get(), nullptr) << "the handler left with its scene";
 }
