@@ -17,7 +17,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "publisher/advertisement_handler.hpp"
-#include "publisher/publisher_state.hpp"
 
 namespace {
 
@@ -52,8 +51,7 @@ void BM_ApplyShippedDocument(benchmark::State& state) {
     eng::EngineConfig config;
     config.shippedDataPath = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
     config.memoryStore = true;
-    eng::Engine engine(config);
-    game::resetPublisherState();
+    eng::Engine engine(config);  // a fresh engine: a fresh run of the publisher state
     game::AdvertisementHandler handler({}, config.shippedDataPath);
     const std::string text = shippedText();
     for (auto _ : state) {
@@ -61,7 +59,6 @@ void BM_ApplyShippedDocument(benchmark::State& state) {
         benchmark::DoNotOptimize(handler.AdEvents.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    game::resetPublisherState();
 }
 BENCHMARK(BM_ApplyShippedDocument);
 

@@ -3,10 +3,14 @@
 #include "engine/core/engine.hpp"
 #include "frontend/zelk_application.hpp"
 #include "publisher/ad_initializer.hpp"
+#include "publisher/zelk_gameplay_settings.hpp"
 
 namespace game {
 
 void ExitButtonGameplayHandler::start() {
+    // The publisher's gameplay settings name the main-menu scene; the scene's
+    // own value is only the fallback until the dialogue opens.
+    GameplayExitSceneName = ZELKGameplaySettings::getMAIN_MENU_NAME();
     engine().clock().setTimeScale(0.01f);
     AdInitializer::ShowGameplayExitDialogueAdd();
 }

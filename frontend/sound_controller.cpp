@@ -5,13 +5,14 @@
 namespace game {
 
 eng::AudioSource& SoundController::CreateSoundSource(const std::string& clip, eng::SceneObject& target) {
-    // Interface sounds are not placed in the world: the source is not spatial,
-    // so it is heard at full volume wherever the controller's object sits.
+    // Every source rolls off linearly with its distance to the listener; the
+    // controller sits on the listener's object in the menus, so button sounds
+    // are heard at full volume there.
     return target.add<eng::AudioSource>([&](eng::AudioSource& s) {
         s.clip = clip;
         s.playOnAwake = false;
         s.loop = false;
-        s.spatial = false;
+        s.spatial = true;
     });
 }
 

@@ -1,10 +1,15 @@
 #include "frontend/zelk_application.hpp"
 
+#include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "game/core/saved_keys.hpp"
 
 namespace game {
+
+int& ZELKApplication::MainMenuDisplayCount() {
+    return eng::currentService<ClassWide>().MainMenuDisplayCount;
+}
 
 void ZELKApplication::LoadLevel(std::string_view name) {
     eng::Engine& engine = eng::Engine::get();
@@ -16,7 +21,8 @@ std::string ZELKApplication::SceneToOpenFromLoading() {
     eng::Engine& engine = eng::Engine::get();
     std::string name = engine.store().getString(keys::ZELKSceneToLoadName);
     if (name.empty() || !engine.scenes().has(name)) {
-        eng::log::warningf("Scene to load \"{}\" is not a scene; opening {}", name, FallbackSceneName);
+        eng::log::warningf("Scene to load \"{}\" is not a scene; opening {}", eng::log::outside(name),
+                           FallbackSceneName);
         return std::string(FallbackSceneName);
     }
     return name;

@@ -9,7 +9,7 @@
 namespace eng {
 
 class AudioListener : public Behaviour<AudioListener> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "AudioListener";
 
     // Making a listener adds the audio system to the running engine.

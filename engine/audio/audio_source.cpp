@@ -1,23 +1,13 @@
 #include "engine/audio/audio_source.hpp"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/audio/audio_listener.hpp"
-#include "engine/audio/clip_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace eng {
-namespace {
-
-void warnUnknownClip(const std::string& name) {
-    static std::set<std::string> warned;
-    if (warned.insert(name).second) log::warningf("AudioSource: no clip named \"{}\"", name);
-}
-
-}  // namespace
 
 // Adding the audio system as soon as a source is made (scene builders run
 // outside the engine's service hooks) keeps it from being added later in
@@ -51,15 +41,16 @@ void AudioSource::Play() {
     ++playCount_;
     Stop();
     if (clip.empty()) return;
-    const audio::Clip* c = audio::findClip(clip);
+    audio::AudioSystem& system = audio::AudioSystem::ensure(engine());
+    const audio::Clip* c = system.clips().find(clip);
     if (!c || c->samples.empty()) {
-        warnUnknownClip(clip);
+        system.warnUnknownClip(clip);
         return;
     }
     playing_ = true;
     startedAt_ = engine().clock().realTime();
     playSeconds_ = c->duration() / std::max(pitch, 0.01f);
-    const audio::Voice v = audio::AudioSystem::ensure(engine()).play(clip, loop, effectiveVolume());
+    const audio::Voice v = system.play(clip, loop, effectiveVolume());
     channel_ = v.channel;
     voiceSerial_ = v.serial;
 }

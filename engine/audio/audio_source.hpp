@@ -26,7 +26,7 @@
 namespace eng {
 
 class AudioSource : public Behaviour<AudioSource> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "AudioSource";
 
     AudioSource();
@@ -60,7 +60,7 @@ class AudioSource : public Behaviour<AudioSource> {
     void onDestroy() override;
     void update() override;
 
-  private:
+private:
     int playCount_ = 0;
     int channel_ = -1;
     double startedAt_ = -1.0;

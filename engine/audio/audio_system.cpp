@@ -19,15 +19,22 @@ namespace {
 
 constexpr int kChannels = 32;
 
-float gMasterVolume = 1.0f;
-
 int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// The SDL_mixer device is one per process, opened by the first AudioSystem
-// and kept until the process ends (reopening it for every engine, as tests
-// do, would cost tens of milliseconds each time).
+float clampVolume(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+// The SDL_mixer device. It stays process-wide on purpose: SDL_mixer is one
+// mixer per process, and while opening it takes well under a millisecond,
+// closing it takes ~50 ms (SDL joins its audio thread), which every engine
+// of the tests would pay. Its 32 channels are the mixer's own as well, so
+// the stamp of the voice that last took each channel is kept here, where a
+// stale voice of one engine cannot stop another engine's sound. What an
+// engine sets (master volume, clips and their converted copies) lives in
+// that engine's AudioSystem.
 struct Device {
     ~Device() { close(); }
 
@@ -36,8 +43,9 @@ struct Device {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    unsigned long builtVersion = 0;
-    std::unordered_map<std::string, Mix_Chunk*> chunks;
+    // Bumped by every open, so converted clips of an earlier one are redone.
+    unsigned long generation = 0;
+    int appliedMaster = -1;  // the device's master volume, -1 unknown
     std::vector<std::uint64_t> channelSerial = std::vector<std::uint64_t>(kChannels, 0);
     std::uint64_t nextSerial = 1;
 
@@ -56,9 +64,9 @@ struct Device {
         }
         Mix_AllocateChannels(kChannels);
         Mix_QuerySpec(&frequency, &format, &channels);
-        Mix_MasterVolume(mixVolume(gMasterVolume));
+        appliedMaster = -1;
         open = true;
-        rebuildChunks();
+        ++generation;
     }
 
     void fail(const char* why) {
@@ -69,61 +77,16 @@ struct Device {
     void close() {
         if (!open) return;
         Mix_HaltChannel(-1);
-        freeChunks();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
     }
 
-    void freeChunks() {
-        for (auto& [name, chunk] : chunks) Mix_FreeChunk(chunk);
-        chunks.clear();
-    }
-
-    // Converts every clip of the library to the device's format.
-    void rebuildChunks() {
-        Mix_HaltChannel(-1);
-        freeChunks();
-        for (const std::string& name : clipNames()) {
-            const Clip* clip = findClip(name);
-            if (!clip || clip->samples.empty()) continue;
-            if (Mix_Chunk* chunk = convert(*clip)) chunks[name] = chunk;
-        }
-        builtVersion = clipLibraryVersion();
-    }
-
-    Mix_Chunk* convert(const Clip& clip) const {
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, kSampleRate, format, static_cast<Uint8>(channels),
-                              frequency) < 0) {
-            return nullptr;
-        }
-        const int bytes = static_cast<int>(clip.samples.size() * sizeof(float));
-        cvt.len = bytes;
-        cvt.buf = static_cast<Uint8*>(
-            SDL_malloc(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(cvt.len_mult, 1))));
-        if (!cvt.buf) return nullptr;
-        std::memcpy(cvt.buf, clip.samples.data(), static_cast<size_t>(bytes));
-        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-            SDL_free(cvt.buf);
-            return nullptr;
-        }
-        auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-        if (!chunk) {
-            SDL_free(cvt.buf);
-            return nullptr;
-        }
-        chunk->allocated = 1;  // Mix_FreeChunk frees the buffer too
-        chunk->abuf = cvt.buf;
-        chunk->alen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
-        chunk->volume = MIX_MAX_VOLUME;
-        return chunk;
-    }
-
-    Mix_Chunk* chunkFor(const std::string& name) {
-        if (builtVersion != clipLibraryVersion()) rebuildChunks();
-        auto it = chunks.find(name);
-        return it == chunks.end() ? nullptr : it->second;
+    void applyMaster(float volume) {
+        const int v = mixVolume(volume);
+        if (!open || v == appliedMaster) return;
+        Mix_MasterVolume(v);
+        appliedMaster = v;
     }
 
     bool owns(const Voice& v) const {
@@ -137,19 +100,83 @@ Device& device() {
     return d;
 }
 
+Mix_Chunk* convert(const Device& d, const Clip& clip) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, kSampleRate, d.format, static_cast<Uint8>(d.channels),
+                          d.frequency) < 0) {
+        return nullptr;
+    }
+    const int bytes = static_cast<int>(clip.samples.size() * sizeof(float));
+    cvt.len = bytes;
+    cvt.buf = static_cast<Uint8*>(
+        SDL_malloc(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(cvt.len_mult, 1))));
+    if (!cvt.buf) return nullptr;
+    std::memcpy(cvt.buf, clip.samples.data(), static_cast<size_t>(bytes));
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the buffer too
+    chunk->abuf = cvt.buf;
+    chunk->alen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
 }  // namespace
 
+// The device's copies of one engine's clips, converted on first play and
+// dropped when a clip is added or the device was reopened. Freeing a chunk
+// halts the channels that play it.
+struct AudioSystem::Chunks {
+    std::unordered_map<std::string, Mix_Chunk*> byName;
+    unsigned long clipsVersion = 0;
+    unsigned long deviceGeneration = 0;
+
+    ~Chunks() { clear(); }
+
+    void clear() {
+        for (auto& [name, chunk] : byName)
+            if (chunk) Mix_FreeChunk(chunk);
+        byName.clear();
+    }
+
+    Mix_Chunk* chunkFor(const Device& d, const ClipLibrary& clips, const std::string& name) {
+        if (clipsVersion != clips.version() || deviceGeneration != d.generation) {
+            clear();
+            clipsVersion = clips.version();
+            deviceGeneration = d.generation;
+        }
+        auto it = byName.find(name);
+        if (it != byName.end()) return it->second;
+        const Clip* clip = clips.find(name);
+        Mix_Chunk* chunk = clip && !clip->samples.empty() ? convert(d, *clip) : nullptr;
+        byName.emplace(name, chunk);
+        return chunk;
+    }
+};
+
 void setMasterVolume(float volume) {
-    gMasterVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    if (device().open) Mix_MasterVolume(mixVolume(gMasterVolume));
+    AudioSystem::ensure(Engine::get()).setMasterVolume(volume);
 }
 
 float masterVolume() {
-    return gMasterVolume;
+    return AudioSystem::ensure(Engine::get()).masterVolume();
 }
 
-AudioSystem::AudioSystem(bool headless) {
-    device().openFor(headless);
+void shutdownDevice() {
+    device().close();
+}
+
+AudioSystem::AudioSystem(bool headless) : chunks_(std::make_unique<Chunks>()) {
+    Device& d = device();
+    d.openFor(headless);
+    if (d.appliedMaster < 0) d.applyMaster(masterVolume_);
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -163,11 +190,25 @@ bool AudioSystem::deviceOpen() const {
     return device().open;
 }
 
+void AudioSystem::setMasterVolume(float volume) {
+    masterVolume_ = clampVolume(volume);
+    device().applyMaster(masterVolume_);
+}
+
+void AudioSystem::onFrameBegin(Engine&) {
+    device().applyMaster(masterVolume_);
+}
+
+void AudioSystem::warnUnknownClip(const std::string& name) {
+    if (warned_.insert(name).second) log::warningf("AudioSource: no clip named \"{}\"", name);
+}
+
 Voice AudioSystem::play(const std::string& clip, bool loop, float volume) {
     Device& d = device();
     if (!d.open) return {};
-    Mix_Chunk* chunk = d.chunkFor(clip);
+    Mix_Chunk* chunk = chunks_->chunkFor(d, clips_, clip);
     if (!chunk) return {};
+    d.applyMaster(masterVolume_);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return {};
     Mix_Volume(channel, mixVolume(volume));

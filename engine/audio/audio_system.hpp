@@ -1,22 +1,30 @@
 #pragma once
-// The audio device (SDL2_mixer) and the master volume.
+// The audio device (SDL2_mixer) and each engine's sound settings.
 //
-// AudioSystem is an engine service. Audio sources and listeners add it when
-// they are created or wake; the app should add it at start-up with
-// ensure(), because the engine must not gain a service while it is running
-// its services' hooks (a first source created inside a physics contact).
-// The first AudioSystem opens the device, which then stays open for the
-// process and is shared by every engine; a headless engine uses SDL's
-// "dummy" driver unless SDL_AUDIODRIVER says otherwise. When the device
-// cannot be opened it logs one warning and the game goes on silently:
-// sources still keep and time their playback state.
+// AudioSystem is an engine service: one per engine, holding that engine's
+// master volume, clip library and the device's copies of its clips. The
+// running game adds it with its other run-wide services before its first
+// scene (engine/core/class_wide.hpp); on a bare engine audio sources and
+// listeners add it when they are created or wake.
+//
+// The device itself is one per process, as SDL_mixer is: the first
+// AudioSystem opens it and it stays open until the process ends or
+// shutdownDevice(); a headless engine uses SDL's "dummy" driver unless
+// SDL_AUDIODRIVER says otherwise. When the device cannot be opened it logs
+// one warning and the game goes on silently: sources still keep and time
+// their playback state.
 //
 // The master volume (0 .. 1, 1 at start) scales everything that plays. It is
-// one setting for the whole run, kept across scene changes, and not saved.
+// one setting per engine, kept across scene changes, and not saved. The
+// device takes the volume of the engine that last set it, played a sound or
+// ran a frame.
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/clip_library.hpp"
 #include "engine/core/engine_service.hpp"
 
 namespace eng {
@@ -26,7 +34,8 @@ class AudioListener;
 
 namespace eng::audio {
 
-// Clamped to 0 .. 1 (NaN becomes 0).
+// The current engine's master volume (Engine::get()): clamped to 0 .. 1
+// (NaN becomes 0).
 void setMasterVolume(float volume);
 float masterVolume();
 
@@ -43,7 +52,7 @@ struct Voice {
 };
 
 class AudioSystem : public EngineService {
-  public:
+public:
     explicit AudioSystem(bool headless = true);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -62,12 +71,31 @@ class AudioSystem : public EngineService {
     // The device still plays the voice (always false when silent).
     bool devicePlaying(const Voice& voice) const;
 
+    // Clamped to 0 .. 1 (NaN becomes 0).
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+
+    ClipLibrary& clips() { return clips_; }
+    const ClipLibrary& clips() const { return clips_; }
+
+    // Logs "AudioSource: no clip named ..." the first time this engine asks
+    // for `name`.
+    void warnUnknownClip(const std::string& name);
+
     // The first enabled listener, or nullptr (AudioListener registers itself).
     AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
     void addListener(AudioListener& listener);
     void removeListener(AudioListener& listener);
 
-  private:
+    void onFrameBegin(Engine& engine) override;
+
+private:
+    struct Chunks;
+
+    float masterVolume_ = 1.0f;
+    ClipLibrary clips_;
+    std::unique_ptr<Chunks> chunks_;  // the device's copies of this engine's clips
+    std::set<std::string> warned_;
     std::vector<AudioListener*> listeners_;
 };
 

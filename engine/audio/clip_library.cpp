@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <mutex>
+#include <memory>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
 
 namespace eng::audio {
 namespace {
@@ -13,13 +15,13 @@ constexpr float kPi = 3.14159265358979f;
 
 // Deterministic white noise, so every run synthesises the same clips.
 class Noise {
-  public:
+public:
     float next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     }
 
-  private:
+private:
     std::uint32_t state_ = 0x12345678u;
 };
 
@@ -192,59 +194,58 @@ Clip crash() {
     return c;
 }
 
-struct Library {
-    std::mutex mutex;
-    std::map<std::string, Clip, std::less<>> clips;
-    unsigned long version = 0;
-};
-
-Library& library() {
-    static Library lib;
-    static const bool filled = [] {
-        Library& l = lib;
+// The built-in clips are constants: synthesised once for the process (the
+// first time an engine's library is made) and shared, read-only, by every
+// engine's library.
+const std::vector<std::shared_ptr<const Clip>>& builtInClips() {
+    static const std::vector<std::shared_ptr<const Clip>> clips = [] {
+        std::vector<std::shared_ptr<const Clip>> out;
         for (Clip (*make)() : {button, coin, collectible, checkpoint, levelComplete, levelFailed, reward,
                                engine, rain, splash, crash}) {
-            Clip c = make();
-            std::string name = c.name;
-            l.clips.emplace(std::move(name), std::move(c));
+            out.push_back(std::make_shared<const Clip>(make()));
         }
-        l.version = 1;
-        return true;
+        return out;
     }();
-    (void)filled;
-    return lib;
+    return clips;
 }
 
 }  // namespace
 
-const Clip* findClip(std::string_view name) {
-    Library& lib = library();
-    std::lock_guard lock(lib.mutex);
-    auto it = lib.clips.find(name);
-    // Map nodes are stable; a clip is replaced only by registerClip.
-    return it == lib.clips.end() ? nullptr : &it->second;
+ClipLibrary::ClipLibrary() {
+    for (const auto& clip : builtInClips()) clips_.emplace(clip->name, clip);
 }
 
-void registerClip(Clip clip) {
-    Library& lib = library();
-    std::lock_guard lock(lib.mutex);
+const Clip* ClipLibrary::find(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second.get();
+}
+
+void ClipLibrary::add(Clip clip) {
     std::string name = clip.name;
-    lib.clips.insert_or_assign(std::move(name), std::move(clip));
-    ++lib.version;
+    clips_.insert_or_assign(std::move(name), std::make_shared<const Clip>(std::move(clip)));
+    ++version_;
 }
 
-std::vector<std::string> clipNames() {
-    Library& lib = library();
-    std::lock_guard lock(lib.mutex);
+std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> names;
-    for (const auto& [name, clip] : lib.clips) names.push_back(name);
+    for (const auto& [name, clip] : clips_) names.push_back(name);
     return names;
 }
 
+const Clip* findClip(std::string_view name) {
+    return AudioSystem::ensure(Engine::get()).clips().find(name);
+}
+
+void registerClip(Clip clip) {
+    AudioSystem::ensure(Engine::get()).clips().add(std::move(clip));
+}
+
+std::vector<std::string> clipNames() {
+    return AudioSystem::ensure(Engine::get()).clips().names();
+}
+
 unsigned long clipLibraryVersion() {
-    Library& lib = library();
-    std::lock_guard lock(lib.mutex);
-    return lib.version;
+    return AudioSystem::ensure(Engine::get()).clips().version();
 }
 
 }  // namespace eng::audio

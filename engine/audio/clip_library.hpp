@@ -2,11 +2,16 @@
 // Sound clips by name.
 //
 // The game ships no sound files: the built-in clips are synthesised in code
-// the first time any clip is looked up — "Button" (short click), "Coin",
-// "Checkpoint", "Collectible", "LevelComplete", "LevelFailed", "Engine"
-// (loopable engine hum), "Splash", "Rain" (loopable noise), "Reward",
-// "Crash". Game code may register further clips. Samples are mono floats in
-// -1 .. 1 at kSampleRate; the audio system converts them for the device.
+// — "Button" (short click), "Coin", "Checkpoint", "Collectible",
+// "LevelComplete", "LevelFailed", "Engine" (loopable engine hum), "Splash",
+// "Rain" (loopable noise), "Reward", "Crash". Game code may register further
+// clips. Samples are mono floats in -1 .. 1 at kSampleRate; the audio system
+// converts them for the device.
+//
+// Each engine has its own library (in its AudioSystem): it starts with the
+// built-in clips, and a clip one engine registers is unknown to another.
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +28,31 @@ struct Clip {
     double duration() const { return static_cast<double>(samples.size()) / kSampleRate; }
 };
 
-// The clip of that name, or nullptr.
+class ClipLibrary {
+public:
+    // The built-in clips.
+    ClipLibrary();
+
+    // The clip of that name, or nullptr; valid until a clip of the same name
+    // is added.
+    const Clip* find(std::string_view name) const;
+    // Adds or replaces a clip.
+    void add(Clip clip);
+    std::vector<std::string> names() const;
+    // Bumped by every add, so the audio system knows to convert again.
+    unsigned long version() const { return version_; }
+
+private:
+    std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
+    unsigned long version_ = 1;
+};
+
+// The current engine's library (Engine::get()):
+// the clip of that name, or nullptr.
 const Clip* findClip(std::string_view name);
 // Adds or replaces a clip (an open audio device picks it up at once).
 void registerClip(Clip clip);
 std::vector<std::string> clipNames();
-// Bumped by every registerClip, so the device knows to rebuild its copy.
 unsigned long clipLibraryVersion();
 
 }  // namespace eng::audio

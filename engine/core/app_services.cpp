@@ -25,7 +25,7 @@ bool AppServices::isWebAddress(std::string_view url) {
 
 bool AppServices::openUrl(std::string_view url) {
     if (!isWebAddress(url)) {
-        log::warningf("Refused to open \"{}\": only http and https addresses are opened", url);
+        log::warningf("Refused to open \"{}\": only http and https addresses are opened", log::outside(url));
         return false;
     }
     lastUrl_ = std::string(url);
@@ -40,7 +40,9 @@ void AppServices::setKeepAwake(bool keepAwake) {
     platformKeepAwake(keepAwake);
 }
 
-void AppServices::platformOpenUrl(const std::string& url) { log::infof("Open URL: {}", url); }
+void AppServices::platformOpenUrl(const std::string& url) {
+    log::infof("Open URL: {}", log::outside(url, 1000));
+}
 
 void AppServices::platformVibrate() { log::info("Vibrate (no vibration device)"); }
 

@@ -41,7 +41,7 @@ bool Component::call(std::string_view operation, const OpArg& arg) {
     try {
         op->run(*this, converted);
     } catch (const std::exception& e) {
-        log::errorf("Exception in {}.{}: {}", typeName(), operation, e.what());
+        log::errorf("Exception in {}.{}: {}", typeName(), operation, log::outside(e.what(), 1000));
     }
     return true;
 }

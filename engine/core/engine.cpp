@@ -10,14 +10,21 @@
 namespace eng {
 namespace {
 
+// Which engine class-wide operations reach is a property of the thread
+// running the engine, so these three are per thread, not per engine.
 thread_local Engine* tCurrent = nullptr;
+// The engine whose frame is running, if any.
+thread_local Engine* tFraming = nullptr;
+// Engines alive on this thread, oldest first.
+thread_local std::vector<Engine*> tLive;
 
 template <class Fn>
 void guarded(Component& c, const char* what, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        log::errorf("{} in {}.{} on \"{}\": {}", "Exception", c.typeName(), what, c.object().name(), e.what());
+        log::errorf("{} in {}.{} on \"{}\": {}", "Exception", c.typeName(), what, c.object().name(),
+                    log::outside(e.what(), 1000));
     } catch (...) {
         log::errorf("Unknown exception in {}.{} on \"{}\"", c.typeName(), what, c.object().name());
     }
@@ -27,7 +34,7 @@ void guarded(Component& c, const char* what, Fn&& fn) {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), app_(std::make_unique<AppServices>()), scenes_(*this) {
-    previousCurrent_ = tCurrent;
+    tLive.push_back(this);
     tCurrent = this;
     app_->setPersistentDataPath(config_.persistentDataPath);
     app_->setShippedDataPath(config_.shippedDataPath);
@@ -44,6 +51,10 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    // The components' onDestroy and the services' destructors reach this
+    // engine's class-wide state, so it is current while it goes.
+    Engine* resume = tCurrent != this ? tCurrent : nullptr;
+    tCurrent = this;
     if (active_) teardownScene(*active_);
     teardownScene(*persistent_);
     processDestroys();
@@ -54,10 +65,13 @@ Engine::~Engine() {
     serviceList_.clear();
     services_.clear();
     if (store_) store_->close();
-    if (tCurrent == this) tCurrent = previousCurrent_;
+    tLive.erase(std::remove(tLive.begin(), tLive.end(), this), tLive.end());
+    tCurrent = resume ? resume : tLive.empty() ? nullptr : tLive.back();
 }
 
 Engine* Engine::current() { return tCurrent; }
+
+void Engine::makeCurrent() { tCurrent = this; }
 
 Engine& Engine::get() {
     if (!tCurrent) throw std::logic_error("no engine is running on this thread");
@@ -73,7 +87,8 @@ void Engine::setAppServices(std::unique_ptr<AppServices> app) {
 // ---------------------------------------------------------------- frame
 
 void Engine::frame(double realSeconds) {
-    Engine* outer = tCurrent;
+    Engine* outerFrame = tFraming;
+    tFraming = this;
     tCurrent = this;
 
     input_.beginFrame();
@@ -103,7 +118,10 @@ void Engine::frame(double realSeconds) {
     if (store_->hasPendingChanges()) store_->commit();
 
     forEachService(&EngineService::onFrameEnd);
-    tCurrent = outer ? outer : this;
+    // This engine stays current after its frame, unless the frame ran
+    // inside another engine's frame.
+    tFraming = outerFrame;
+    tCurrent = outerFrame ? outerFrame : this;
 }
 
 void Engine::forEachService(void (EngineService::*hook)(Engine&)) {
@@ -514,7 +532,8 @@ void Engine::advanceRoutine(RoutineSlot& slot) {
         try {
             std::rethrow_exception(err);
         } catch (const std::exception& e) {
-            log::errorf("Exception in routine \"{}\" of {}: {}", slot.name, slot.owner->typeName(), e.what());
+            log::errorf("Exception in routine \"{}\" of {}: {}", slot.name, slot.owner->typeName(),
+                        log::outside(e.what(), 1000));
         } catch (...) {
             log::errorf("Unknown exception in routine \"{}\" of {}", slot.name, slot.owner->typeName());
         }

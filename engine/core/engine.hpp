@@ -16,8 +16,12 @@
 //      commit of everything written this frame
 //   9. services' onFrameEnd (rendering)
 //
-// Engine::current() is the engine running on this thread, for the
-// publisher's class-wide operations that have no object at hand.
+// Engine::current() is the engine in use on this thread, for class-wide
+// operations that have no object at hand (the publisher's entry points, the
+// steering settings, the master volume): the engine whose frame runs or ran
+// last, or that makeCurrent() named; a new engine is current from its
+// construction. When the current engine is destroyed, the newest other
+// engine alive on the thread becomes current (none: nullptr).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,6 +65,8 @@ public:
 
     static Engine* current();
     static Engine& get();  // current(), which must exist
+    // Makes this engine the current one (a test using two engines).
+    void makeCurrent();
 
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
@@ -192,7 +198,6 @@ private:
 
     std::vector<std::unique_ptr<EngineService>> serviceList_;
     std::unordered_map<std::type_index, EngineService*> services_;
-    Engine* previousCurrent_ = nullptr;
     int suspendWake_ = 0;
 };
 

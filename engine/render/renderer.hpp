@@ -19,6 +19,10 @@
 // the view matrix flips z once into OpenGL's right-handed eye space, and
 // nowhere else.
 //
+// Each pass is a class of its own under internal/ (namespace
+// eng::render::detail); Impl::render() in renderer.cpp calls them in this
+// order.
+//
 // Headless runs do not create a Renderer; nothing in the game depends on it.
 #include <cstdint>
 #include <filesystem>

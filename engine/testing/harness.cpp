@@ -1,13 +1,16 @@
 #include "engine/testing/harness.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 namespace eng::testing {
 
 namespace {
 std::filesystem::path makeTempDir() {
+    // Process-wide on purpose: it keeps the folder names of all harnesses
+    // of the process apart.
     static std::atomic<int> counter{0};
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path() /
@@ -20,7 +23,8 @@ std::filesystem::path makeTempDir() {
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     dataDir_ = makeTempDir();
-    if (options_.shippedDataPath.empty()) options_.shippedDataPath = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
+    if (options_.shippedDataPath.empty())
+        options_.shippedDataPath = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
     open();
 }
 
@@ -38,6 +42,7 @@ void Harness::open() {
     cfg.headless = true;
     cfg.memoryStore = !options_.fileStore;
     engine_ = std::make_unique<Engine>(cfg);
+    if (options_.installServices) options_.installServices(*engine_);
 }
 
 void Harness::restart() {
@@ -46,6 +51,7 @@ void Harness::restart() {
 }
 
 void Harness::build(const std::function<void(Scene&)>& builder, const std::string& name) {
+    engine_->makeCurrent();
     engine_->beginSceneReplacement(std::make_unique<Scene>(*engine_, name));
     Scene& s = *engine_->activeScene();
     engine_->setBuildScene(&s);

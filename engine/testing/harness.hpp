@@ -7,6 +7,12 @@
 //     h.build([](eng::Scene& s) { s.create("Car").add<Speedo>(); });
 //     h.frames(10);
 //     EXPECT_TRUE(h.log().has("..."));
+//
+// Every harness has its own engine, so its own run-wide state: a test that
+// needs a fresh run makes a fresh harness (or restart()s one). Using a
+// harness (engine(), build(), frames and input) makes its engine the
+// current one, so class-wide entry points reach that harness's state even
+// when a test runs two.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -25,6 +31,9 @@ struct HarnessOptions {
     double frameTime = 1.0 / 60.0;
     // Defaults to the repository's assets/ folder.
     std::filesystem::path shippedDataPath;
+    // Adds run-wide services to each new engine (after a restart() too),
+    // e.g. content::installServices for an engine as the game has it.
+    std::function<void(Engine&)> installServices;
 };
 
 class Harness {
@@ -32,10 +41,14 @@ public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
 
-    Engine& engine() { return *engine_; }
-    Input& input() { return engine_->input(); }
-    Store& store() { return engine_->store(); }
-    GameClock& clock() { return engine_->clock(); }
+    // The harness's engine, made current.
+    Engine& engine() {
+        engine_->makeCurrent();
+        return *engine_;
+    }
+    Input& input() { return engine().input(); }
+    Store& store() { return engine().store(); }
+    GameClock& clock() { return engine().clock(); }
     log::LogCapture& log() { return log_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -43,7 +56,7 @@ public:
     // as a synchronous scene load does.
     void build(const std::function<void(Scene&)>& builder, const std::string& name = "Test");
 
-    void frame() { engine_->frame(options_.frameTime); }
+    void frame() { engine_->frame(options_.frameTime); }  // makes it current too
     void frames(int n);
     // Runs frames until `seconds` of real time have passed.
     void realSeconds(double seconds);
@@ -59,7 +72,7 @@ public:
     // Down in one frame, up in the next.
     void tapKey(Key k);
 
-    void setNow(std::chrono::system_clock::time_point t) { engine_->wallClock().set(t); }
+    void setNow(std::chrono::system_clock::time_point t) { engine().wallClock().set(t); }
 
     // Closes the engine and opens a new one on the same data folder
     // (persistence across a restart of the game).

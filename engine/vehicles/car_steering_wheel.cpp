@@ -24,7 +24,7 @@ void CarSteeringWheel::onDisable() {
 }
 
 void CarSteeringWheel::update() {
-    if (!SteeringSettings::useSteeringWheel) {
+    if (!SteeringSettings::of(engine()).steeringWheel) {
         grab_.release();
         angle_ = 0.0f;
         return;

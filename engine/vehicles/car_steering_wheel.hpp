@@ -1,7 +1,7 @@
 #pragma once
 // An on-screen steering wheel for the cars, on the wheel widget's object.
 //
-// While SteeringSettings::useSteeringWheel is on, a finger that goes down on
+// While SteeringSettings::useSteeringWheel() is on, a finger that goes down on
 // the wheel (within `radius` screen pixels of `center`) turns it by dragging
 // around its centre; clockwise on screen steers right. The wheel turns at
 // most maxAngle degrees either way (full lock) and springs back to straight

@@ -11,7 +11,7 @@
 namespace eng {
 
 void CarTiltSteering::update() {
-    if (!SteeringSettings::useAccelerometer) {
+    if (!SteeringSettings::of(engine()).accelerometer) {
         steer_ = 0.0f;
         return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Tilt steering for the cars: while SteeringSettings::useAccelerometer is
+// Tilt steering for the cars: while SteeringSettings::useAccelerometer() is
 // on, the device's sideways tilt (Input::acceleration().x, -1..1) steers.
 // Tilts inside deadZone count as straight; `sensitivity` scales the rest
 // (0.5 tilt is full lock at the default 2); the value is smoothed so hand

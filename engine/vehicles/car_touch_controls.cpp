@@ -39,17 +39,18 @@ void CarTouchControls::onDisable() {
         if (CarPhysicsController* c = target()) {
             c->setPedals(0.0f, 0.0f);
             c->handbrake = false;
-            if (SteeringSettings::buttonsSteer()) c->steerInput = 0.0f;
+            if (SteeringSettings::of(engine()).buttons()) c->steerInput = 0.0f;
         }
     }
     wasActive_ = false;
 }
 
 void CarTouchControls::update() {
-    const bool buttons = SteeringSettings::buttonsSteer();
+    const SteeringSettings& settings = SteeringSettings::of(engine());
+    const bool buttons = settings.buttons();
     if (SceneObject* o = buttonSteering.get(); o && o->activeSelf() != buttons) o->setActive(buttons);
-    if (SceneObject* o = wheelSteering.get(); o && o->activeSelf() != SteeringSettings::useSteeringWheel) {
-        o->setActive(SteeringSettings::useSteeringWheel);
+    if (SceneObject* o = wheelSteering.get(); o && o->activeSelf() != settings.steeringWheel) {
+        o->setActive(settings.steeringWheel);
     }
     CarPhysicsController* c = target();
     if (!c) return;

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/widget_system.hpp"
 
 namespace eng::ui {
-namespace {
-std::unordered_map<std::string, Vec2>& spriteSizes() {
-    static std::unordered_map<std::string, Vec2> sizes;
-    return sizes;
-}
-}  // namespace
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
@@ -21,7 +16,8 @@ void Image::setFillAmount(float amount) {
 
 Vec2 Image::nativeSize() const {
     if (picture) return {static_cast<float>(picture->width), static_cast<float>(picture->height)};
-    return spriteSize(sprite);
+    const WidgetSystem* widgets = engine().service<WidgetSystem>();
+    return widgets ? widgets->spriteSize(sprite) : Vec2{0.0f};
 }
 
 void Image::setNativeSize() {
@@ -53,12 +49,13 @@ Rect Image::drawRect() const {
 }
 
 void Image::registerSpriteSize(const std::string& sprite, Vec2 pixels) {
-    spriteSizes()[sprite] = pixels;
+    WidgetSystem::ensure(Engine::get()).registerSpriteSize(sprite, pixels);
 }
 
 Vec2 Image::spriteSize(const std::string& sprite) {
-    auto it = spriteSizes().find(sprite);
-    return it == spriteSizes().end() ? Vec2{0.0f} : it->second;
+    Engine* engine = Engine::current();
+    const WidgetSystem* widgets = engine ? engine->service<WidgetSystem>() : nullptr;
+    return widgets ? widgets->spriteSize(sprite) : Vec2{0.0f};
 }
 
 }  // namespace eng::ui

@@ -59,7 +59,8 @@ class Image : public Behaviour<Image, Graphic> {
     // The screen rectangle the picture is drawn in (fitted with preserveAspect).
     Rect drawRect() const;
 
-    // The renderer (or a test) tells images how big a named sprite is.
+    // The renderer (or a test) tells the current engine's images how big a
+    // named sprite is (kept in its WidgetSystem).
     static void registerSpriteSize(const std::string& sprite, Vec2 pixels);
     static Vec2 spriteSize(const std::string& sprite);
 

@@ -1,22 +1,18 @@
 #include "engine/widgets/screen.hpp"
 
-#include <cmath>
+#include "engine/core/engine.hpp"
+#include "engine/widgets/widget_system.hpp"
 
 namespace eng::ui {
-namespace {
-Vec2 gScreenSize = Screen::kDefaultSize;
-
-float atLeastOnePixel(float v) {
-    return std::isnan(v) || v < 1.0f ? 1.0f : v;
-}
-}  // namespace
 
 Vec2 Screen::size() {
-    return gScreenSize;
+    Engine* engine = Engine::current();
+    WidgetSystem* widgets = engine ? engine->service<WidgetSystem>() : nullptr;
+    return widgets ? widgets->screenSize() : kDefaultSize;
 }
 
 void Screen::setSize(Vec2 pixels) {
-    gScreenSize = {atLeastOnePixel(pixels.x), atLeastOnePixel(pixels.y)};
+    WidgetSystem::ensure(Engine::get()).setScreenSize(pixels);
 }
 
 }  // namespace eng::ui

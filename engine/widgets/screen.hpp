@@ -1,9 +1,10 @@
 #pragma once
 // The screen the interface is laid out on, and the rectangle type widgets use.
 //
-// Screen::size() is the drawable size in pixels. The windowed app sets it
+// Screen::size() is the drawable size in pixels of the current engine
+// (Engine::current()), kept in its WidgetSystem. The windowed app sets it
 // whenever the window changes size; headless runs keep the default
-// 1280 × 720. It is one process-wide setting, like the display itself.
+// 1280 × 720.
 #include "engine/core/math.hpp"
 
 namespace eng::ui {
@@ -32,7 +33,7 @@ struct Rect {
 };
 
 class Screen {
-  public:
+public:
     static Vec2 size();
     static float width() { return size().x; }
     static float height() { return size().y; }

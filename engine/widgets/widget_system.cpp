@@ -1,12 +1,14 @@
 #include "engine/widgets/widget_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/graphic.hpp"
 #include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/screen.hpp"
 #include "engine/widgets/selectable.hpp"
 #include "engine/widgets/widget_group.hpp"
 
@@ -48,9 +50,21 @@ void visitInOrder(SceneObject& o, Canvas& canvas, const std::function<void(Scene
 
 // ---------------------------------------------------------------- system
 
+WidgetSystem::WidgetSystem() : screenSize_(Screen::kDefaultSize) {}
+
 WidgetSystem& WidgetSystem::ensure(Engine& engine) {
     if (auto* s = engine.service<WidgetSystem>()) return *s;
     return engine.addService<WidgetSystem>();
+}
+
+void WidgetSystem::setScreenSize(Vec2 pixels) {
+    const auto atLeastOnePixel = [](float v) { return std::isnan(v) || v < 1.0f ? 1.0f : v; };
+    screenSize_ = {atLeastOnePixel(pixels.x), atLeastOnePixel(pixels.y)};
+}
+
+Vec2 WidgetSystem::spriteSize(const std::string& sprite) const {
+    auto it = spriteSizes_.find(sprite);
+    return it == spriteSizes_.end() ? Vec2{0.0f} : it->second;
 }
 
 void WidgetSystem::addCanvas(Canvas& canvas) {

@@ -2,11 +2,12 @@
 // Pointer and touch input for widgets, hit testing, draw order, and the
 // checked click that automation uses.
 //
-// WidgetSystem is an engine service. Making a Canvas adds it; the app should
-// add it at start-up with ensure(), because the engine must not gain a
-// service while it is running its services' hooks (a first canvas made
-// inside a physics contact). At the start of each frame, after
-// input, it delivers pointer events (pointer_event.hpp) for the mouse
+// WidgetSystem is an engine service, one per engine; it also keeps that
+// engine's screen size (Screen::size()) and sprite sizes
+// (Image::spriteSize()). The running game adds it with its other run-wide
+// services before its first scene (engine/core/class_wide.hpp); on a bare
+// engine making a Canvas adds it. At the start of each frame, after input,
+// it delivers pointer events (pointer_event.hpp) for the mouse
 // pointer and for every further touch, so bindings run before update().
 //
 // Hit testing: among the graphics with raycastTarget on live components of
@@ -37,12 +38,23 @@ namespace eng::ui {
 class Canvas;
 
 class WidgetSystem : public EngineService {
-  public:
+public:
+    WidgetSystem();
+
     // The engine's widget system, added when missing.
     static WidgetSystem& ensure(Engine& engine);
 
     void onFrameBegin(Engine& engine) override;
     void onSceneChanged(Engine& engine) override;
+
+    // The drawable size in pixels the interface is laid out on; sizes below
+    // 1 pixel are raised to 1.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 pixels);
+    // How big a named sprite is, as the renderer (or a test) tells; (0, 0)
+    // for a sprite it never told.
+    void registerSpriteSize(const std::string& sprite, Vec2 pixels) { spriteSizes_[sprite] = pixels; }
+    Vec2 spriteSize(const std::string& sprite) const;
 
     // The receiver currently under the mouse pointer (hover), or nullptr.
     Component* hovered() const { return hovered_.get(); }
@@ -52,7 +64,7 @@ class WidgetSystem : public EngineService {
     void removeCanvas(Canvas& canvas);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
-  private:
+private:
     struct Contact {
         Ref<Component> receiver;
         Vec2 pressPosition{0.0f};
@@ -67,6 +79,8 @@ class WidgetSystem : public EngineService {
     std::unordered_map<int, Contact> contacts_;
     Ref<Component> hovered_;
     Vec2 lastPointer_{0.0f, 0.0f};  // where eng::Input starts
+    Vec2 screenSize_;
+    std::unordered_map<std::string, Vec2> spriteSizes_;
 };
 
 // Root canvases on active objects, in draw order (ascending sortOrder, ties

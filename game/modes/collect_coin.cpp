@@ -6,6 +6,7 @@
 #include "frontend/sound_controller.hpp"
 #include "game/core/saved_keys.hpp"
 #include "game/core/tags.hpp"
+#include "game/core/wallet.hpp"
 
 namespace game {
 
@@ -19,9 +20,7 @@ void CollectCoin::onTriggerEnter(eng::SceneObject& other) {
     // must not count again.
     if (!object().activeInHierarchy()) return;
 
-    eng::Store& store = engine().store();
-    const int coins = store.getInt(keys::TotalCoins) + 1;
-    store.setInt(keys::TotalCoins, coins);
+    const int coins = addToBalance(engine().store(), keys::TotalCoins, 1);
 
     if (gpController) {
         if (gpController->GemsCount) gpController->GemsCount->text = std::to_string(coins);

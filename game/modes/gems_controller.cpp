@@ -2,12 +2,13 @@
 
 #include "engine/core/engine.hpp"
 #include "game/core/saved_keys.hpp"
+#include "game/core/wallet.hpp"
 
 namespace game {
 
 void GemsController::start() {
     eng::Store& store = engine().store();
-    GemsCollected = store.getInt(keys::NewGamePlay) == 1 ? 0 : store.getInt(keys::TotalCoins);
+    GemsCollected = store.getInt(keys::NewGamePlay) == 1 ? 0 : readBalance(store, keys::TotalCoins);
     if (GemsCollected < 1 || GemsCollected >= static_cast<int>(Gems.size())) return;
     for (int i = 0; i < GemsCollected; ++i) {
         if (Gems[i]) Gems[i]->setActive(false);

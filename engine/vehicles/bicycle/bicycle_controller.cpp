@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
@@ -42,6 +43,14 @@ struct BicycleController::Runtime {
 };
 
 BicycleController::BicycleController() : rt_(std::make_unique<Runtime>()) {}
+
+float BicycleController::speed() {
+    return currentService<KitState>().speed;
+}
+
+float BicycleController::speed(Engine& engine) {
+    return serviceOf<KitState>(engine).speed;
+}
 
 BicycleController::BicycleController(const BicycleController& other)
     : Behaviour(other),
@@ -242,7 +251,7 @@ void BicycleController::afterPhysics() {
     }
     speedKmh_ = std::round(glm::length(v) * kMsToKmh * 10.0f) / 10.0f;
     rt.pitchRate = glm::degrees(glm::dot(rt.rig.angularVelocity(), rt.rig.chassisRotation() * axis::right));
-    kitSpeed_ = speedKmh_;
+    serviceOf<KitState>(engine()).speed = speedKmh_;
     const float vf = glm::dot(v, rt.rig.chassisRotation() * axis::forward);
     if (rt.rig.grounded(0))
         rt.spinFront = wrapDegrees(rt.spinFront + glm::degrees(vf * 0.02f / frontWheel.radius));

@@ -20,11 +20,13 @@
 //    nor brakes, the coasting step: no drive and no brake on the wheels, and
 //    the marker's height back to normal.
 //  - speed(): the bicycle's speed in km/h rounded to 0.1, global to the kit
-//    (the last bicycle to step sets it).
+//    (the last bicycle to step sets it): class-wide state, one value per
+//    engine (KitState); speed() reads the current engine's.
 #include <memory>
 #include <string_view>
 
 #include "engine/core/component.hpp"
+#include "engine/core/engine_service.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 
@@ -76,7 +78,12 @@ public:
     float suspensionRestLength = 0.25f;
     float suspensionStiffness = 60.0f;
 
-    static float speed() { return kitSpeed_; }
+    // The kit's class-wide state, one per engine.
+    struct KitState : EngineService {
+        float speed = 0.0f;
+    };
+    static float speed();
+    static float speed(Engine& engine);
     float currentSpeed() const { return speedKmh_; }
     bool isGrounded() const;
     Vec3 normalCentreOfMass() const { return normalCom_; }
@@ -96,7 +103,6 @@ private:
     void afterPhysics();
     ControlHub* findHub();
 
-    static inline float kitSpeed_ = 0.0f;
     float speedKmh_ = 0.0f;
     Vec3 normalCom_{0.0f};
     std::unique_ptr<Runtime> rt_;

@@ -35,7 +35,7 @@ void RiderAnimation::update() {
         }
         h = found_.get();
     }
-    a->setFloat("Speed", BicycleController::speed());
+    a->setFloat("Speed", BicycleController::speed(engine()));
     if (h) {
         a->setFloat("Pedal", h->pedalInput);
         a->setFloat("Steer", h->steerInput);

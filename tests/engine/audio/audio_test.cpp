@@ -17,8 +17,7 @@ using eng::SceneObject;
 namespace {
 
 class Audio : public ::testing::Test {
-  protected:
-    void TearDown() override { eng::audio::setMasterVolume(1.0f); }
+protected:
     eng::testing::Harness h;
 
     AudioSource& source(const std::string& clip, bool loop = false) {
@@ -146,4 +145,41 @@ TEST_F(Audio, MasterVolumeReachesTheDeviceAndOutlivesSceneChanges) {
     AudioSource& a = source("Reward");
     a.Play();
     EXPECT_TRUE(a.isPlaying());
+}
+
+TEST(AudioEngines, EachEngineHasItsOwnVolumeAndClipsAndTheDeviceFollowsTheOneRunning) {
+    eng::testing::Harness a, b;
+    for (auto* h : {&a, &b}) eng::audio::AudioSystem::ensure(h->engine());  // as the game installs it
+    const auto deviceVolume = [] { return Mix_MasterVolume(-1); };
+
+    a.engine();
+    eng::audio::setMasterVolume(0.25f);
+    eng::audio::registerClip({"Horn", std::vector<float>(4410, 0.5f)});
+    EXPECT_EQ(deviceVolume(), 32);
+    b.frame();
+    EXPECT_FLOAT_EQ(eng::audio::masterVolume(), 1.0f);
+    EXPECT_EQ(deviceVolume(), MIX_MAX_VOLUME) << "the device takes the volume of the engine that runs";
+    EXPECT_EQ(eng::audio::findClip("Horn"), nullptr) << "a clip registered in the other engine";
+    ASSERT_NE(eng::audio::findClip("Coin"), nullptr) << "every engine has the built-in clips";
+    a.frame();
+    EXPECT_EQ(deviceVolume(), 32);
+    EXPECT_FLOAT_EQ(eng::audio::masterVolume(), 0.25f);
+    ASSERT_NE(eng::audio::findClip("Horn"), nullptr);
+
+    // Each engine plays only its own clips, and warns once about one it lacks.
+    AudioSource* hornA = nullptr;
+    a.build([&](eng::Scene& s) {
+        hornA = &s.create("Horn").add<AudioSource>([](AudioSource& x) { x.clip = "Horn"; });
+    });
+    AudioSource* hornB = nullptr;
+    b.build([&](eng::Scene& s) {
+        hornB = &s.create("Horn").add<AudioSource>([](AudioSource& x) { x.clip = "Horn"; });
+    });
+    hornA->Play();
+    hornB->Play();
+    EXPECT_TRUE(hornA->isPlaying());
+    EXPECT_FALSE(hornB->isPlaying());
+    EXPECT_EQ(a.log().count("AudioSource: no clip named \"Horn\""), 1) << "the log is shared; B warned once";
+    hornB->Play();
+    EXPECT_EQ(a.log().count("AudioSource: no clip named \"Horn\""), 1);
 }

@@ -1,4 +1,4 @@
-#include "engine/render/static_batcher.hpp"
+#include "engine/render/internal/static_batcher.hpp"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,6 @@ using eng::SteeringSettings;
 struct Controls : ::testing::Test {
     eng::testing::Harness h{vehicle_test::every(1.0 / 60.0)};
     void SetUp() override {
-        SteeringSettings::reset();
         h.build([](eng::Scene& s) {
             vehicle_test::ground(s);
             auto& car = vehicle_test::car(s, {0.0f, 0.8f, 0.0f});
@@ -42,7 +41,6 @@ struct Controls : ::testing::Test {
         });
         h.gameSeconds(0.5);
     }
-    void TearDown() override { SteeringSettings::reset(); }
     CarPhysicsController& car() { return *h.engine().find("Car")->get<CarPhysicsController>(); }
     eng::CarTouchControls& touch() { return *h.engine().find("CarControls")->get<eng::CarTouchControls>(); }
 };
@@ -99,7 +97,7 @@ TEST_F(Controls, ButtonsByNameDriveAndSteerOnlyInTheButtonScheme) {
     EXPECT_FALSE(h.engine().find("CarControls/SteeringWheel"));
 
     // Tilt scheme: the buttons no longer steer and are hidden; the tilt steers.
-    SteeringSettings::useAccelerometer = true;
+    SteeringSettings::useAccelerometer() = true;
     h.input().setAcceleration({0.3f, 0.0f, 0.0f});
     t.call("LeftPressed");
     h.frames(60);
@@ -108,7 +106,7 @@ TEST_F(Controls, ButtonsByNameDriveAndSteerOnlyInTheButtonScheme) {
 }
 
 TEST_F(Controls, SteeringWheelTurnsByDraggingClockwiseAndSpringsBack) {
-    SteeringSettings::useSteeringWheel = true;
+    SteeringSettings::useSteeringWheel() = true;
     h.frame();
     ASSERT_TRUE(h.engine().find("CarControls/SteeringWheel"));
     auto& wheel = *h.engine().find("CarControls/SteeringWheel")->get<eng::CarSteeringWheel>();
@@ -134,7 +132,7 @@ TEST_F(Controls, SteeringWheelTurnsByDraggingClockwiseAndSpringsBack) {
     EXPECT_EQ(wheel.angle(), 0.0f);
     EXPECT_EQ(car().steerInput, 0.0f);
     // With the wheel switched off it writes nothing.
-    SteeringSettings::useSteeringWheel = false;
+    SteeringSettings::useSteeringWheel() = false;
     car().steerInput = 0.25f;
     h.frames(2);
     EXPECT_EQ(car().steerInput, 0.25f);

@@ -19,7 +19,6 @@ namespace {
 
 class Layout : public ::testing::Test {
   protected:
-    void TearDown() override { Screen::setSize(Screen::kDefaultSize); }
     eng::testing::Harness h;
 };
 

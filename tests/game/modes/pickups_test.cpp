@@ -3,6 +3,7 @@
 // and back. Coins and boost zones are reached through the real physics world.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,41 @@ TEST(Pickups, EachCoinAddsOneToTheSavedBalanceAtOnceAndCannotBeTakenTwice) {
     EXPECT_NE(h.engine().findPathAnyState("Coin1"), nullptr);
 }
 
+TEST(Pickups, CoinsStopAtTheIntLimitAndANegativeSavedBalanceCountsFromZero) {
+    struct Case {
+        int stored, coins;
+        const char *shownAtStart, *shownAfter;
+        int savedAfter;
+    };
+    const int kMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {kMax - 1, 5, "2147483646", "2147483647", kMax},
+        {-40, 1, "0", "1", 1},
+        {std::numeric_limits<int>::min(), 2, "0", "2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "TotalCoins " << c.stored << ", " << c.coins << " coins");
+        eng::testing::Harness h;
+        h.store().setInt("TotalCoins", c.stored);
+        std::vector<eng::SceneObject*> coins;
+        Gameplay g = fixture::buildGameplay(
+            h, {.levels = 1, .vehicles = 1, .bodies = true}, [&](eng::Scene& s, Gameplay&) {
+                for (int i = 0; i < c.coins; ++i) {
+                    auto& coin = fixture::triggerVolume(s, "Coin" + std::to_string(i),
+                                                        {300.0f + 20.0f * i, 50, 0}, {2.2f, 2.4f, 2.2f});
+                    coin.add<game::CollectCoin>();
+                    coins.push_back(&coin);
+                }
+            });
+        h.frame();
+        EXPECT_EQ(g.gems->text, c.shownAtStart);
+        for (eng::SceneObject* coin : coins) driveInto(h, *g.vehicles[0], *coin);
+        for (eng::SceneObject* coin : coins) EXPECT_FALSE(coin->activeSelf());
+        EXPECT_EQ(h.store().getInt("TotalCoins"), c.savedAfter);
+        EXPECT_EQ(g.gems->text, c.shownAfter);
+    }
+}
+
 TEST(Pickups, AContinuedRunHidesTheCoinsAtTheHeadOfTheRouteByTheSavedBalance) {
     struct Case {
         int newGamePlay, totalCoins, coins;
@@ -84,6 +120,7 @@ TEST(Pickups, AContinuedRunHidesTheCoinsAtTheHeadOfTheRouteByTheSavedBalance) {
         {1, 4, 30, 0, 0},      // a new game hides nothing whatever the balance
         {1, 500, 30, 0, 0},
         {0, 3, 0, 3, 0},       // no coins configured
+        {0, -5, 30, 0, 0},     // a negative saved balance counts as none
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@
 
 struct _TTF_Font;
 
-namespace eng {
+namespace eng::render::detail {
 
 struct TextTexture {
     unsigned texture = 0;
@@ -42,4 +42,4 @@ private:
     std::map<std::tuple<std::string, int, bool>, TextTexture> lines_;
 };
 
-}  // namespace eng
+}  // namespace eng::render::detail

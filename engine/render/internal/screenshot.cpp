@@ -1,8 +1,8 @@
-#include "engine/render/screenshot.hpp"
+#include "engine/render/internal/screenshot.hpp"
 
 #include <stb_image_write.h>
 
-namespace eng {
+namespace eng::render::detail {
 
 bool writePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* error) {
@@ -20,4 +20,4 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
     return true;
 }
 
-}  // namespace eng
+}  // namespace eng::render::detail

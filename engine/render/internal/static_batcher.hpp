@@ -6,8 +6,11 @@
 // with one draw call and skips whole cells outside the camera's view.
 //
 // The batch set carries a signature of what it was built from (which
-// renderers, their meshes, materials and poses); needsRebuild() compares it
+// renderers, their meshes, materials and poses); StaticBatchPass compares it
 // with the scene's current static renderers without touching the vertices.
+//
+// Plain data in and out, no GL, so it is tested on its own; its names stay
+// in namespace eng.
 #include <cstdint>
 #include <memory>
 #include <vector>

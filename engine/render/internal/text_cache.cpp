@@ -1,4 +1,4 @@
-#include "engine/render/text_cache.hpp"
+#include "engine/render/internal/text_cache.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,7 +9,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace eng {
+namespace eng::render::detail {
 
 namespace {
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -103,4 +103,4 @@ void TextCache::purge(uint64_t frame, uint64_t frames) {
     }
 }
 
-}  // namespace eng
+}  // namespace eng::render::detail

@@ -10,7 +10,7 @@
 
 #include "engine/core/math.hpp"
 
-namespace eng {
+namespace eng::render::detail {
 
 std::string shaderHeader(bool gles);
 
@@ -40,4 +40,4 @@ private:
     std::unordered_map<std::string, int> locations_;
 };
 
-}  // namespace eng
+}  // namespace eng::render::detail

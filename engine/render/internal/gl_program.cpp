@@ -1,11 +1,11 @@
-#include "engine/render/gl_program.hpp"
+#include "engine/render/internal/gl_program.hpp"
 
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-namespace eng {
+namespace eng::render::detail {
 
 std::string shaderHeader(bool gles) {
     if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
@@ -103,4 +103,4 @@ void GlProgram::set(const char* name, const glm::mat3& m) {
     glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-}  // namespace eng
+}  // namespace eng::render::detail

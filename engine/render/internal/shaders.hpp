@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's shader sources, in the common subset of GLSL 3.30 and GLSL
 // ES 3.00 (gl_program.hpp adds the version line).
-namespace eng::shaders {
+namespace eng::render::detail::shaders {
 
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -271,4 +271,4 @@ void main() {
 }
 )";
 
-}  // namespace eng::shaders
+}  // namespace eng::render::detail::shaders

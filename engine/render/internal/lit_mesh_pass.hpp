@@ -1,0 +1,72 @@
+#pragma once
+// Lit meshes: the four variants of the mesh program (with or without a
+// texture, with or without spot and point lights), the material of a draw,
+// and the moving MeshRenderers, each drawn from a vertex buffer cached per
+// mesh and culled by its bounds.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/internal/gl_objects.hpp"
+#include "engine/render/internal/gl_program.hpp"
+#include "engine/render/internal/scene_lights.hpp"
+#include "engine/render/internal/textures.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace eng {
+class MeshRenderer;
+}
+
+namespace eng::render::detail {
+
+// One draw over a camera's opaque or transparent meshes: which program
+// variants got this camera's light and fog uniforms, and which is in use.
+struct MeshDraw {
+    const CameraView* view = nullptr;
+    bool transparent = false;
+    bool prepared[4] = {false, false, false, false};
+    int current = -1;
+};
+
+class LitMeshPass {
+public:
+    LitMeshPass(FrameContext& context, TextureCache& textures) : context_(context), textures_(textures) {}
+    ~LitMeshPass();
+    LitMeshPass(const LitMeshPass&) = delete;
+    LitMeshPass& operator=(const LitMeshPass&) = delete;
+
+    bool build(bool gles, std::string* error);
+
+    // GL state of the two mesh draws of a camera. Opaque: depth tested,
+    // back faces culled (the caller sets the winding). Transparent: the
+    // same, blended over the opaque picture without writing depth; its end
+    // writes depth again and turns blending and culling off.
+    static void beginOpaque();
+    static void beginTransparent();
+    static void endTransparent();
+
+    // Binds the program variant for the material (texture, spots reaching
+    // the drawn box) and sets the material's uniforms.
+    GlProgram& setMaterial(MeshDraw& draw, const Material& material, bool spots);
+    // The moving renderers of this draw's kind (opaque or transparent).
+    void drawDynamic(MeshDraw& draw, const std::vector<const MeshRenderer*>& renderers);
+    // Releases the vertex buffers of meshes nobody holds any more.
+    void dropExpiredMeshes();
+
+private:
+    struct CachedMesh {
+        std::weak_ptr<const Mesh> owner;
+        GpuMesh gpu;
+    };
+    GlProgram& useProgram(MeshDraw& draw, bool textured, bool spots);
+    GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
+
+    FrameContext& context_;
+    TextureCache& textures_;
+    GlProgram programs_[4];  // [textured * 2 + spots]
+    std::unordered_map<const Mesh*, CachedMesh> meshes_;
+};
+
+}  // namespace eng::render::detail

@@ -1,0 +1,119 @@
+#include "engine/render/internal/scene_lights.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/procedural_sky.hpp"
+#include "engine/render/rain_effect.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace eng::render::detail {
+
+Lights gatherLights(Engine& engine, Vec3 cameraPos) {
+    Lights out;
+    const RenderSettings& settings = RenderSettings::of(engine);
+    float ambientScale = 1.0f;
+    if (auto* sky = engine.findObjectOfType<ProceduralSky>(); sky && sky->isLive()) {
+        ambientScale = sky->ambientFactor();
+    }
+    out.ambient = Vec3(settings.ambientLight) * ambientScale;
+    struct Spot {
+        float dist;
+        Vec4 posRange, dirCos;
+        Vec3 color;
+    };
+    std::vector<Spot> spots;
+    engine.forEachObject([&](SceneObject& o) {
+        for (Light* l : o.getAll<Light>()) {
+            if (!l->isLive() || l->intensity <= 0.0f) continue;
+            Vec3 color = Vec3(l->color) * l->intensity;
+            if (l->type == LightType::Directional) {
+                if (out.dirCount >= kMaxDirectional) continue;
+                if (auto* sky = o.get<ProceduralSky>(); sky && sky->isLive()) color *= sky->sunVisibility();
+                out.dirDir[out.dirCount] = glm::normalize(o.forward());
+                out.dirColor[out.dirCount] = color;
+                ++out.dirCount;
+            } else {
+                const Vec3 p = o.position();
+                const float cosOuter =
+                    l->type == LightType::Spot
+                        ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
+                        : -2.0f;
+                spots.push_back({glm::length(p - cameraPos), Vec4(p, std::max(l->range, 0.01f)),
+                                 Vec4(glm::normalize(o.forward()), cosOuter), color});
+            }
+        }
+    });
+    std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.dist < b.dist; });
+    for (const Spot& s : spots) {
+        if (out.spotCount >= kMaxSpots) break;
+        out.spotPosRange[out.spotCount] = s.posRange;
+        out.spotDirCos[out.spotCount] = s.dirCos;
+        out.spotColor[out.spotCount] = s.color;
+        ++out.spotCount;
+    }
+    return out;
+}
+
+Fog gatherFog(Engine& engine) {
+    const RenderSettings& s = RenderSettings::of(engine);
+    Fog f;
+    if (s.fog) {
+        f.mode = static_cast<float>(static_cast<int>(s.fogMode));
+        f.start = s.fogStartDistance;
+        f.end = s.fogEndDistance;
+        f.density = s.fogDensity;
+        f.color = s.fogColor;
+    }
+    if (SceneObject* haze = RainEffect::findPart(engine, RainPart::Fog)) {
+        for (auto* e : haze->getAll<RainEmitter>()) {
+            if (e->part != RainPart::Fog || !e->isLive()) continue;
+            if (f.mode < -0.5f || f.mode > 0.5f) {
+                f.mode = 0.0f;
+                f.end = e->fogEndDistance;
+                f.start = 0.0f;
+            } else {
+                f.end = std::min(f.end, e->fogEndDistance);
+                f.start = std::min(f.start, f.end * 0.1f);
+            }
+            f.color = e->color;
+            break;
+        }
+    }
+    return f;
+}
+
+bool spotsReach(const Lights& l, Vec3 lo, Vec3 hi) {
+    for (int i = 0; i < l.spotCount; ++i) {
+        const Vec3 p(l.spotPosRange[i]);
+        const Vec3 nearest = glm::clamp(p, lo, hi);
+        const float r = l.spotPosRange[i].w;
+        if (glm::dot(nearest - p, nearest - p) <= r * r) return true;
+    }
+    return false;
+}
+
+void setLightUniforms(GlProgram& meshProgram, const Lights& l, const Fog& fog, Vec3 cameraPos) {
+    meshProgram.set("uAmbient", l.ambient);
+    meshProgram.set("uDirCount", l.dirCount);
+    if (l.dirCount > 0) {
+        glUniform3fv(meshProgram.location("uDirDir"), l.dirCount, &l.dirDir[0].x);
+        glUniform3fv(meshProgram.location("uDirColor"), l.dirCount, &l.dirColor[0].x);
+    }
+    meshProgram.set("uSpotCount", l.spotCount);
+    if (l.spotCount > 0) {
+        glUniform4fv(meshProgram.location("uSpotPosRange"), l.spotCount, &l.spotPosRange[0].x);
+        glUniform4fv(meshProgram.location("uSpotDirCos"), l.spotCount, &l.spotDirCos[0].x);
+        glUniform3fv(meshProgram.location("uSpotColor"), l.spotCount, &l.spotColor[0].x);
+    }
+    meshProgram.set("uCameraPos", cameraPos);
+    meshProgram.set("uFogColor", fog.color);
+    meshProgram.set("uFog", Vec4(fog.mode, fog.start, fog.end, fog.density));
+}
+
+}  // namespace eng::render::detail

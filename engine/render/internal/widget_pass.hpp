@@ -1,0 +1,58 @@
+#pragma once
+// Widgets and text over the whole window: the images (plain, filled
+// horizontally, vertically or radially) and text lines of the root
+// canvases in draw order, each with its ShineEffect, as textured quads of
+// the widget program.
+#include <memory>
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/render/internal/gl_objects.hpp"
+#include "engine/render/internal/gl_program.hpp"
+#include "engine/render/internal/text_cache.hpp"
+#include "engine/render/internal/textures.hpp"
+
+namespace eng {
+class Engine;
+class SceneObject;
+namespace ui {
+class Canvas;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace eng
+
+namespace eng::render::detail {
+
+class WidgetPass {
+public:
+    WidgetPass(FrameContext& context, TextureCache& textures) : context_(context), textures_(textures) {}
+
+    bool build(bool gles, std::string* error);
+
+    // Binds the window, blends, and readies the widget program for quads
+    // in window pixels (origin top-left).
+    void begin(Vec2 screen);
+    // One quad: a texture (0: none) tinted by `color`, or the colour alone.
+    void quad(float x, float y, float w, float h, Vec4 color, GLuint texture, Vec4 uv = Vec4(0, 0, 1, 1));
+    // 0 draws rectangles, 1 round drops.
+    void setShape(int shape);
+    // The visible widgets of the root canvases; counts them in the stats.
+    void drawWidgets(Engine& engine);
+    void end();
+
+    // Drops text lines unused for a while.
+    void purgeText();
+
+private:
+    void setShine(const SceneObject& object);
+    void drawImage(const ui::Image& image);
+    void drawText(const ui::Text& text, const ui::Canvas& canvas);
+
+    FrameContext& context_;
+    TextureCache& textures_;
+    GlProgram program_;
+    std::unique_ptr<TextCache> text_;
+};
+
+}  // namespace eng::render::detail
