@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.hpp"
 #include "engine/testing/harness.hpp"
 
 TEST(SoundController, BuildsASourcePerClipAndKeepsTheConfiguredSourceOfAKindWithoutAClip) {
@@ -37,4 +38,28 @@ TEST(SoundController, BuildsASourcePerClipAndKeepsTheConfiguredSourceOfAKindWith
     sound->ButtonSound->Play();
     sound->ButtonSound->Play();
     EXPECT_EQ(sound->ButtonSound->playCount(), 2);
+}
+
+TEST(SoundController, ItsSourcesRollOffLinearlyWithDistanceToTheListener) {
+    eng::testing::Harness h;
+    game::SoundController* sound = nullptr;
+    eng::SceneObject* listener = nullptr;
+    h.build([&](eng::Scene& s) {
+        listener = &s.create("Listener");
+        listener->add<eng::AudioListener>();
+        sound = &s.create("Sound").add<game::SoundController>([](game::SoundController& c) { c.CoinClip = "Coin"; });
+    });
+    h.frame();
+    eng::AudioSource& coin = *sound->CoinSound;
+    EXPECT_TRUE(coin.spatial);
+    const float mid = (coin.minDistance + coin.maxDistance) / 2.0f;
+    struct Case {
+        float distance;
+        float volume;
+    };
+    for (const Case c : {Case{0.0f, 1.0f}, Case{coin.minDistance, 1.0f}, Case{mid, 0.5f}, Case{coin.maxDistance, 0.0f},
+                         Case{coin.maxDistance * 2, 0.0f}}) {
+        listener->setPosition({c.distance, 0, 0});
+        EXPECT_NEAR(coin.effectiveVolume(), c.volume, 1e-4f) << c.distance;
+    }
 }

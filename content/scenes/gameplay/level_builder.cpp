@@ -10,6 +10,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/core/car_controller.hpp"
 #include "game/core/check_point_controller.hpp"
 #include "game/core/check_point_handler.hpp"
 #include "game/core/game_play_controller.hpp"
@@ -241,6 +242,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& end = triggerBox(scene, &group, "LevelEnd", fin.point + eng::Vec3(0, 2.5f, 0), yawPitch(fin.yaw, 0),
                                        {level.roadWidth + 6.0f, 6.0f, 3.0f});
     end.add<game::NextCheckPoint>();
+    // The vehicle-change trigger: the car driving into the level's end shows
+    // the vehicle-change effect.
+    end.add<game::CarController>([&](game::CarController& c) { c.gpController = gp; });
     buildGate(scene, group, "FinishGate", fin, level.roadWidth + 2.0f, palette::finishDark, palette::finishLight);
 
     // Coins along the route, in route order.

@@ -76,7 +76,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     state.controller = &gp;
     auto& screens = scene.create("ScreensHandler").add<game::GameplayScreensHandler>();
     state.screens = &screens;
-    auto& sound = scene.create("SoundController").add<game::SoundController>([](game::SoundController& s) {
+    // The interface sounds roll off with distance like every source: they sit
+    // on the listener, the follow camera, so they are always heard in full.
+    auto& sound = scene.create("SoundController", &cam).add<game::SoundController>([](game::SoundController& s) {
         s.ButtonClip = "Button";
         s.CoinClip = "Coin";
         s.CollectibleClip = "Collectible";

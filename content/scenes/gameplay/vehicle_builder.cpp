@@ -13,7 +13,6 @@
 #include "engine/vehicles/car_keyboard_input.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
 #include "game/catalogue/vehicle_table.hpp"
-#include "game/core/car_controller.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_effect.hpp"
 
@@ -91,7 +90,6 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
     physics.wheels = wheels;
 
     car.add<game::VehicleEffect>([&](game::VehicleEffect& v) { v.Meshes.push_back(&look); });
-    car.add<game::CarController>([&](game::CarController& c) { c.gpController = state.controller; });
     return car;
 }
 
