@@ -12,18 +12,32 @@
 // AdFileDidLoaded(). A start-up document that cannot be applied logs
 // "Error Initializing Ads" and no refresh runs.
 //
-// The event entry points only log the event ("Ad event <name>") for now; the
-// placement decision and the network start-up build on these same names.
+// Each event entry point runs the placement decision for its event: the
+// event's draw (skip count, weighted draw from the engine's random source),
+// the minimum interval on the game clock (AD_SHOW_DELAY), the attempt on the
+// chosen network and, while networks have nothing ready, the walk down the
+// failure stack, at most TotalFailuresToTest attempts per event. It also
+// spawns the icon ad of events with an IconAd candidate, feeds the rating
+// counters and logs analytics (see ad_layer_hooks.hpp for the hand-overs).
+//
+// When the refresh ends, AdFileDidLoaded() copies the identifiers and
+// initialises the (stand-in) networks, the analytics session, the Admob
+// banner and first interstitial, and writes "TotalLevels". Every network
+// call is wrapped: a failure is caught and logged, never shown.
 //
 // The class-wide state survives scene changes and belongs to the engine
 // (ClassWide): a test that needs a fresh run starts a fresh engine.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine_service.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
+#include "publisher/advertisement_event_type.hpp"
+#include "publisher/advertisement_type.hpp"
 #include "publisher/brand.hpp"
 #include "publisher/icon_ad.hpp"
 
@@ -41,6 +55,12 @@ public:
     std::string TOLVI_PROJECT_ID = "61834";
     std::string adUnitId = "ca-app-pub-4817263590148273/3926154870";
     std::string adUnitIdIntestetial = "ca-app-pub-4817263590148273/7150392846";
+    // The icon ad spawned at events with an IconAd candidate (scene-configured).
+    eng::Ref<eng::SceneObject> IconAdGO;
+    // The first scene's ad layer sets this: its object moves to the
+    // persistent scene when it starts, so the refresh that runs on it and
+    // `intance` outlive every scene change.
+    bool KeepAcrossScenes = false;
 
     // --- Class-wide state: one set per engine (an engine service that
     //     outlives scene changes). The accessors below reach the current
@@ -62,6 +82,9 @@ public:
         int UpdateDialogueSkipCount = 0;
         std::string UpdateDialogueText;
         float UpdateDialogueVersion = 0.0f;
+        // The live version as the document writes it ("1.10"), compared
+        // component by component with the installed version.
+        std::string UpdateDialogueVersionText;
         bool ShouldShowInformationDialogue = false;
         std::string InformationDialogueText;
         bool ShouldShowPrivacyDialogue = false;
@@ -69,6 +92,15 @@ public:
         std::string PrivacyDialogueURL;
         bool WillShowPrivacyDialogue = false;
         bool WillShowUpdateDialogueOnMainMenu = false;
+        // The Admob interstitial and banner exist (created at initialisation).
+        bool interstitial = false;
+        bool bannerView = false;
+        bool bannerFailed = false;  // the Admob banner failed to load: AppLovin's shows
+        bool bannerWanted = false;  // shown by ShowBannerView, hidden by HideBannerView
+        // The AdColony handler's configuration.
+        std::string AdColonyAppId;
+        std::string AdColonyInterstitialZone;
+        std::string AdColonyCurrencyZone;
     };
 
     static AdInitializer*& intance();        // the component whose start ran last
@@ -112,9 +144,39 @@ public:
     static void ShowSelectionScreenEntredAd();
     static void ShowGameStartedAdd();
 
-    // --- Banners ---
+    // --- Banners, more apps, store pages, identifiers, analytics ---
     static void ShowBannerView();
     static void HideBannerView();
+    // True between ShowBannerView and HideBannerView.
+    static bool BannerShown();
+    static void ShowCBMoreApps();
+    static void MoreAppsButtonPress();
+    static void RateUsButtonPress();
+    static void PrivacyPolicyButtonPress();
+    static std::string GetbundleIdentifier();
+    static std::string GetproductName();
+    static std::string GetbundleVersion();
+    static void LogFlurryEvent(std::string_view name);
+    // The developer page of `brand` in the app store, and this app's page.
+    static std::string DeveloperPageURL(Brand brand);
+    static std::string StorePageURL();
+
+    // --- Rewarded video of the TolviAd network ("rewardedVideo") ---
+    static bool CanShowTolviAdIncentivized();
+    static void ShowTolviAdIncentivizedGetCoins();
+    static void ShowTolviAdIncentivized();
+    static void ShowTolviAdIncentivized(std::function<void(bool)> finished);
+    static constexpr int kRewardCoins = 10000;
+
+    // --- The decision (public for the diagnostic scene and tests) ---
+    static void ShowAdWithEventType(AdvertisementEventType type);
+    static void ShowAdWithAdEvent(AdvertisementType type);
+    static void ShowAdWithAdEventUnconditionally(AdvertisementType type);
+    static AdvertisementType FindNextAdEventToShowOnAdEventFailure(AdvertisementType failed);
+    static void ShowIconAdWithEventType(AdvertisementEventType type);
+    void ShowIconAd();
+    static void CreateInterstitial();
+    static void RequestInterstetial();
 
     // End of the advertisement settings refresh.
     static void AdFileDidLoaded();

@@ -8,6 +8,11 @@
 #include "publisher/advertisement_event_type.hpp"
 #include "publisher/advertisement_info.hpp"
 
+namespace eng {
+class Store;
+class Random;
+}  // namespace eng
+
 namespace game {
 
 class AdvertisementEvent {
@@ -25,6 +30,14 @@ public:
 
     // True when some candidate is that network.
     bool TestExistenceOfAdvertisement(AdvertisementType type) const;
+
+    // The network that serves this occurrence of the event: NONE while the
+    // skip counter (saved key: the event's name + "SkipCount") runs, else a
+    // uniform draw over the candidates' ranges. An IconAd draw is drawn
+    // again from the skip step; after kMaxIconRedraws of them in a row (an
+    // event whose only positive share is IconAd) the answer is NONE.
+    AdvertisementType GetRandomAdTypeShownThisTime(eng::Store& store, eng::Random& random) const;
+    static constexpr int kMaxIconRedraws = 64;
 
     bool operator==(const AdvertisementEvent&) const = default;
 };

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/net/http_service.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/brand.hpp"
@@ -344,6 +344,7 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
             AdInitializer::UpdateDialogueSkipCount() = u.skipCount;
             AdInitializer::UpdateDialogueText() = u.text;
             AdInitializer::UpdateDialogueVersion() = u.version;
+            eng::currentService<AdInitializer::ClassWide>().UpdateDialogueVersionText = u.versionText;
         }
     }
 
@@ -382,6 +383,30 @@ const AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
     for (const AdvertisementEvent& ev : AdEvents)
         if (ev.DefinedName == type) return &ev;
     return nullptr;
+}
+
+AdvertisementType AdvertisementHandler::GetAdTypeToShowAtAdEvent(AdvertisementEventType type) {
+    eng::log::info("Get Ad Type " + toString(type));
+    const AdvertisementEvent* ev = GetAdvertisementEventWithType(type);
+    if (!ev) {
+        eng::log::info("No Ad Event With Type " + toString(type) + " Added. Please Ad One(If Required)");
+        return AdvertisementType::NONE;
+    }
+    eng::Engine& engine = eng::Engine::get();
+    return ev->GetRandomAdTypeShownThisTime(engine.store(), engine.random());
+}
+
+bool AdvertisementHandler::TestExistanceIconAdAtAdEvent(AdvertisementEventType type) const {
+    const AdvertisementEvent* ev = GetAdvertisementEventWithType(type);
+    return ev && ev->TestExistenceOfAdvertisement(AdvertisementType::IconAd);
+}
+
+void AdvertisementHandler::ShowAllAds() {
+    eng::Engine& engine = eng::Engine::get();
+    for (const AdvertisementEvent& ev : AdEvents) {
+        const AdvertisementType t = ev.GetRandomAdTypeShownThisTime(engine.store(), engine.random());
+        eng::log::info(eng::log::outside(ev.RawName) + " gives " + toString(t));
+    }
 }
 
 // ------------------------------------------------------------------ refresh

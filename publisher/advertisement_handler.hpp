@@ -108,6 +108,13 @@ public:
 
     // The first event entry answering `type`, or nullptr.
     const AdvertisementEvent* GetAdvertisementEventWithType(AdvertisementEventType type) const;
+    // The network that serves this occurrence of `type` (the event's draw);
+    // NONE, logged, for an event the document does not name.
+    AdvertisementType GetAdTypeToShowAtAdEvent(AdvertisementEventType type);
+    // True when the event's entry has an IconAd candidate.
+    bool TestExistanceIconAdAtAdEvent(AdvertisementEventType type) const;
+    // Runs the draw of every event once (a diagnostic aid).
+    void ShowAllAds();
 
     // Use GetInstance(); public for std::make_shared.
     AdvertisementHandler(std::filesystem::path persistentDataPath, std::filesystem::path shippedDataPath);

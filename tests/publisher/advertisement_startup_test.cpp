@@ -153,7 +153,7 @@ TEST_F(AdStartUp, OfflineAdLayerEndsTheRefreshOnTheNextFrame) {
 
     // Message-based callers reach the class-wide entry points.
     EXPECT_EQ(h.engine().find("Ads2")->sendMessage("ShowGamePausedAddNonStatic"), 1);
-    EXPECT_TRUE(h.log().has("Ad event GamePause"));
+    EXPECT_TRUE(h.log().has("Trying To Show AdGamePause"));
 }
 
 }  // namespace
