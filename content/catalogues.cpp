@@ -1,6 +1,6 @@
 #include "content/catalogues.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
@@ -16,7 +16,8 @@ void installCatalogues(eng::Engine& engine) {
         eng::log::warningf(
             "The publisher gameplay settings count {} levels, the level data {} ({}): playing the {} of the "
             "level data",
-            published, levels.count(), (levels.index().folder / game::kLevelIndexFile).string(), levels.count());
+            published, levels.count(), (levels.index().folder / game::kLevelIndexFile).string(),
+            levels.count());
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/install_services.hpp"
@@ -17,6 +18,7 @@
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 
@@ -26,7 +28,8 @@ namespace fs = std::filesystem;
 
 // A copy of the shipped assets folder whose level index lists `levels`.
 struct Assets {
-    fs::path root = fs::temp_directory_path() / fmt::format("offroad-catalogues-{}-{}", ::getpid(), counter++);
+    fs::path root =
+        fs::temp_directory_path() / fmt::format("offroad-catalogues-{}-{}", ::getpid(), counter++);
     fs::path assets = root / "assets";
     explicit Assets(const std::vector<std::string>& levels) {
         fs::create_directories(root);
@@ -39,6 +42,17 @@ struct Assets {
     ~Assets() {
         std::error_code ec;
         fs::remove_all(root, ec);
+    }
+    // Sets the publisher gameplay settings record's own level count.
+    void setPublishedLevels(int n) const {
+        const fs::path record = assets / "settings" / "GameplaySettings.json";
+        std::stringstream ss;
+        ss << std::ifstream(record).rdbuf();
+        std::string text = ss.str();
+        const std::size_t at = text.find("\"TotalLevels\":");
+        const std::size_t end = text.find(',', at);
+        text.replace(at, end - at, fmt::format("\"TotalLevels\": {}", n));
+        std::ofstream(record, std::ios::binary | std::ios::trunc) << text;
     }
     eng::testing::HarnessOptions options() const {
         eng::testing::HarnessOptions o;
@@ -125,27 +139,29 @@ TEST(GameplayCatalogues, ALevelTheIndexListsButTheFolderLacksIsNamed) {
         content::loadLevels(data.assets / "levels");
         ADD_FAILURE() << "a missing level was not refused";
     } catch (const content::LevelDataError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  (data.assets / "levels" / "level_77.json").string() + ": cannot be read (No such file or directory)");
+        EXPECT_EQ(std::string(e.what()), (data.assets / "levels" / "level_77.json").string() +
+                                             ": cannot be read (No such file or directory)");
     }
 }
 
 TEST(GameplayCatalogues, APublisherLevelCountThatDisagreesWithTheDataIsNamedOnceAtStart) {
     {
-        // The shipped data agree.
+        // The shipped data agree: a new level is listed in the record too.
         eng::testing::HarnessOptions options;
         options.installServices = content::installServices;
         eng::testing::Harness h(options);
         EXPECT_EQ(warnings(h.log()), 0);
     }
     const Assets data({"level_00.json", "level_01.json", "level_02.json"});
+    data.setPublishedLevels(12);
     eng::testing::HarnessOptions options = data.options();
     options.installServices = content::installServices;
     eng::testing::Harness h(options);
     h.frames(3);
     EXPECT_EQ(warnings(h.log()), 1);
-    EXPECT_TRUE(h.log().has(fmt::format("The publisher gameplay settings count 20 levels, the level data 3 ({}): "
-                                        "playing the 3 of the level data",
-                                        (data.assets / "levels" / "levels.json").string())));
+    EXPECT_TRUE(
+        h.log().has(fmt::format("The publisher gameplay settings count 12 levels, the level data 3 ({}): "
+                                "playing the 3 of the level data",
+                                (data.assets / "levels" / "levels.json").string())));
     EXPECT_EQ(game::levelCount(h.engine()), 3);
 }

@@ -9,11 +9,11 @@
 #include <set>
 
 #include "engine/testing/harness.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/mode_registry.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/level_progress.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace {
 
@@ -53,10 +53,20 @@ TEST(LevelIndex, ListsTheLevelFilesInPlayOrder) {
     const game::LevelIndex index = game::readLevelIndex(tmp.levels());
     EXPECT_EQ(index.folder, tmp.levels());
     EXPECT_EQ(index.files, (std::vector<std::string>{"level_05.json", "meadow.json", "level_00.json"}));
+}
 
-    const game::LevelIndex shipped = game::readLevelIndex(fs::path(OFFROAD_SOURCE_DIR) / "assets" / "levels");
-    EXPECT_EQ(shipped.files.size(), 20u);
-    EXPECT_EQ(shipped.files.front(), "level_00.json");
+TEST(LevelIndex, TheShippedIndexListsEveryLevelFileOfTheFolderOnce) {
+    const fs::path folder = fs::path(OFFROAD_SOURCE_DIR) / "assets" / "levels";
+    const game::LevelIndex shipped = game::readLevelIndex(folder);
+    const std::set<std::string> listed(shipped.files.begin(), shipped.files.end());
+    EXPECT_EQ(listed.size(), shipped.files.size()) << "a level is listed twice";
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != game::kLevelIndexFile && entry.path().extension() == ".json") present.insert(name);
+    }
+    EXPECT_EQ(listed, present) << "every level file is listed, and every listed file is there";
+    EXPECT_EQ(shipped.files.front(), "level_00.json") << "the first level stays the first";
 }
 
 TEST(LevelIndex, ARefusedIndexIsNamedByFileAndField) {
@@ -74,11 +84,14 @@ TEST(LevelIndex, ARefusedIndexIsNamedByFileAndField) {
         {"{\"levels\": \"level_00.json\"}", file + ": levels: expected an array of file names"},
         {"{\"levels\": []}", file + ": levels: lists no level"},
         {indexOf(101), file + ": levels: 101 levels, more than the 100 the game lays out"},
-        {"{\"levels\": [\"level_00.json\", 3]}", file + ": levels[1]: expected the name of a file in the levels folder"},
-        {"{\"levels\": [\"../level_00.json\"]}", file + ": levels[0]: expected the name of a file in the levels folder"},
+        {"{\"levels\": [\"level_00.json\", 3]}",
+         file + ": levels[1]: expected the name of a file in the levels folder"},
+        {"{\"levels\": [\"../level_00.json\"]}",
+         file + ": levels[0]: expected the name of a file in the levels folder"},
         {"{\"levels\": [\"..\"]}", file + ": levels[0]: expected the name of a file in the levels folder"},
         {"{\"levels\": [\"\"]}", file + ": levels[0]: expected the name of a file in the levels folder"},
-        {"{\"levels\": [\"a\\u0000b.json\"]}", file + ": levels[0]: expected the name of a file in the levels folder"},
+        {"{\"levels\": [\"a\\u0000b.json\"]}",
+         file + ": levels[0]: expected the name of a file in the levels folder"},
         {std::string(game::kMaxLevelIndexBytes + 1, ' '), file + ": larger than 65536 bytes"},
     };
     for (const Case& c : cases) {
@@ -114,10 +127,6 @@ TEST(LevelCatalogue, TheLevelCountIsTheNumberOfLevelsTheIndexLists) {
     EXPECT_EQ(game::readUnlockedLevelsCount(h.engine()), 3);
     EXPECT_TRUE(h.log().has("Saved \"SelectedLevel\" = 7 is out of range 0 .. 2; using 2"));
     EXPECT_TRUE(h.log().has("Saved \"UnlockedLevelsCount\" = 20 is out of range 1 .. 3; using 3"));
-
-    // The repository's own assets: the shipped twenty.
-    eng::testing::Harness shipped;
-    EXPECT_EQ(game::levelCount(shipped.engine()), 20);
 }
 
 TEST(LevelCatalogue, ARefusedIndexLeavesNoLevelsAndSaysWhyOnce) {
