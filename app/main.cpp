@@ -15,11 +15,12 @@
 #include "content/automation/automation_driver.hpp"
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 #include "engine/store/data_folder_lock.hpp"
+#include "publisher/ad_settings_check.hpp"
 
 namespace {
 
@@ -162,6 +163,11 @@ int main(int argc, char** argv) {
         ->default_val(720)
         ->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
+    std::string checkAdSettings;
+    cli.add_option("--check-ad-settings", checkAdSettings,
+                   "Check an advertisement settings document FILE with the game's rules, print each problem "
+                   "with its line and what the game would do (refuse, ignore, fall back), and exit: 0 when "
+                   "the game would apply it whole, 1 when it would refuse it, 2 when it cannot be read");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
     cli.footer(
         "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
@@ -170,6 +176,7 @@ int main(int argc, char** argv) {
         "Exit status 1 also when no display can be opened (use --headless) or the assets folder\n"
         "cannot be read.");
     CLI11_PARSE(cli, argc, argv);
+    if (!checkAdSettings.empty()) return game::runAdSettingsCheck(checkAdSettings, std::cout);
 
     eng::EngineConfig config;
     config.headless = headless;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/window.hpp"
 #include "engine/widgets/screen.hpp"
 
@@ -60,6 +60,8 @@ std::optional<eng::Key> keyFromSdl(SDL_Keycode k) {
             return Key::Tab;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_SLASH:
+            return Key::Slash;
         case SDLK_UP:
             return Key::Up;
         case SDLK_DOWN:
@@ -141,11 +143,17 @@ EventPump::EventPump(eng::Engine& engine, eng::Window& window) : engine_(engine)
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         eng::log::warningf("Game controllers off: {}", SDL_GetError());
     }
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+    }
     eng::ui::Screen::setSize(window_.drawableSize());
 }
 
 EventPump::~EventPump() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -204,6 +212,8 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL))
+                    SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -218,6 +228,16 @@ void EventPump::handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (auto a = padAxis(e.caxis.axis)) in.setAxis(*a, static_cast<float>(e.caxis.value) / 32767.0f);
+            break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (e.csensor.sensor == SDL_SENSOR_ACCEL)
+                in.setAcceleration(eng::Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]) /
+                                   SDL_STANDARD_GRAVITY);
+            break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+                in.setAcceleration(eng::Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                                   SDL_STANDARD_GRAVITY);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -47,6 +47,10 @@ private:
     eng::Engine& engine_;
     eng::Window& window_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    // The device's own accelerometer (phones, tablets), when it has one; a
+    // game controller's accelerometer is switched on when the pad arrives.
+    // Either one feeds Input::acceleration() in g, for tilt steering.
+    SDL_Sensor* accelerometer_ = nullptr;
     bool open_ = true;
 };
 

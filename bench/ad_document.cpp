@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "publisher/advertisement_handler.hpp"
 
 namespace {

@@ -13,9 +13,10 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/testing/harness.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
-#include "game/core/saved_keys.hpp"
+#include "world/effects_controller.hpp"
 
 namespace {
 
@@ -45,18 +46,35 @@ std::vector<eng::SceneStep> benchSteps(bool onlySelectedGeometry, int extraCopie
     return steps;
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
-    const int levels = static_cast<int>(state.range(0));
-    eng::log::setConsoleEnabled(false);
-    eng::testing::Harness h;
+enum class Weather { Sunny, Rain, Night };
+
+// Loads the bench scene of `levels` levels on level 1 in the weather given
+// and lets the autopilot drive for two seconds. At night (night mode) the
+// high beam is on as well as the low beam.
+void startDriving(eng::testing::Harness& h, int levels, Weather weather) {
     registerScenes(h.engine().scenes());
     const int count = game::levelCount(h.engine());
     h.engine().scenes().addSteps("GameplayBench", benchSteps(levels <= 1, levels / count - 1));
     h.store().setInt(game::keys::SelectedLevel, 1);
+    h.store().setInt(game::keys::SelectedMode, weather == Weather::Night ? 2 : 0);
     h.engine().scenes().load("GameplayBench");
     h.frame();
+    // Level 1 draws its weather at random: set the one asked for.
+    if (auto* effects = h.engine().findObjectOfType<game::EffectsController>(); effects && weather != Weather::Night) {
+        if (effects->isRainy) effects->StopRain();
+        if (weather == Weather::Rain) {
+            effects->Rainy();
+        } else {
+            effects->Sunny();
+        }
+    }
+    h.frame();
+    if (weather == Weather::Night) h.engine().findObjectOfType<game::GamePlayController>()->HightBeamHeadLights();
     h.engine().findObjectOfType<content::Autopilot>()->Engage();
     h.frames(120);
+}
+
+void runFrames(benchmark::State& state, eng::testing::Harness& h) {
     for (auto _ : state) {
         h.frame();
         if (h.clock().timeScale() == 0.0f) {
@@ -67,6 +85,22 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(h.engine().activeScene()->objects().size());
     state.counters["colliders"] = static_cast<double>(eng::PhysicsWorld::of(h.engine()).colliderCount());
 }
+
+void BM_GameplayFrame(benchmark::State& state) {
+    eng::log::setConsoleEnabled(false);
+    eng::testing::Harness h;
+    startDriving(h, static_cast<int>(state.range(0)), Weather::Sunny);
+    runFrames(state, h);
+}
 BENCHMARK(BM_GameplayFrame)->Arg(1)->Arg(20)->Arg(40)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// The game's levels by day (0), in rain (1) and at night with headlights (2).
+void BM_GameplayFrameWeather(benchmark::State& state) {
+    eng::log::setConsoleEnabled(false);
+    eng::testing::Harness h;
+    startDriving(h, game::levelCount(h.engine()), static_cast<Weather>(state.range(0)));
+    runFrames(state, h);
+}
+BENCHMARK(BM_GameplayFrameWeather)->Arg(0)->Arg(1)->Arg(2)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
+#include "game/core/game_play_controller.hpp"
+#include "world/effects_controller.hpp"
 
 namespace {
 
@@ -24,7 +26,7 @@ struct DemoWindow {
     eng::Renderer* renderer = nullptr;
     std::string error;
 
-    bool open(const char* scene) {
+    bool open(const char* scene, void (*beforeLoad)(eng::Engine&) = nullptr) {
         eng::log::setConsoleEnabled(false);
         if (!eng::displayAvailable()) {
             error = "no display: run under Xvfb (DISPLAY unset)";
@@ -41,6 +43,7 @@ struct DemoWindow {
         config.shippedDataPath = std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets";
         engine = std::make_unique<eng::Engine>(config);
         registerScenes(engine->scenes());
+        if (beforeLoad) beforeLoad(*engine);
         engine->scenes().load(scene);
         renderer = &engine->addService<eng::Renderer>(*window);
         if (!renderer->ok()) {
@@ -51,9 +54,10 @@ struct DemoWindow {
     }
 };
 
-void runScene(benchmark::State& state, const char* scene, void (*prepare)(eng::Engine&)) {
+void runScene(benchmark::State& state, const char* scene, void (*prepare)(eng::Engine&),
+              void (*beforeLoad)(eng::Engine&) = nullptr) {
     DemoWindow demo;
-    if (!demo.open(scene)) {
+    if (!demo.open(scene, beforeLoad)) {
         state.SkipWithError(demo.error.c_str());
         return;
     }
@@ -109,7 +113,28 @@ void BM_GameplayDriving(benchmark::State& state) {
     });
 }
 
+// The same at night (night mode: night sky, moon, low and high beam on) and
+// in rain (the rain effect under the camera, the rain look).
+void BM_GameplayNightHeadlights(benchmark::State& state) {
+    runScene(
+        state, "Gameplay",
+        [](eng::Engine& e) {
+            if (auto* gp = e.findObjectOfType<game::GamePlayController>()) gp->HightBeamHeadLights();
+            if (auto* pilot = e.findObjectOfType<content::Autopilot>()) pilot->Engage();
+        },
+        [](eng::Engine& e) { e.store().setInt("SelectedMode", 2); });
+}
+void BM_GameplayRain(benchmark::State& state) {
+    runScene(state, "Gameplay", [](eng::Engine& e) {
+        if (auto* effects = e.findObjectOfType<game::EffectsController>(); effects && !effects->isRainy)
+            effects->Rainy();
+        if (auto* pilot = e.findObjectOfType<content::Autopilot>()) pilot->Engage();
+    });
+}
+
 BENCHMARK(BM_GameplayDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GameplayNightHeadlights)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GameplayRain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DemoDay)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_DemoNight)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

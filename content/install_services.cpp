@@ -2,6 +2,7 @@
 
 #include "content/automation/autopilot_hook.hpp"
 #include "content/catalogues.hpp"
+#include "content/scenes/publisher_dialogues.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/net/http_service.hpp"
@@ -13,6 +14,9 @@
 #include "frontend/zelk_application.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "publisher/ad_initializer.hpp"
+#include "publisher/ad_layer_hooks.hpp"
+#include "publisher/analytics.hpp"
+#include "publisher/networks/ad_network.hpp"
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/applovin_sdk_keys.hpp"
 #include "publisher/chartboost_settings.hpp"
@@ -57,8 +61,16 @@ void installServices(eng::Engine& engine) {
     //    and the ad layer's class-wide fields.
     eng::serviceOf<game::AdvertisementHandler::ClassWide>(engine);
     eng::serviceOf<game::AdInitializer::ClassWide>(engine);
+    //    The hand-overs to the icon ads, rating prompt and notices, the
+    //    stand-in ad networks (ad_networks.json) and the analytics file.
+    eng::serviceOf<game::AdLayerHooks>(engine);
+    game::AdNetworks::of(engine);
+    game::Analytics::of(engine);
     //    The registered instances of the single-instance components.
     game::SingleInstanceRegistry::of(engine);
+    //    The rating prompt, the notices and the icon ads behind the ad
+    //    layer's hooks.
+    installPublisherFeatures(engine);
 
     // 3. The game: its catalogues (the level data's index, checked against
     //    the publisher's level count), the running gameplay scene's screens

@@ -4,6 +4,7 @@
 #include "content/scenes/demo/demo_scene.hpp"
 #include "content/scenes/front_end_scenes.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "content/scenes/shop_scenes.hpp"
 #include "frontend/zelk_application.hpp"
 
 void registerScenes(eng::SceneManager& scenes) {
@@ -11,6 +12,10 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.add(content::kFirstScene, content::buildStartScene);
     scenes.add("ZELKInGameLoadingAnimated", content::buildLoadingScene);
     scenes.add("MainMenu", content::buildMainMenuScene);
+    scenes.add("LevelSelection", content::buildLevelSelectionScene);
+    scenes.add("LevelSelectionNew", content::buildLevelSelectionNewScene);
+    scenes.add("BikeSelection", content::buildBikeSelectionScene);
+    scenes.add("ProductPurchase", content::buildProductPurchaseScene);
     scenes.addSteps("Gameplay", content::gameplaySceneSteps());
     // A scene that cannot be built (a level file refused) sends the player
     // back to the main menu, which shows why.

@@ -2,10 +2,20 @@
 
 namespace content::ui {
 
+void CanvasExpand::fit() {
+    auto* c = object().get<eng::ui::Canvas>();
+    if (!c) return;
+    const eng::Vec2 screen = eng::ui::Screen::size();
+    const float screenAspect = screen.x / screen.y;
+    const float referenceAspect = c->referenceResolution.x / c->referenceResolution.y;
+    c->matchWidthOrHeight = screenAspect >= referenceAspect ? 1.0f : 0.0f;
+}
+
 eng::SceneObject& canvas(eng::Scene& scene, const std::string& name, int sortOrder) {
     eng::SceneObject& o = scene.create(name);
     o.add<eng::ui::Canvas>([&](eng::ui::Canvas& c) { c.sortOrder = sortOrder; });
     o.add<eng::ui::RectTransform>();
+    o.add<CanvasExpand>();
     return o;
 }
 
@@ -54,7 +64,12 @@ eng::ui::Button& button(eng::SceneObject& parent, const std::string& name, const
                         eng::Vec2 anchor, eng::Vec2 size, eng::Vec2 position, eng::Component* target,
                         const std::string& operation, eng::Vec4 color) {
     eng::SceneObject& o = panel(parent, name, anchor, size, position, color);
-    auto& b = o.add<eng::ui::Button>();
+    auto& b = o.add<eng::ui::Button>([](eng::ui::Button& b) {
+        b.colors.normalColor = palette.white;
+        b.colors.highlightedColor = palette.hoverTint;
+        b.colors.pressedColor = palette.pressTint;
+        b.colors.disabledColor = palette.disabledTint;
+    });
     if (target) onClick(b, *target, operation);
     eng::ui::Text& t = label(o, "Text", caption, {0.5f, 0.5f}, size, {0, 0}, 30, colors::white);
     t.bold = true;

@@ -15,18 +15,59 @@
 
 namespace content::ui {
 
+// The interface palette: every colour of the game's menus and screens
+// comes from this one object, so the look changes in one place.
+struct Palette {
+    eng::Vec4 white{1, 1, 1, 1};
+    eng::Vec4 black{0, 0, 0, 1};
+    eng::Vec4 shade{0.02f, 0.03f, 0.05f, 0.72f};     // dimmed backdrop under a dialogue
+    eng::Vec4 panel{0.09f, 0.12f, 0.16f, 0.94f};     // panel and dialogue background
+    eng::Vec4 panelEdge{0.96f, 0.62f, 0.12f, 1};     // the thin bar on top of a panel
+    eng::Vec4 accent{0.96f, 0.62f, 0.12f, 1};        // main buttons, titles
+    eng::Vec4 green{0.28f, 0.72f, 0.34f, 1};         // go on, yes, unlocked
+    eng::Vec4 red{0.84f, 0.26f, 0.22f, 1};           // exit, no, errors
+    eng::Vec4 blue{0.22f, 0.48f, 0.86f, 1};          // secondary buttons
+    eng::Vec4 gold{1.0f, 0.84f, 0.2f, 1};            // coins, the reached level
+    eng::Vec4 muted{0.34f, 0.37f, 0.42f, 1};         // locked or inactive
+    eng::Vec4 text{1, 1, 1, 1};
+    eng::Vec4 secondaryText{0.86f, 0.86f, 0.8f, 1};
+    eng::Vec4 optionText{0.72f, 0.36f, 0.04f, 1};  // readable on white and on the chosen option's brown
+    // Button state tints (times the button's colour): hover brightens a
+    // little, a press darkens, a locked button greys out.
+    eng::Vec4 hoverTint{1.12f, 1.12f, 1.12f, 1};
+    eng::Vec4 pressTint{0.72f, 0.72f, 0.72f, 1};
+    eng::Vec4 disabledTint{0.55f, 0.55f, 0.58f, 1};
+};
+
+inline constexpr Palette palette{};
+
+// Short names for the palette's colours.
 namespace colors {
-inline constexpr eng::Vec4 white{1, 1, 1, 1};
-inline constexpr eng::Vec4 black{0, 0, 0, 1};
-inline constexpr eng::Vec4 shade{0.02f, 0.03f, 0.05f, 0.72f};
-inline constexpr eng::Vec4 panel{0.09f, 0.12f, 0.16f, 0.94f};
-inline constexpr eng::Vec4 accent{0.96f, 0.62f, 0.12f, 1};
-inline constexpr eng::Vec4 green{0.28f, 0.72f, 0.34f, 1};
-inline constexpr eng::Vec4 red{0.84f, 0.26f, 0.22f, 1};
-inline constexpr eng::Vec4 blue{0.22f, 0.48f, 0.86f, 1};
-inline constexpr eng::Vec4 gold{1.0f, 0.84f, 0.2f, 1};
+inline constexpr eng::Vec4 white = palette.white;
+inline constexpr eng::Vec4 black = palette.black;
+inline constexpr eng::Vec4 shade = palette.shade;
+inline constexpr eng::Vec4 panel = palette.panel;
+inline constexpr eng::Vec4 accent = palette.accent;
+inline constexpr eng::Vec4 green = palette.green;
+inline constexpr eng::Vec4 red = palette.red;
+inline constexpr eng::Vec4 blue = palette.blue;
+inline constexpr eng::Vec4 gold = palette.gold;
+inline constexpr eng::Vec4 muted = palette.muted;
 }  // namespace colors
 
+// Keeps a canvas's 1280x720 reference area whole on any screen shape: on a
+// screen wider than 16:9 the canvas follows the height (and gains width), on
+// a narrower or portrait one it follows the width (and gains height). Widgets
+// anchored to an edge move with it; centred ones keep their place.
+class CanvasExpand : public eng::Behaviour<CanvasExpand> {
+public:
+    static constexpr std::string_view kTypeName = "CanvasExpand";
+    void awake() override { fit(); }
+    void update() override { fit(); }
+    void fit();
+};
+
+// A screen-space canvas laid out on the 1280x720 reference (CanvasExpand).
 eng::SceneObject& canvas(eng::Scene& scene, const std::string& name, int sortOrder = 0);
 
 // A full-screen image (a cover or a dimmed backdrop).
@@ -39,7 +80,9 @@ eng::SceneObject& panel(eng::SceneObject& parent, const std::string& name, eng::
 eng::ui::Text& label(eng::SceneObject& parent, const std::string& name, const std::string& text, eng::Vec2 anchor,
                      eng::Vec2 size, eng::Vec2 position, int fontSize = 28, eng::Vec4 color = colors::white);
 
-// A button whose click calls `operation` on `target`; its caption is a child "Text".
+// A button whose click calls `operation` on `target`; its caption is a child
+// "Text". It brightens under the mouse, darkens while pressed and greys out
+// when not interactable (the palette's state tints).
 eng::ui::Button& button(eng::SceneObject& parent, const std::string& name, const std::string& caption,
                         eng::Vec2 anchor, eng::Vec2 size, eng::Vec2 position, eng::Component* target,
                         const std::string& operation, eng::Vec4 color = colors::accent);

@@ -1,6 +1,6 @@
 #include "frontend/loading_animation_selector.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace game {

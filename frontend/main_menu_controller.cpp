@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {
@@ -17,6 +17,8 @@ void MainMenuController::declareOperations(eng::Operations<MainMenuController>& 
     ops.add("CloseModeSelection", &MainMenuController::CloseModeSelection);
     ops.add("SettingsButtonPressed", &MainMenuController::SettingsButtonPressed);
     ops.add("CloseSettings", &MainMenuController::CloseSettings);
+    ops.add("GarageButtonPressed", &MainMenuController::GarageButtonPressed);
+    ops.add("CloseGarage", &MainMenuController::CloseGarage);
     ops.add("SelectMode", &MainMenuController::SelectMode);
     ops.add("PlayNow", &MainMenuController::PlayNow);
     ops.add("OpenLink", &MainMenuController::OpenLink);
@@ -80,6 +82,16 @@ void MainMenuController::SettingsButtonPressed() {
 void MainMenuController::CloseSettings() {
     click();
     show(SettingsScreen, false);
+}
+
+void MainMenuController::GarageButtonPressed() {
+    click();
+    show(GarageScreen, true);
+}
+
+void MainMenuController::CloseGarage() {
+    click();
+    show(GarageScreen, false);
 }
 
 void MainMenuController::SelectMode(int mode) {

@@ -6,7 +6,9 @@
 // deleted); continue keeps the saved level ("NewGamePlay" = 0). Both play
 // the button sound, raise the start-button publisher event and open
 // "Gameplay" through the loading scene. The new-game button only shows the
-// confirmation panel; its yes starts the new game, its no closes it.
+// confirmation panel; its yes starts the new game, its no closes it. The
+// garage, mode selection and settings are panels of the menu shown and
+// hidden here.
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,7 @@ public:
     eng::Ref<eng::SceneObject> SettingsScreen;
     eng::Ref<eng::SceneObject> ModeSelectionScreen;
     eng::Ref<eng::SceneObject> NewGameWarning;  // confirmation shown before a new game
+    eng::Ref<eng::SceneObject> GarageScreen;    // the garage panel (vehicles on the turntable)
     eng::Ref<SoundController> sound;
 
     void ContinueButtonPressed();
@@ -36,6 +39,8 @@ public:
     void CloseModeSelection();
     void SettingsButtonPressed();
     void CloseSettings();
+    void GarageButtonPressed();
+    void CloseGarage();
     // Stores any mode number; locks are the mode selection's business.
     void SelectMode(int mode);
     void PlayNow();

@@ -1,9 +1,9 @@
 #include "frontend/zelk_application.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/base/saved_keys.hpp"
 
 namespace game {
 

@@ -8,15 +8,16 @@
 #include <string_view>
 
 #include "engine/core/engine_service.hpp"
+#include "game/base/scene_names.hpp"
 
 namespace game {
 
 class ZELKApplication {
 public:
     // Name of the loading scene every ordinary scene change passes through.
-    static constexpr std::string_view LoadingSceneName = "ZELKInGameLoadingAnimated";
+    static constexpr std::string_view LoadingSceneName = scenes::Loading;
     // Opened when the stored target names no scene.
-    static constexpr std::string_view FallbackSceneName = "MainMenu";
+    static constexpr std::string_view FallbackSceneName = scenes::MainMenu;
 
     // The class-wide fields, one set per engine.
     struct ClassWide : eng::EngineService {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
-#include "engine/core/log.hpp"
 #include "publisher/settings_record_file.hpp"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 
 namespace game {
 

@@ -26,9 +26,9 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/base/log.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
 #include "publisher/single_instance_registry.hpp"

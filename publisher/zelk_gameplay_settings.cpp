@@ -1,6 +1,7 @@
 #include "publisher/zelk_gameplay_settings.hpp"
 
 #include "engine/core/class_wide.hpp"
+#include "engine/base/log.hpp"
 #include "publisher/settings_record_file.hpp"
 
 namespace game {
@@ -27,7 +28,20 @@ ZELKGameplaySettings& ZELKGameplaySettings::Instance() {
     if (record) return *record;
     auto loaded = std::make_unique<ZELKGameplaySettings>();
     const bool ok = loadSettingsRecord(kAssetName, kRecordKind, [&](const RecordReader& r) {
-        r.readArray("Products", [&](const RecordReader& p) { loaded->Products.push_back(readProduct(p)); });
+        r.readArray("Products", [&](const RecordReader& p) {
+            ProductInfo product = readProduct(p);
+            // The id is the product's saved count key: a repeated id would
+            // make two products share one count, so the later one is left out.
+            for (const ProductInfo& earlier : loaded->Products) {
+                if (earlier.ProductId == product.ProductId) {
+                    eng::log::errorf("Product id {} of \"{}\" repeats the id of \"{}\"; the product is left out",
+                                     product.ProductId, eng::log::outside(product.ProductName),
+                                     eng::log::outside(earlier.ProductName));
+                    return;
+                }
+            }
+            loaded->Products.push_back(std::move(product));
+        });
         r.read("TotalLevels", loaded->TotalLevels);
         int layout = static_cast<int>(loaded->ButtonsTypeInLevelSelection);
         r.read("ButtonsTypeInLevelSelection", layout);

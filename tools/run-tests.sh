@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Runs every test of one build preset with ctest. Tests that need a display
-# get one from a private Xvfb server started here and stopped on exit.
+# Checks the module graph, then runs every test of one build preset with
+# ctest. Tests that need a display get one from a private Xvfb server
+# started here and stopped on exit.
 set -euo pipefail
 preset=${1:-dev}
 cd "$(dirname "$0")/.."
+
+# Every include against the module graph of CMakeLists.txt, before any test.
+python3 tools/check-modules.py
 
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   for n in $(seq 90 140); do

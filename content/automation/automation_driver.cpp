@@ -8,6 +8,7 @@
 
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/widgets/slider.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/widget_system.hpp"
 
@@ -37,6 +38,12 @@ std::string describe(const ScriptLine& p) {
             return "text " + Json(p.subject).dump();
         case ScriptLine::Check::Active:
             return "active " + Json(p.subject).dump();
+        case ScriptLine::Check::Slider:
+            return "slider " + Json(p.subject).dump();
+        case ScriptLine::Check::TimeScale:
+            return "the time scale";
+        case ScriptLine::Check::Log:
+            return "a log line containing " + Json(p.expectedText).dump();
         case ScriptLine::Check::Saved:
             break;
     }
@@ -58,6 +65,17 @@ double roundedSeconds(double seconds) {
     return std::round(seconds * 1e6) / 1e6;
 }
 
+// Numbers of the game (floats) against a script's: equal within 1e-4,
+// relative above 1.
+bool nearlyEqual(double actual, double expected) {
+    return std::abs(actual - expected) <= 1e-4 * std::max(1.0, std::abs(expected));
+}
+
+bool anyContains(const std::vector<std::string>& lines, std::string_view fragment) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+}
+
 }  // namespace
 
 std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int lineNumber) {
@@ -65,6 +83,14 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
     if (!parsed) return std::nullopt;
     ScriptLine& p = *parsed;
     Json& out = p.result;
+    // The log window. log_ holds what was written since the last command
+    // other than `expect log` began, recentLog_ what the one before it
+    // (until this command) wrote.
+    const bool expectLog = p.kind == ScriptLine::Kind::Expect && p.check == ScriptLine::Check::Log;
+    if (!expectLog || !p.error.empty()) {
+        recentLog_ = log_.texts();
+        log_.clear();
+    }
     if (!p.error.empty()) {
         out["ok"] = false;
         out["error"] = p.error;
@@ -86,6 +112,13 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         if (!t) t = o.getInChildren<eng::ui::Text>(true);
         if (!t) throw Failure{"no text on \"" + std::string(path) + "\""};
         return t->text;
+    };
+    auto readSlider = [&](std::string_view path) -> float {
+        eng::SceneObject& o = findObject(path);
+        eng::ui::Slider* s = o.get<eng::ui::Slider>();
+        if (!s) s = o.getInChildren<eng::ui::Slider>(true);
+        if (!s) throw Failure{"no slider on \"" + std::string(path) + "\""};
+        return s->value();
     };
     auto keyOf = [&](std::string_view name) {
         auto k = eng::keyFromName(name);
@@ -135,6 +168,26 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                 matches = actual == p.expectedBool;
                 return actual;
             }
+            case ScriptLine::Check::Slider: {
+                const float actual = readSlider(p.subject);
+                matches = nearlyEqual(actual, p.expectedFloat);
+                return actual;
+            }
+            case ScriptLine::Check::TimeScale: {
+                const float actual = engine_.clock().timeScale();
+                matches = nearlyEqual(actual, p.expectedFloat);
+                return actual;
+            }
+            case ScriptLine::Check::Log: {
+                // expect: since the previous command began; until: since the
+                // previous command began, and while it runs.
+                const std::vector<std::string> since = log_.texts();
+                const bool withPrevious = p.kind == ScriptLine::Kind::Until;
+                matches = anyContains(since, p.expectedText) ||
+                          (withPrevious && anyContains(recentLog_, p.expectedText));
+                if (matches) return p.expectedText;
+                return static_cast<long long>(since.size() + (withPrevious ? recentLog_.size() : 0));
+            }
             case ScriptLine::Check::Saved:
                 break;
         }
@@ -142,8 +195,7 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         if (p.saved == ScriptLine::Saved::Int) {
             matches = actual.get<long long>() == p.expectedInt;
         } else if (p.saved == ScriptLine::Saved::Float) {
-            const double got = actual.get<double>();
-            matches = std::abs(got - p.expectedFloat) <= 1e-4 * std::max(1.0, std::abs(p.expectedFloat));
+            matches = nearlyEqual(actual.get<double>(), p.expectedFloat);
         } else {
             const std::string got = actual.get<std::string>();
             matches = got == p.expectedText;
@@ -169,7 +221,8 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                     out["frames"] = frames;
                     return;
                 }
-                seen = "it is " + actual.dump();
+                seen = p.check == ScriptLine::Check::Log ? "none among the " + actual.dump() + " lines written"
+                                                         : "it is " + actual.dump();
             } catch (const Failure& f) {
                 seen = f.message;
             }
@@ -192,6 +245,7 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         }
         out["waited"] = roundedSeconds(clock.time() - startGame);
         out["frames"] = frames;
+        if (p.check == ScriptLine::Check::Log) throw Failure{"no log line containing " + Json(p.expectedText).dump() + " was written " + why + ": " + seen};
         throw Failure{describe(p) + " is not " + out["expected"].dump() + " " + why + ": " + seen};
     };
 
@@ -247,11 +301,35 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                 out["value"] = value;
                 break;
             }
+            case ScriptLine::Kind::Save: {
+                auto& store = engine_.store();
+                if (p.saved == ScriptLine::Saved::Int) {
+                    store.setInt(p.subject, static_cast<int>(p.expectedInt));
+                } else if (p.saved == ScriptLine::Saved::Float) {
+                    store.setFloat(p.subject, static_cast<float>(p.expectedFloat));
+                } else {
+                    store.setString(p.subject, p.expectedText);
+                }
+                break;
+            }
+            case ScriptLine::Kind::Slider:
+                out["value"] = readSlider(p.subject);
+                break;
+            case ScriptLine::Kind::TimeScale:
+                out["value"] = engine_.clock().timeScale();
+                break;
             case ScriptLine::Kind::Expect: {
                 isExpectation = true;
                 bool matches = false;
-                out["actual"] = observe(matches);
-                if (!matches) throw Failure{"expectation failed"};
+                const Json actual = observe(matches);
+                if (p.check == ScriptLine::Check::Log) {
+                    out["actual"] = matches ? Json(actual) : Json("no such line");
+                    if (!matches) throw Failure{"no log line containing " + Json(p.expectedText).dump() +
+                                                " was written since the previous command"};
+                } else {
+                    out["actual"] = actual;
+                    if (!matches) throw Failure{"expectation failed"};
+                }
                 break;
             }
             case ScriptLine::Kind::Until:
@@ -315,12 +393,24 @@ std::string AutomationDriver::commandHelp() {
   text PATH                    read the text of the Text on PATH (or below it)
   active PATH                  read whether PATH is active in the hierarchy
   saved int|float|string KEY   read a saved-progress value
+  save int|float|string KEY VALUE
+                               write a saved-progress value, as a front-end screen would
+                               (a string VALUE is the rest of the line), e.g. save int SelectedMode 1
+  slider PATH                  read the value of the Slider on PATH (or below it)
+  timescale                    read the game clock's time scale (1 playing, 0 stopped)
   expect text PATH = VALUE     check a text
   expect active PATH = true|false
   expect saved int|float|string KEY = VALUE
+  expect slider PATH = VALUE   check a slider's value (numbers match within 1e-4, relative above 1)
+  expect timescale = VALUE     check the game clock's time scale, e.g. expect timescale = 0.0001
+  expect log TEXT              check that a log line containing TEXT was written since the previous
+                               command (expect log lines themselves do not count as commands)
   until text PATH = VALUE SECONDS
   until active PATH = true|false SECONDS
   until saved int|float|string KEY = VALUE SECONDS
+  until slider PATH = VALUE SECONDS
+  until timescale = VALUE SECONDS
+  until log TEXT SECONDS
                                run frames until the check holds; fails (a failed command naming what
                                it expected and what it saw) after SECONDS of game time, or SECONDS of
                                real time while the game clock is stopped, e.g. after a click that

@@ -12,12 +12,24 @@
 //   text PATH                       read the Text on PATH (or the first one below it)
 //   active PATH                     read whether PATH is active in the hierarchy
 //   saved int|float|string KEY      read a saved-progress value
+//   save int|float|string KEY VALUE write a saved-progress value, as a
+//                                   front-end screen would (a string VALUE is
+//                                   the rest of the line)
+//   slider PATH                     read the value of the Slider on PATH (or below it)
+//   timescale                       read the game clock's time scale
 //   expect text PATH = VALUE        compare; a mismatch is a failed expectation
 //   expect active PATH = true|false
 //   expect saved int|float|string KEY = VALUE
+//   expect slider PATH = VALUE      (numbers match within 1e-4, relative above 1)
+//   expect timescale = VALUE
+//   expect log TEXT                 a log line containing TEXT was written
+//                                   since the previous command
 //   until text PATH = VALUE SECONDS
 //   until active PATH = true|false SECONDS
 //   until saved int|float|string KEY = VALUE SECONDS
+//   until slider PATH = VALUE SECONDS
+//   until timescale = VALUE SECONDS
+//   until log TEXT SECONDS
 //                                   run frames until the check holds, for at
 //                                   most SECONDS of game time (see below)
 //   autopilot on|off                switch the game's autopilot (when it has one)
@@ -37,6 +49,11 @@
 // names what was expected and what was seen last. On success the result
 // gives "actual", "waited" (game seconds) and "frames".
 //
+// The log window: `expect log` and `until log` look at the lines written
+// since the previous command began (so at what it did), `until log` also at
+// those written while it runs. An `expect log` line does not count as a
+// command here, so several may check what one command logged.
+//
 // Each result line: {"line":N,"command":"...",...,"ok":true|false} with
 // "value" for reads and "error" for failures. run() returns the exit status:
 // 0 when everything passed, 1 when an expectation failed, 2 when a command
@@ -52,8 +69,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/automation/script_line.hpp"
+#include "engine/base/log.hpp"
 
 namespace eng {
 class Engine;
@@ -107,6 +126,10 @@ private:
     eng::Engine& engine_;
     DriverHost& host_;
     bool quit_ = false;
+    // The lines logged since the last command other than `expect log` began,
+    // and those the command before it wrote (see the log window above).
+    eng::log::LogCapture log_;
+    std::vector<std::string> recentLog_;
     int failedExpectations_ = 0;
     int failedCommands_ = 0;
 };

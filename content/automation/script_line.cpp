@@ -1,7 +1,9 @@
 #include "content/automation/script_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -129,18 +131,43 @@ void parseSavedSubject(std::string_view text, ScriptLine& p) {
     }
 }
 
-// The "text|active|saved SUBJECT = VALUE" part of expect and until. `value`
-// is the expected value as written.
+// The "text|active|saved|slider SUBJECT = VALUE", "timescale = VALUE" or
+// "log TEXT" part of expect and until. `takeValue` gets what follows the
+// subject's "=" (or a log's TEXT) and returns the expected value as written.
 void parseCheck(std::string_view command, std::string_view body, std::string_view syntax, ScriptLine& p,
                 const std::function<std::string_view(std::string_view)>& takeValue) {
     std::string_view check;
     const std::string what(word(body, check));
     p.result["what"] = what;
-    const size_t eq = check.find(" = ");
-    if (eq == std::string_view::npos)
-        throw Refusal{std::string(command) + " needs \"" + std::string(syntax) + "\""};
-    const std::string_view subject = trim(check.substr(0, eq));
-    const std::string_view value = takeValue(check.substr(eq + 3));
+    if (what == "log") {
+        p.check = ScriptLine::Check::Log;
+        p.expectedText = std::string(takeValue(check));
+        p.result["expected"] = p.expectedText;
+        if (p.expectedText.empty()) throw Refusal{std::string(command) + " log needs the TEXT to look for"};
+        return;
+    }
+    // "timescale = V" has no subject: the "=" follows the word at once.
+    const std::string padded = " " + std::string(check);
+    const size_t eq = padded.find(" = ");
+    if (eq == std::string::npos) throw Refusal{std::string(command) + " needs \"" + std::string(syntax) + "\""};
+    const std::string_view subject = trim(std::string_view(padded).substr(0, eq));
+    const std::string_view value = takeValue(std::string_view(check).substr(std::min(check.size(), eq + 2)));
+    if (what == "timescale") {
+        p.check = ScriptLine::Check::TimeScale;
+        if (!subject.empty()) throw Refusal{std::string(command) + " timescale needs \"timescale = VALUE\""};
+        if (!parseDouble(value, p.expectedFloat)) throw Refusal{"expected value is not a number"};
+        p.result["expected"] = p.expectedFloat;
+        return;
+    }
+    if (subject.empty()) throw Refusal{std::string(command) + " needs \"" + std::string(syntax) + "\""};
+    if (what == "slider") {
+        p.check = ScriptLine::Check::Slider;
+        p.subject = std::string(subject);
+        p.result["path"] = p.subject;
+        if (!parseDouble(value, p.expectedFloat)) throw Refusal{"expected value is not a number"};
+        p.result["expected"] = p.expectedFloat;
+        return;
+    }
     if (what == "text") {
         p.check = ScriptLine::Check::Text;
         p.subject = std::string(subject);
@@ -168,14 +195,47 @@ void parseCheck(std::string_view command, std::string_view body, std::string_vie
             p.result["expected"] = p.expectedText;
         }
     } else {
-        throw Refusal{std::string(command) + " needs text, active or saved"};
+        throw Refusal{std::string(command) + " needs text, active, saved, slider, timescale or log"};
+    }
+}
+
+// "int|float|string KEY VALUE" of save; a string VALUE is the rest of the
+// line, spaces and all (it may be empty).
+void parseSave(std::string_view text, ScriptLine& p) {
+    std::string_view afterKind;
+    const std::string_view kind = word(text, afterKind);
+    std::string_view value;
+    const std::string_view key = word(afterKind, value);
+    p.result["kind"] = std::string(kind);
+    p.result["key"] = std::string(key);
+    p.subject = std::string(key);
+    if (kind != "int" && kind != "float" && kind != "string") throw Refusal{"save needs int, float or string"};
+    if (key.empty()) throw Refusal{"save needs int|float|string KEY VALUE"};
+    if (kind == "int") {
+        p.saved = ScriptLine::Saved::Int;
+        // The store holds 32-bit ints.
+        if (!parseInt(value, p.expectedInt) || p.expectedInt < INT32_MIN || p.expectedInt > INT32_MAX)
+            throw Refusal{"save int needs a whole number from -2147483648 to 2147483647"};
+        p.result["value"] = p.expectedInt;
+    } else if (kind == "float") {
+        p.saved = ScriptLine::Saved::Float;
+        if (!parseDouble(value, p.expectedFloat) || std::abs(p.expectedFloat) > 3.4e38)
+            throw Refusal{"save float needs a finite number"};
+        p.result["value"] = p.expectedFloat;
+    } else {
+        p.saved = ScriptLine::Saved::String;
+        p.expectedText = std::string(value);
+        p.result["value"] = p.expectedText;
     }
 }
 
 void parseArguments(const std::string& command, std::string_view rest, ScriptLine& p) {
     using Kind = ScriptLine::Kind;
-    if (command == "click" || command == "text" || command == "active") {
-        p.kind = command == "click" ? Kind::Click : (command == "text" ? Kind::Text : Kind::Active);
+    if (command == "click" || command == "text" || command == "active" || command == "slider") {
+        p.kind = command == "click"    ? Kind::Click
+                 : command == "text"   ? Kind::Text
+                 : command == "active" ? Kind::Active
+                                       : Kind::Slider;
         p.subject = std::string(rest);
         p.result["path"] = p.subject;
         if (rest.empty()) throw Refusal{"an object path is needed"};
@@ -202,12 +262,19 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
     } else if (command == "saved") {
         p.kind = Kind::Saved;
         parseSavedSubject(rest, p);
+    } else if (command == "save") {
+        p.kind = Kind::Save;
+        parseSave(rest, p);
+    } else if (command == "timescale") {
+        p.kind = Kind::TimeScale;
+        if (!rest.empty()) throw Refusal{"timescale takes no argument (expect timescale = VALUE checks it)"};
     } else if (command == "expect") {
         p.kind = Kind::Expect;
         parseCheck(command, rest, "... = VALUE", p, [](std::string_view value) { return value; });
     } else if (command == "until") {
         p.kind = Kind::Until;
         parseCheck(command, rest, "... = VALUE SECONDS", p, [&](std::string_view valueAndSeconds) {
+            // (for log: TEXT SECONDS)
             std::string_view value;
             const std::string_view seconds = lastWord(valueAndSeconds, value);
             if (!parseDouble(seconds, p.seconds) || p.seconds < 0.0)

@@ -24,6 +24,9 @@ struct ScriptLine {
         Text,
         Active,
         Saved,
+        Save,
+        Slider,
+        TimeScale,
         Expect,
         Until,
         Autopilot,
@@ -32,7 +35,7 @@ struct ScriptLine {
         Quit
     };
     // What an expect or until checks.
-    enum class Check { Text, Active, Saved };
+    enum class Check { Text, Active, Saved, Slider, TimeScale, Log };
     // The type of a saved value.
     enum class Saved { Int, Float, String };
 
@@ -44,12 +47,14 @@ struct ScriptLine {
     // argument, bytes that are not UTF-8); empty when it can.
     std::string error;
 
-    // PATH (click, text, active, expect/until text|active), the key name (key,
-    // hold), the saved KEY, the screenshot FILE or the scene NAME.
+    // PATH (click, text, active, slider, expect/until text|active|slider), the
+    // key name (key, hold), the saved KEY (saved, save), the screenshot FILE
+    // or the scene NAME.
     std::string subject;
     Check check = Check::Text;
     Saved saved = Saved::Int;
-    // The expected value of an expect/until, by the type it is compared as.
+    // The expected value of an expect/until, by the type it is compared as
+    // (expectedText also holds the TEXT of a log check); the VALUE of a save.
     std::string expectedText;
     bool expectedBool = false;
     long long expectedInt = 0;

@@ -6,8 +6,8 @@
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace content {
 

@@ -6,6 +6,9 @@ namespace content {
 
 void SceneLook::awake() {
     auto& rs = eng::RenderSettings::of(engine());
+    // The settings outlive scenes: start from the defaults, so nothing of the
+    // last scene's look (a night's ambient light) stays.
+    rs.reset();
     rs.skybox = eng::SkyMaterial::create(sky);
     rs.fog = fog;
     rs.fogMode = eng::FogMode::Linear;

@@ -206,6 +206,65 @@ double coinCount(const CoinRow& row, double routeLength) {
     return span < 0 ? 0.0 : std::floor(span / row.every) + 1.0;
 }
 
+// The segment of the route at `distance` metres along it.
+std::size_t segmentAtDistance(const LevelData& level, double distance) {
+    double walked = 0.0;
+    const auto& pts = level.centreLine;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        walked += glm::length(pts[i + 1].position - pts[i].position);
+        if (distance <= walked) return i;
+    }
+    return pts.size() - 2;
+}
+
+bool isGap(const LevelData& level, std::size_t segment) {
+    return std::find(level.gaps.begin(), level.gaps.end(), static_cast<int>(segment)) != level.gaps.end();
+}
+
+void readPickups(const json& doc, LevelData& level, const Reader& r, double routeLength) {
+    if (!doc.contains("pickups")) return;
+    const json& a = r.array(doc.at("pickups"), "pickups", lim::kMaxPickups, "pickups");
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string p = fmt::format("pickups[{}]", i);
+        if (!a[i].is_object()) r.fail(p, "expected an object");
+        PickupData d;
+        r.member(a[i], "kind", p + ".kind");
+        d.kind = r.oneOf(a[i], "kind", p, "", {"time", "fuel"}) == "time" ? PickupKind::Time : PickupKind::Fuel;
+        d.at = r.fraction(a[i], p);
+        // A pickup is taken by driving through it: it must lie over the road.
+        const double halfRoad = level.roadWidth * 0.5;
+        if (a[i].contains("offset")) {
+            const double v = r.number(a[i].at("offset"), p + ".offset");
+            if (std::abs(v) > halfRoad)
+                r.fail(p + ".offset",
+                       fmt::format("{} is outside the level's road (at most {} m either side of the centre line)",
+                                   v, halfRoad));
+            d.offset = static_cast<float>(v);
+        }
+        d.height = r.numberIn(a[i], "height", p, d.height, 0.5, 5.0);
+        const std::size_t segment = segmentAtDistance(level, d.at * routeLength);
+        if (isGap(level, segment))
+            r.fail(p + ".at", fmt::format("lies over the gap at segment {}, where no vehicle can take it", segment));
+        level.pickups.push_back(d);
+    }
+}
+
+void readBoosts(const json& doc, LevelData& level, const Reader& r, double routeLength) {
+    if (!doc.contains("boosts")) return;
+    const json& a = r.array(doc.at("boosts"), "boosts", lim::kMaxBoosts, "boosts");
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string p = fmt::format("boosts[{}]", i);
+        if (!a[i].is_object()) r.fail(p, "expected an object");
+        BoostData d;
+        d.from = r.between(r.member(a[i], "from", p + ".from"), p + ".from", 0.0, 1.0);
+        d.to = r.between(r.member(a[i], "to", p + ".to"), p + ".to", 0.0, 1.0);
+        if ((d.to - d.from) * routeLength < 10.0)
+            r.fail(p + ".to", fmt::format("must lie at least 10 m along the route after {}.from", p));
+        d.height = r.numberIn(a[i], "height", p, d.height, 0.0, 20.0);
+        level.boosts.push_back(d);
+    }
+}
+
 void readLevel(const json& doc, LevelData& level, const Reader& r) {
     if (!doc.is_object()) r.fail("(document)", "expected an object");
 
@@ -323,6 +382,8 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
             level.props.push_back(d);
         }
     }
+    readPickups(doc, level, r, routeLength);
+    readBoosts(doc, level, r, routeLength);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Levels as data: one JSON file per level in assets/levels/, listed in play
-// order by the folder's index "levels.json" (game/catalogue/level_catalogue.hpp),
+// order by the folder's index "levels.json" (game/catalogue/level_index.hpp),
 // read by the gameplay scene builder. The files are written by hand; every
 // field is described in assets/levels/README.md.
 //
@@ -25,7 +25,9 @@
 //   "ramps": [{"at": 0.3, "length": 12, "height": 2.5}],      // wedges on the road
 //   "failZones": [{"at": 0.6, "side": "left", "kind": "water", "length": 40, "width": 30}],
 //   "coins": {"from": 0.05, "to": 0.95, "every": 12},        // coins along the route
-//   "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}]
+//   "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}],
+//   "pickups": [{"kind": "time", "at": 0.3}, {"kind": "fuel", "at": 0.6, "offset": -2}],
+//   "boosts": [{"from": 0.4, "to": 0.5, "height": 3}]        // scripted rides
 // }
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +38,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "game/catalogue/level_catalogue.hpp"
+#include "game/catalogue/level_index.hpp"
 
 namespace content {
 
@@ -53,6 +55,8 @@ inline constexpr std::size_t kMaxGaps = 100;
 inline constexpr std::size_t kMaxRamps = 100;
 inline constexpr std::size_t kMaxFailZones = 100;
 inline constexpr std::size_t kMaxProps = 500;
+inline constexpr std::size_t kMaxPickups = 100;
+inline constexpr std::size_t kMaxBoosts = 20;
 inline constexpr int kMaxCoinsPerRow = 1000;
 inline constexpr std::size_t kMaxNameLength = 80;
 // A shipped level is a few kilobytes.
@@ -109,6 +113,25 @@ struct PropData {
     eng::Vec3 size{2.0f};
 };
 
+// A time or fuel pickup on the road, for the modes that use it.
+enum class PickupKind { Time, Fuel };
+
+struct PickupData {
+    PickupKind kind = PickupKind::Time;
+    float at = 0.0f;
+    float offset = 0.0f;  // metres right of the centre line (negative: left), on the road
+    float height = 1.3f;  // metres above the road
+};
+
+// A boost ride: the vehicle is handed to a scripted path from `from` to `to`
+// along the route, arching `height` metres over the road, and handed back
+// to physics at its end.
+struct BoostData {
+    float from = 0.0f;
+    float to = 0.0f;
+    float height = 2.0f;
+};
+
 struct LevelData {
     std::string file;  // the file as it was named to the reader, for messages
     std::string name;
@@ -122,6 +145,8 @@ struct LevelData {
     std::vector<FailZoneData> failZones;
     std::optional<CoinRow> coins;
     std::vector<PropData> props;
+    std::vector<PickupData> pickups;
+    std::vector<BoostData> boosts;
 };
 
 // Parses one level; `fileName` is used in error messages.

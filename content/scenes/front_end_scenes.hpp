@@ -1,6 +1,9 @@
 #pragma once
-// The front-end scenes: the first scene with the start animation, the
-// loading scene "ZELKInGameLoadingAnimated" and the main menu "MainMenu".
+// The front-end scenes, one builder file each: the first scene with the start
+// animation (start_scene.cpp), the loading scene "ZELKInGameLoadingAnimated"
+// (loading_scene.cpp), the main menu "MainMenu" (main_menu_scene.cpp) and the
+// level selections "LevelSelection" and "LevelSelectionNew"
+// (level_selection_scene.cpp).
 #include "engine/core/scene.hpp"
 
 namespace content {
@@ -11,5 +14,10 @@ inline constexpr const char* kFirstScene = "Start";
 void buildStartScene(eng::Scene& scene);
 void buildLoadingScene(eng::Scene& scene);
 void buildMainMenuScene(eng::Scene& scene);
+// "LevelSelection" (from the main menu's level button) and
+// "LevelSelectionNew" (from play now) carry the same level buttons; only
+// the heading differs.
+void buildLevelSelectionScene(eng::Scene& scene);
+void buildLevelSelectionNewScene(eng::Scene& scene);
 
 }  // namespace content

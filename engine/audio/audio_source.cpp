@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/audio_listener.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace eng {

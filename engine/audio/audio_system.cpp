@@ -11,8 +11,8 @@
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/clip_library.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 
 namespace eng::audio {
 namespace {

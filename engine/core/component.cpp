@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
+#include "engine/core/internal/engine_access.hpp"
 
 namespace eng {
 
@@ -20,15 +21,19 @@ std::string demangledTypeName(const std::type_info& type) {
     return out;
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_) object_->engine().refreshLive(*this);
+    if (object_) detail::EngineAccess::refreshLive(object_->engine(), *this);
 }
 
-bool Component::hasOperation(std::string_view operation) const { return operations().find(operation) != nullptr; }
+bool Component::hasOperation(std::string_view operation) const {
+    return operations().find(operation) != nullptr;
+}
 
 bool Component::call(std::string_view operation, const OpArg& arg) {
     const OperationInfo* op = operations().find(operation);
@@ -69,10 +74,12 @@ bool Component::isInvoking(std::string_view operation) const {
     return object_ && engine().timedCalls().pending(*this, operation);
 }
 
-bool Component::isInvoking() const { return object_ && engine().timedCalls().pendingAny(*this); }
+bool Component::isInvoking() const {
+    return object_ && engine().timedCalls().pendingAny(*this);
+}
 
 void Component::startRoutine(std::string name, Routine routine) {
-    engine().startRoutine(*this, std::move(name), std::move(routine));
+    detail::EngineAccess::startRoutine(engine(), *this, std::move(name), std::move(routine));
 }
 
 bool Component::startRoutine(std::string_view name) {
@@ -85,14 +92,20 @@ bool Component::startRoutine(std::string_view name) {
     return true;
 }
 
-void Component::stopRoutine(std::string_view name) { engine().stopRoutine(*this, name); }
+void Component::stopRoutine(std::string_view name) {
+    detail::EngineAccess::stopRoutine(engine(), *this, name);
+}
 
-void Component::stopAllRoutines() { engine().stopAllRoutines(*this); }
+void Component::stopAllRoutines() {
+    detail::EngineAccess::stopAllRoutines(engine(), *this);
+}
 
-bool Component::isRoutineRunning(std::string_view name) const { return engine().routineRunning(*this, name); }
+bool Component::isRoutineRunning(std::string_view name) const {
+    return detail::EngineAccess::routineRunning(engine(), *this, name);
+}
 
 void Component::destroy() {
-    if (object_) engine().requestDestroy(*this);
+    if (object_) detail::EngineAccess::requestDestroy(engine(), *this);
 }
 
 }  // namespace eng

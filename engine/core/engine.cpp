@@ -1,11 +1,12 @@
 #include "engine/core/engine.hpp"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <exception>
 #include <functional>
 
-#include "engine/core/log.hpp"
-#include "engine/net/http_service.hpp"
+#include "engine/base/log.hpp"
 
 namespace eng {
 namespace {
@@ -47,7 +48,6 @@ Engine::Engine(EngineConfig config)
     persistent_->live_ = true;
     active_ = std::make_unique<Scene>(*this, "");
     active_->live_ = true;
-    addService<net::HttpService>();
 }
 
 Engine::~Engine() {
@@ -252,14 +252,26 @@ void Engine::objectActivityChanged(SceneObject& o) {
 
 void Engine::wakeScene(Scene& scene) {
     scene.live_ = true;
-    // By index: objects created while waking are appended and woken too.
-    for (size_t i = 0; i < scene.objects_.size(); ++i) {
-        std::shared_ptr<SceneObject> o = scene.objects_[i];
-        if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
-        auto comps = o->components_;
-        for (auto& c : comps) {
-            wake(*c);
-            if (c->object_ == o.get()) refreshLive(*c);
+    // Over a copy of the object list, again for the objects created while
+    // waking (appended), until none is new: a component that moves its
+    // object to the persistent scene while it wakes (dontDestroyOnLoad)
+    // takes that subtree out of the list, which must not make the objects
+    // behind it miss their wake-up.
+    std::unordered_set<const SceneObject*> done;
+    std::vector<std::shared_ptr<SceneObject>> batch = scene.objects_;
+    while (!batch.empty()) {
+        for (const std::shared_ptr<SceneObject>& o : batch) {
+            if (!done.insert(o.get()).second) continue;
+            if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
+            auto comps = o->components_;
+            for (auto& c : comps) {
+                wake(*c);
+                if (c->object_ == o.get()) refreshLive(*c);
+            }
+        }
+        batch.clear();
+        for (const std::shared_ptr<SceneObject>& o : scene.objects_) {
+            if (!done.contains(o.get())) batch.push_back(o);
         }
     }
 }

@@ -45,6 +45,10 @@
 
 namespace eng {
 
+namespace detail {
+class EngineAccess;
+}
+
 struct EngineConfig {
     // Where saved progress and downloads go; empty: the store lives in memory.
     std::filesystem::path persistentDataPath;
@@ -126,7 +130,13 @@ public:
     size_t updateListSize() const;
     size_t routineCount() const { return routines_.size(); }
 
-    // ---- component and object plumbing (used by Component / SceneObject)
+private:
+    // The plumbing that components, objects, the scene manager and the test
+    // harness call, reached through detail::EngineAccess
+    // (engine/core/internal/engine_access.hpp) so that the public section
+    // above is the engine's whole API.
+    friend class detail::EngineAccess;
+
     void componentAdded(Component& c);
     void refreshLive(Component& c);
     void objectActivityChanged(SceneObject& o);
@@ -136,19 +146,12 @@ public:
     void stopRoutine(Component& owner, std::string_view name);
     void stopAllRoutines(Component& owner);
     bool routineRunning(const Component& owner, std::string_view name) const;
-
-    // Scene manager use.
     // Tears the active scene down and makes `scene` (not yet live) active.
     void beginSceneReplacement(std::unique_ptr<Scene> scene);
     // Wakes the active scene's objects and tells the services.
     void activateBuiltScene();
-    void replaceActiveScene(std::unique_ptr<Scene> scene) {
-        beginSceneReplacement(std::move(scene));
-        activateBuiltScene();
-    }
     void setBuildScene(Scene* scene) { building_ = scene; }
 
-private:
     struct RoutineSlot {
         Component* owner;
         std::string name;

@@ -15,6 +15,7 @@ constexpr std::string_view kNames[] = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadLeftShoulder", "PadRightShoulder",
     "PadUp", "PadDown", "PadLeft", "PadRight",
+    "Slash",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 

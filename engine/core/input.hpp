@@ -28,6 +28,7 @@ enum class Key {
     // Game controller buttons.
     PadA, PadB, PadX, PadY, PadStart, PadBack, PadLeftShoulder, PadRightShoulder,
     PadUp, PadDown, PadLeft, PadRight,
+    Slash,
     Count
 };
 

@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/pollable.hpp"
+#include "engine/base/pollable.hpp"
 
 namespace eng {
 

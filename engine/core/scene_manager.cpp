@@ -1,18 +1,25 @@
 #include "engine/core/scene_manager.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
+#include "engine/core/internal/engine_access.hpp"
 #include "engine/core/scene.hpp"
 
 namespace eng {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::add(std::string name, SceneStep builder) { scenes_[std::move(name)] = {std::move(builder)}; }
+void SceneManager::add(std::string name, SceneStep builder) {
+    scenes_[std::move(name)] = {std::move(builder)};
+}
 
-void SceneManager::addSteps(std::string name, std::vector<SceneStep> steps) { scenes_[std::move(name)] = std::move(steps); }
+void SceneManager::addSteps(std::string name, std::vector<SceneStep> steps) {
+    scenes_[std::move(name)] = std::move(steps);
+}
 
-bool SceneManager::has(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool SceneManager::has(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 std::vector<std::string> SceneManager::names() const {
     std::vector<std::string> out;
@@ -48,7 +55,9 @@ std::string SceneManager::activeSceneName() const {
     return s ? s->name() : std::string();
 }
 
-Scene* SceneManager::activeScene() const { return engine_.activeScene(); }
+Scene* SceneManager::activeScene() const {
+    return engine_.activeScene();
+}
 
 std::optional<SceneLoadFailure> SceneManager::takeFailure() {
     std::optional<SceneLoadFailure> out = std::move(failure_);
@@ -82,7 +91,7 @@ std::optional<std::string> runStep(const SceneStep& step, Scene& scene) {
 }  // namespace
 
 bool SceneManager::buildAll(Scene& scene, const std::string& name) {
-    engine_.setBuildScene(&scene);
+    detail::EngineAccess::setBuildScene(engine_, &scene);
     bool ok = true;
     for (const auto& step : scenes_.find(name)->second) {
         if (auto error = runStep(step, scene)) {
@@ -91,7 +100,7 @@ bool SceneManager::buildAll(Scene& scene, const std::string& name) {
             break;
         }
     }
-    engine_.setBuildScene(nullptr);
+    detail::EngineAccess::setBuildScene(engine_, nullptr);
     return ok;
 }
 
@@ -101,9 +110,9 @@ void SceneManager::stepAsyncLoads() {
         const auto& steps = scenes_.find(op->name_)->second;
         if (op->nextStep_ < steps.size()) {
             Scene& s = *op->staging_;
-            engine_.setBuildScene(&s);
+            detail::EngineAccess::setBuildScene(engine_, &s);
             std::optional<std::string> error = runStep(steps[op->nextStep_], s);
-            engine_.setBuildScene(nullptr);
+            detail::EngineAccess::setBuildScene(engine_, nullptr);
             if (error) {
                 recordFailure(op->name_, *error);
                 op->failed_ = true;
@@ -135,13 +144,14 @@ void SceneManager::applyPendingChange() {
         hasPendingSync_ = false;
         const std::string name = pendingSync_;
         // The old scene goes first, so the new one is built into a clean engine.
-        engine_.beginSceneReplacement(std::make_unique<Scene>(engine_, name));
+        detail::EngineAccess::beginSceneReplacement(engine_, std::make_unique<Scene>(engine_, name));
         if (!buildAll(*engine_.activeScene(), name) && canFallBackFrom(name)) {
             log::errorf("Opening \"{}\" instead of \"{}\"", failureScene_, name);
-            engine_.beginSceneReplacement(std::make_unique<Scene>(engine_, failureScene_));
+            detail::EngineAccess::beginSceneReplacement(engine_,
+                                                        std::make_unique<Scene>(engine_, failureScene_));
             buildAll(*engine_.activeScene(), failureScene_);
         }
-        engine_.activateBuiltScene();
+        detail::EngineAccess::activateBuiltScene(engine_);
         ++loadCount_;
         // A synchronous load supersedes loads still in progress.
         for (auto& op : asyncLoads_) op->done_ = true;
@@ -154,7 +164,7 @@ void SceneManager::applyPendingChange() {
         if (op->nextStep_ < steps.size() || !op->allowSceneActivation) continue;
         // The first finished load that may activate replaces the scene; any
         // others are superseded.
-        engine_.replaceActiveScene(std::move(op->staging_));
+        detail::EngineAccess::replaceActiveScene(engine_, std::move(op->staging_));
         ++loadCount_;
         op->progress_ = 1.0f;
         op->done_ = true;

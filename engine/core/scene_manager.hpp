@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/pollable.hpp"
+#include "engine/base/pollable.hpp"
 
 namespace eng {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
+#include "engine/core/internal/engine_access.hpp"
 #include "engine/core/scene.hpp"
 
 namespace eng {
@@ -23,12 +24,14 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
     const bool now = activeSelf_ && parentActive && !destroyRequested_;
     const bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
-    if (changed) engine_->objectActivityChanged(*this);
+    if (changed) detail::EngineAccess::objectActivityChanged(*engine_, *this);
     auto kids = children_;
     for (SceneObject* ch : kids) ch->refreshActiveInHierarchy(activeInHierarchy_);
 }
 
-void SceneObject::destroy() { engine_->requestDestroy(*this); }
+void SceneObject::destroy() {
+    detail::EngineAccess::requestDestroy(*engine_, *this);
+}
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
     for (SceneObject* ch : children_) {
@@ -115,7 +118,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     markPoseDirty();
     refreshActiveInHierarchy(!parent_ || parent_->activeInHierarchy_);
@@ -178,13 +182,17 @@ Vec3 SceneObject::lossyScale() const {
     return parent_->lossyScale() * localScale_;
 }
 
-void SceneObject::setPosition(const Vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void SceneObject::setPosition(const Vec3& p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
 void SceneObject::setRotation(const Quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vec3 SceneObject::transformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 SceneObject::transformPoint(const Vec3& local) const {
+    return position() + rotation() * (lossyScale() * local);
+}
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
     const Vec3 s = lossyScale();
@@ -202,7 +210,9 @@ Mat4 SceneObject::localToWorld() const {
     return m;
 }
 
-void SceneObject::rotate(const Vec3& eulerDegrees) { setLocalRotation(localRotation_ * fromEuler(eulerDegrees)); }
+void SceneObject::rotate(const Vec3& eulerDegrees) {
+    setLocalRotation(localRotation_ * fromEuler(eulerDegrees));
+}
 
 void SceneObject::rotateAround(const Vec3& worldAxis, float degrees) {
     setRotation(angleAxis(degrees, worldAxis) * rotation());
@@ -228,7 +238,7 @@ Component& SceneObject::addComponent(std::shared_ptr<Component> component) {
     Component& ref = *component;
     ref.object_ = this;
     components_.push_back(std::move(component));
-    engine_->componentAdded(ref);
+    detail::EngineAccess::componentAdded(*engine_, ref);
     return ref;
 }
 

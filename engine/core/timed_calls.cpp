@@ -1,7 +1,7 @@
 #include "engine/core/timed_calls.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/component.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace eng::net {
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's web requests: one HttpClient polled at the start of every
-// frame. Reach it with engine.service<eng::net::HttpService>()->client(), or
-// the shortcut eng::net::webGet(engine, url). A routine waits for a request
-// with `co_await eng::WaitFor{request}`.
+// frame. The engine core knows nothing of the network: whoever makes the
+// engine adds this service (the game does, in content/install_services.cpp),
+// and eng::net::webGet(engine, url) adds it on first use otherwise. Reach
+// the client with engine.service<eng::net::HttpService>()->client(). A
+// routine waits for a request with `co_await eng::WaitFor{request}`.
 #include <memory>
 #include <string>
 

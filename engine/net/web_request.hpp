@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/pollable.hpp"
+#include "engine/base/pollable.hpp"
 
 namespace eng::net {
 

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider_shape.hpp"
 #include "engine/physics/height_field_collider.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/physics_world.hpp"
 
@@ -27,18 +28,18 @@ Collider::Collider(const Collider& other)
       restitution(other.restitution) {}
 
 void Collider::onEnable() {
-    PhysicsWorld::of(engine()).addCollider(*this);
+    detail::PhysicsAccess::addCollider(PhysicsWorld::of(engine()), *this);
 }
 
 void Collider::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(engine())) w->removeCollider(*this);
+    if (PhysicsWorld* w = PhysicsWorld::find(engine())) detail::PhysicsAccess::removeCollider(*w, *this);
 }
 
 void Collider::refresh() {
     if (!isLive()) return;
     PhysicsWorld& w = PhysicsWorld::of(engine());
-    w.removeCollider(*this);
-    w.addCollider(*this);
+    detail::PhysicsAccess::removeCollider(w, *this);
+    detail::PhysicsAccess::addCollider(w, *this);
 }
 
 // ---------------------------------------------------------------- box

@@ -9,12 +9,13 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collider_shape.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/rigid_body.hpp"
 
 namespace eng {
@@ -27,7 +28,7 @@ enum : int {
     kGroupDynamic = 2,
     kGroupKinematic = 4,
     kGroupTrigger = 8,
-    kGroupQuery = PhysicsWorld::kQueryGroup,
+    kGroupQuery = detail::PhysicsAccess::kQueryGroup,
 };
 
 int maskFor(int group) {
@@ -846,7 +847,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return triggers_ || !PhysicsWorld::isTriggerObject(o);
+        return triggers_ || !detail::PhysicsAccess::isTriggerObject(o);
     }
     bool triggers_;
 };

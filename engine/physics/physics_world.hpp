@@ -65,6 +65,10 @@ class RigidBody;
 class Collider;
 enum class ForceMode;
 
+namespace detail {
+class PhysicsAccess;
+}
+
 struct RaycastHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};
@@ -119,6 +123,13 @@ public:
     // Runs one fixed step now (benchmarks, tools).
     void step();
 
+private:
+    // The plumbing that rigid bodies and colliders call, and the Bullet side
+    // that vehicles build on, reached through detail::PhysicsAccess
+    // (engine/physics/internal/physics_access.hpp), so that the public
+    // section above is the world's whole API.
+    friend class detail::PhysicsAccess;
+
     // --- component plumbing (RigidBody, Collider)
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
@@ -153,7 +164,6 @@ public:
     // The broadphase group for ray queries (sees every kind of object).
     static constexpr int kQueryGroup = 16;
 
-private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Engine& engine_;

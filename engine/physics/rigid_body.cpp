@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace eng {
@@ -25,11 +26,11 @@ void RigidBody::awake() {
 }
 
 void RigidBody::onEnable() {
-    PhysicsWorld::of(engine()).addBody(*this);
+    detail::PhysicsAccess::addBody(PhysicsWorld::of(engine()), *this);
 }
 
 void RigidBody::onDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::find(engine())) w->removeBody(*this);
+    if (PhysicsWorld* w = PhysicsWorld::find(engine())) detail::PhysicsAccess::removeBody(*w, *this);
 }
 
 void RigidBody::onDestroy() {}
@@ -37,7 +38,7 @@ void RigidBody::onDestroy() {}
 void* RigidBody::nativeBody() const {
     if (!native_) return nullptr;
     PhysicsWorld* w = PhysicsWorld::find(engine());
-    return w ? w->bulletBody(*this) : nullptr;
+    return w ? detail::PhysicsAccess::bulletBody(*w, *this) : nullptr;
 }
 
 void RigidBody::setKinematic(bool kinematic) {
@@ -47,7 +48,7 @@ void RigidBody::setKinematic(bool kinematic) {
         pendingVelocity_.reset();
         pendingAngularVelocity_.reset();
     }
-    if (native_) PhysicsWorld::of(engine()).bodyKinematicChanged(*this);
+    if (native_) detail::PhysicsAccess::bodyKinematicChanged(PhysicsWorld::of(engine()), *this);
 }
 
 void RigidBody::setCenterOfMass(const Vec3& local) {
@@ -60,20 +61,20 @@ Vec3 RigidBody::worldCenterOfMass() const {
 }
 
 Vec3 RigidBody::velocity() const {
-    if (native_) return PhysicsWorld::of(engine()).bodyVelocity(*this);
+    if (native_) return detail::PhysicsAccess::bodyVelocity(PhysicsWorld::of(engine()), *this);
     return pendingVelocity_.value_or(Vec3(0.0f));
 }
 
 void RigidBody::setVelocity(const Vec3& v) {
     if (native_) {
-        PhysicsWorld::of(engine()).setBodyVelocity(*this, v);
+        detail::PhysicsAccess::setBodyVelocity(PhysicsWorld::of(engine()), *this, v);
     } else if (!kinematic_) {
         pendingVelocity_ = v;
     }
 }
 
 Vec3 RigidBody::angularVelocity() const {
-    const Vec3 w = native_ ? PhysicsWorld::of(engine()).bodyAngularVelocity(*this)
+    const Vec3 w = native_ ? detail::PhysicsAccess::bodyAngularVelocity(PhysicsWorld::of(engine()), *this)
                            : pendingAngularVelocity_.value_or(Vec3(0.0f));
     return glm::degrees(w);
 }
@@ -81,14 +82,14 @@ Vec3 RigidBody::angularVelocity() const {
 void RigidBody::setAngularVelocity(const Vec3& degreesPerSecond) {
     const Vec3 w = glm::radians(degreesPerSecond);
     if (native_) {
-        PhysicsWorld::of(engine()).setBodyAngularVelocity(*this, w);
+        detail::PhysicsAccess::setBodyAngularVelocity(PhysicsWorld::of(engine()), *this, w);
     } else if (!kinematic_) {
         pendingAngularVelocity_ = w;
     }
 }
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
-    if (native_) PhysicsWorld::of(engine()).addBodyForce(*this, force, mode);
+    if (native_) detail::PhysicsAccess::addBodyForce(PhysicsWorld::of(engine()), *this, force, mode);
 }
 
 void RigidBody::addRelativeForce(const Vec3& localForce, ForceMode mode) {
@@ -96,7 +97,7 @@ void RigidBody::addRelativeForce(const Vec3& localForce, ForceMode mode) {
 }
 
 void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
-    if (native_) PhysicsWorld::of(engine()).addBodyTorque(*this, torque, mode);
+    if (native_) detail::PhysicsAccess::addBodyTorque(PhysicsWorld::of(engine()), *this, torque, mode);
 }
 
 void RigidBody::addRelativeTorque(const Vec3& localTorque, ForceMode mode) {
@@ -104,16 +105,18 @@ void RigidBody::addRelativeTorque(const Vec3& localTorque, ForceMode mode) {
 }
 
 void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
-    if (native_) PhysicsWorld::of(engine()).addBodyForceAtPosition(*this, force, worldPoint, mode);
+    if (native_)
+        detail::PhysicsAccess::addBodyForceAtPosition(PhysicsWorld::of(engine()), *this, force, worldPoint,
+                                                      mode);
 }
 
 bool RigidBody::isSleeping() const {
     PhysicsWorld* w = native_ ? PhysicsWorld::find(engine()) : nullptr;
-    return w && w->bodySleeping(*this);
+    return w && detail::PhysicsAccess::bodySleeping(*w, *this);
 }
 
 void RigidBody::wakeUp() {
-    if (native_) PhysicsWorld::of(engine()).wakeBody(*this);
+    if (native_) detail::PhysicsAccess::wakeBody(PhysicsWorld::of(engine()), *this);
 }
 
 }  // namespace eng

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/base/log.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/internal/gl_objects.hpp"
 #include "engine/render/internal/lit_mesh_pass.hpp"
 #include "engine/render/internal/post_effects_pass.hpp"

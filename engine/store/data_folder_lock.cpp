@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace eng {
 namespace {

@@ -38,8 +38,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/log.hpp"
-#include "engine/store/store_writer.hpp"
+#include "engine/base/log.hpp"
+#include "engine/store/internal/store_writer.hpp"
 
 namespace eng {
 namespace {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <random>
 
+#include "engine/core/internal/engine_access.hpp"
+
 namespace eng::testing {
 
 namespace {
@@ -52,12 +54,12 @@ void Harness::restart() {
 
 void Harness::build(const std::function<void(Scene&)>& builder, const std::string& name) {
     engine_->makeCurrent();
-    engine_->beginSceneReplacement(std::make_unique<Scene>(*engine_, name));
+    detail::EngineAccess::beginSceneReplacement(*engine_, std::make_unique<Scene>(*engine_, name));
     Scene& s = *engine_->activeScene();
-    engine_->setBuildScene(&s);
+    detail::EngineAccess::setBuildScene(*engine_, &s);
     builder(s);
-    engine_->setBuildScene(nullptr);
-    engine_->activateBuiltScene();
+    detail::EngineAccess::setBuildScene(*engine_, nullptr);
+    detail::EngineAccess::activateBuiltScene(*engine_);
 }
 
 void Harness::frames(int n) {

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 
 namespace eng::testing {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "engine/vehicles/raycast_vehicle.hpp"
+#include "engine/vehicles/internal/raycast_vehicle.hpp"
 
 namespace eng {
 namespace {

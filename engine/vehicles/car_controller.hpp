@@ -13,8 +13,8 @@
 //   engineTorque, minEngineRPM, maxEngineRPM, downForce, and the body's mass.
 // Read-outs: speed (km/h), engineRPM, currentGear (-1 reverse, 0 first),
 // changingGear (true for shiftTime seconds while the automatic gearbox shifts).
-// Headlights: lowBeamHeadLightsOn, highBeamHeadLightsOn (the renderer lights
-// the car's headlight spots from them).
+// Headlights: lowBeamHeadLightsOn, highBeamHeadLightsOn (a CarHeadLights on
+// the car switches its headlight objects from them; car_head_lights.hpp).
 //
 // Arcade handling rules:
 //  - drive force goes only to driven wheels that touch the ground, so wheels

@@ -3,8 +3,9 @@
 // on, the device's sideways tilt (Input::acceleration().x, -1..1) steers.
 // Tilts inside deadZone count as straight; `sensitivity` scales the rest
 // (0.5 tilt is full lock at the default 2); the value is smoothed so hand
-// shake does not jerk the wheels. Writes the car's steering input every
-// frame while on.
+// shake does not jerk the wheels. It writes the car's steering input only
+// while the tilt steers (and once more when it is back to straight), so
+// inside the neutral zone the keyboard and a game controller steer.
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -29,6 +30,7 @@ public:
 
 private:
     float steer_ = 0.0f;
+    bool wasActive_ = false;
 };
 
 }  // namespace eng

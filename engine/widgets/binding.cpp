@@ -1,6 +1,6 @@
 #include "engine/widgets/binding.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace eng::ui {

@@ -1,7 +1,7 @@
 #include "game/core/check_point_controller.hpp"
 
 #include "engine/core/engine.hpp"
-#include "game/core/tags.hpp"
+#include "game/base/tags.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {

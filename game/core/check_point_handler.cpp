@@ -1,10 +1,10 @@
 #include "game/core/check_point_handler.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "game/base/tags.hpp"
 #include "game/core/level_progress.hpp"
-#include "game/core/tags.hpp"
 #include "game/core/vehicle_effect.hpp"
 
 namespace game {

@@ -1,17 +1,17 @@
 #include "game/core/game_play_controller.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/animator.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/image_effects.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/base/wallet.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
-#include "game/core/saved_keys.hpp"
 #include "game/core/vehicle_effect.hpp"
-#include "game/core/wallet.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {

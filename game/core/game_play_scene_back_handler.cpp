@@ -1,7 +1,7 @@
 #include "game/core/game_play_scene_back_handler.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {

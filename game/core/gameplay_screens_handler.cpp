@@ -1,12 +1,13 @@
 #include "game/core/gameplay_screens_handler.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "frontend/zelk_application.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/base/scene_names.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
-#include "game/core/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {
@@ -94,7 +95,7 @@ void GameplayScreensHandler::LevelDidFailed() {
 
 void GameplayScreensHandler::RestartButtonPressed() {
     setClock(1.0f);
-    ZELKApplication::LoadLevel("Gameplay");
+    ZELKApplication::LoadLevel(scenes::Gameplay);
 }
 
 void GameplayScreensHandler::NextLevelButtonPressed() {
@@ -107,7 +108,7 @@ void GameplayScreensHandler::NextLevelButtonPressed() {
 
 void GameplayScreensHandler::HomeButtonPressed() {
     setClock(1.0f);
-    ZELKApplication::LoadLevel("MainMenu");
+    ZELKApplication::LoadLevel(scenes::MainMenu);
     AdInitializer::ShowBackToMainMenuScreenAdd();
 }
 

@@ -1,7 +1,7 @@
 #include "game/core/gate_cross.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "game/core/tags.hpp"
+#include "game/base/tags.hpp"
 
 namespace game {
 

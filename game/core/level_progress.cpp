@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/store/store.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace game {
 

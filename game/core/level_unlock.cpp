@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/core/level_progress.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace game {
 

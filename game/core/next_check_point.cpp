@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
-#include "game/core/tags.hpp"
+#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/core/vehicle_effect.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace game {

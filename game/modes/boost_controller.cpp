@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
-#include "game/core/tags.hpp"
+#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/engine.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/core/saved_keys.hpp"
-#include "game/core/tags.hpp"
-#include "game/core/wallet.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/base/tags.hpp"
+#include "game/base/wallet.hpp"
 
 namespace game {
 

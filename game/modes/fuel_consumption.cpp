@@ -1,7 +1,7 @@
 #include "game/modes/fuel_consumption.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 
 namespace game {
 

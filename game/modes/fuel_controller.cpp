@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/core/tags.hpp"
+#include "game/base/tags.hpp"
 
 namespace game {
 

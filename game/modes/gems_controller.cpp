@@ -1,8 +1,8 @@
 #include "game/modes/gems_controller.hpp"
 
 #include "engine/core/engine.hpp"
-#include "game/core/saved_keys.hpp"
-#include "game/core/wallet.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/base/wallet.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/modes/mode_selection.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/base/saved_keys.hpp"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/modes/timer_controller.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/core/tags.hpp"
+#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "content/automation/autopilot_hook.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/demo/demo_scene.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/widgets/text.hpp"
@@ -36,6 +37,7 @@ struct LateChange : eng::Behaviour<LateChange> {
     void update() override {
         if (late->activeSelf() || engine().clock().time() - start < 0.5 - 1e-9) return;
         late->setActive(true);
+        eng::log::info("The change came");
         engine().store().setInt("Later", 2);
         engine().findPathAnyState("Canvas/Status")->get<eng::ui::Text>()->text = "Weather: Later";
     }
@@ -109,7 +111,7 @@ TEST_F(Driver, ExitStatusTellsFailedExpectationsFromFailedCommands) {
         {"until active Canvas true 5\n", 2, "until needs \"... = VALUE SECONDS\""},
         {"until active Canvas = maybe 5\n", 2, "until active needs true or false"},
         {"until saved int Coins = many 5\n", 2, "expected value is not an int"},
-        {"until colour Canvas = red 5\n", 2, "until needs text, active or saved"},
+        {"until colour Canvas = red 5\n", 2, "until needs text, active, saved, slider, timescale or log"},
         // A failed expectation outranks a failed command.
         {"click Canvas/Nope\nexpect saved int Coins = 5\n", 1, "expectation failed"},
     };
@@ -153,6 +155,96 @@ TEST_F(Driver, SavedValuesKeysWaitsAndFrames) {
     EXPECT_EQ(counter->held, 30 + 1) << "0.5 s of 1/60 s frames, then one tap";
     // hold (30 frames down, 1 to release) + key (2) + wait (90) + frames (3), all of 1/60 s.
     EXPECT_NEAR(h.clock().time() - before, 126.0 / 60.0, 1e-6);
+}
+
+TEST_F(Driver, SaveWritesWhatTheFrontEndWouldAndSlidersAndTheClockRead) {
+    const auto r =
+        run("save int SelectedMode 3\n"
+            "save float Volume 0.5\n"
+            "save string Name Rider Two\n"
+            "save string Empty \n"
+            "expect saved int SelectedMode = 3\n"
+            "expect saved float Volume = 0.5\n"
+            "expect saved string Name = Rider Two\n"
+            "slider Canvas/TimeSlider\n"
+            "expect slider Canvas/TimeSlider = 10.9\n"
+            "timescale\n"
+            "expect timescale = 1\n");
+    ASSERT_EQ(r.size(), 11u);
+    for (const auto& line : r) EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+    EXPECT_EQ(r[0].dump(),
+              R"({"line":1,"command":"save","kind":"int","key":"SelectedMode","value":3,"ok":true})");
+    EXPECT_EQ(h.store().getInt("SelectedMode"), 3);
+    EXPECT_FLOAT_EQ(h.store().getFloat("Volume"), 0.5f);
+    EXPECT_EQ(h.store().getString("Name"), "Rider Two");
+    EXPECT_TRUE(h.store().hasKey("Empty"));
+    EXPECT_NEAR(r[7]["value"].get<double>(), 10.9, 1e-5);
+    EXPECT_EQ(r[9]["value"], 1.0);
+    h.clock().setTimeScale(0.0001f);
+    EXPECT_TRUE(run("expect timescale = 0.0001\n")[0]["ok"].get<bool>());
+
+    struct Case {
+        const char* line;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"save int X 2147483648", 2, "save int needs a whole number from -2147483648 to 2147483647"},
+        {"save int X 1.5", 2, "save int needs a whole number from -2147483648 to 2147483647"},
+        {"save int X", 2, "save int needs a whole number from -2147483648 to 2147483647"},
+        {"save float X 1e39", 2, "save float needs a finite number"},
+        {"save bool X 1", 2, "save needs int, float or string"},
+        {"save int", 2, "save needs int|float|string KEY VALUE"},
+        {"timescale 2", 2, "timescale takes no argument (expect timescale = VALUE checks it)"},
+        {"expect timescale 1", 2, "expect needs \"... = VALUE\""},
+        {"expect timescale = fast", 2, "expected value is not a number"},
+        {"until timescale = 1", 2, "expected value is not a number"},  // 1 is read as the SECONDS
+        {"slider Canvas/Status", 2, "no slider on \"Canvas/Status\""},
+        {"expect slider Canvas/TimeSlider = 3", 1, "expectation failed"},
+        {"until slider Canvas/TimeSlider = 3 0.1", 2,
+         "slider \"Canvas/TimeSlider\" is not 3.0 after 0.1 s of game time: it is 10.899999618530273"},
+    };
+    for (const Case& c : cases) {
+        automation::AutomationDriver fresh(h.engine(), host);
+        auto result = fresh.execute(c.line, 1);
+        ASSERT_TRUE(result) << c.line;
+        EXPECT_FALSE((*result)["ok"].get<bool>()) << c.line;
+        EXPECT_EQ((*result)["error"], c.error) << c.line;
+        EXPECT_EQ(fresh.exitStatus(), c.status) << c.line;
+    }
+}
+
+TEST_F(Driver, LogChecksLookAtWhatWasWrittenSinceThePreviousCommand) {
+    auto& late = h.engine().createObject("Late");
+    late.setActive(false);
+    auto ok = [&](const std::string& line) {
+        auto r = driver.execute(line, 1);
+        return r && (*r)["ok"].get<bool>();
+    };
+    ASSERT_TRUE(ok("frames 1"));
+    eng::log::info("Fuel Consumption");
+    EXPECT_TRUE(ok("expect log Fuel Consumption"));
+    EXPECT_TRUE(ok("expect log Consumption")) << "a part of a line will do, and expect log is no command here";
+    EXPECT_FALSE(ok("expect log Time's Up"));
+    ASSERT_TRUE(ok("frames 1"));
+    EXPECT_FALSE(ok("expect log Fuel Consumption")) << "written before the previous command began";
+    const auto missing = driver.execute("expect log Fuel Consumption", 2);
+    EXPECT_EQ((*missing)["error"], "no log line containing \"Fuel Consumption\" was written since the previous command");
+
+    // until log: what the previous command wrote, or what comes while it waits.
+    eng::log::info("PlayerEntered");
+    EXPECT_TRUE(ok("until log PlayerEntered 1"));
+    auto& change = h.engine().createObject("Change").add<LateChange>();
+    change.late = &late;
+    const auto waited = driver.execute("until log The change came 2", 3);
+    EXPECT_TRUE((*waited)["ok"].get<bool>()) << waited->dump();
+    EXPECT_NEAR((*waited)["waited"].get<double>(), 0.5, 2.5 / 60.0);
+    const auto never = driver.execute("until log Never written 0.1", 4);
+    EXPECT_EQ((*never)["error"].get<std::string>().rfind(
+                  "no log line containing \"Never written\" was written after 0.1 s of game time: none among the ",
+                  0),
+              0u)
+        << never->dump();
 }
 
 TEST_F(Driver, WaitOnAStoppedClockFailsInsteadOfHanging) {

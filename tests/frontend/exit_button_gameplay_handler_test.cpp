@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/harness.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/base/saved_keys.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
 TEST(ExitButtonGameplayHandler, YesLeavesForTheMainMenuNamedByTheGameplaySettings) {

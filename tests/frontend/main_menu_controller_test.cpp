@@ -85,7 +85,7 @@ TEST(MainMenuController, PlayStartsOverFromTheFirstLevelAndContinueKeepsTheSaved
         EXPECT_EQ(h.store().getInt("TotalCoins"), 120);
         EXPECT_EQ(h.store().getString("ZELKSceneToLoadName"), "Gameplay");
         EXPECT_EQ(m.clicks(), 1);
-        EXPECT_EQ(h.log().count("Ad event PlayButtonPress"), 1);
+        EXPECT_EQ(h.log().count("Trying To Show AdPlayButtonPress"), 1);
         EXPECT_FALSE(m.warning->activeSelf());
 
         h.frame();
@@ -108,7 +108,7 @@ TEST(MainMenuController, TheNewGameWarningAsksFirstAndItsNoChangesNothing) {
     EXPECT_EQ(h.store().getInt("SelectedLevel"), 3);
     EXPECT_FALSE(h.store().hasKey("NewGamePlay"));
     EXPECT_EQ(h.store().getString("ZELKSceneToLoadName"), "");
-    EXPECT_FALSE(h.log().contains("Ad event"));
+    EXPECT_FALSE(h.log().contains("Trying To Show Ad"));
     h.frames(2);
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "Test") << "the menu stays";
 }

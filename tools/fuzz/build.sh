@@ -37,9 +37,10 @@ mkdir -p "$out/corpus-levels"
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
   "$root/tools/fuzz/level_data_fuzz.cpp" \
   "$root/content/levels/level_data.cpp" \
+  "$root/game/catalogue/level_index.cpp" \
   $(pkg-config --cflags --libs fmt 2>/dev/null || echo -lfmt) \
   -o "$out/level_data_fuzz"
-cp "$root"/assets/levels/*.json "$out/corpus-levels/"
+cp "$root"/assets/levels/level_*.json "$out/corpus-levels/"
 echo "Built $out/level_data_fuzz; run: $out/level_data_fuzz $out/corpus-levels -dict=$root/tools/fuzz/level_data.dict -max_total_time=60"
 
 # The automation driver's line parser, seeded with one line of each command.

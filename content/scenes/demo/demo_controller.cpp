@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/vehicles/car_controller.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/vehicles/car_controller.hpp"
 
 namespace demo {
 

@@ -267,6 +267,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
         }
     }
 
+    // Time and fuel pickups, boost rides.
+    if (geometry) buildPickups(scene, state, index, group);
+
     if (gp) {
         game::LevelInfo info;
         info.StartingPosition = &startMarker;

@@ -10,6 +10,7 @@
 #include "engine/render/mesh.hpp"
 
 namespace game {
+class FuelConsumption;
 class GamePlayController;
 class GameplayScreensHandler;
 class SoundController;
@@ -23,6 +24,10 @@ struct BuildState {
     game::GameplayScreensHandler* screens = nullptr;
     game::SoundController* sound = nullptr;
     eng::SceneObject* followCamera = nullptr;
+    // The mode pickups' roots and the fuel model the fuel pickups fill.
+    eng::SceneObject* timerCollectibles = nullptr;
+    eng::SceneObject* fuelCollectibles = nullptr;
+    game::FuelConsumption* fuel = nullptr;
     int selectedLevel = 0;
     bool onlySelectedGeometry = false;
     // False until the level files were read: a bad file stops the build.
@@ -52,5 +57,10 @@ eng::Vec3 levelOrigin(int index);
 void buildSetup(eng::Scene& scene, BuildState& state);
 void buildLevel(eng::Scene& scene, BuildState& state, int index);
 void buildVehicles(eng::Scene& scene, BuildState& state);
+// The card gift screen under `canvas`, shown before the level-complete screen.
+void buildCardGift(eng::Scene& scene, BuildState& state, eng::SceneObject& canvas);
+// The level's time and fuel pickups (under the mode roots, in play only while
+// the level is) and its boost rides; `group` is the level's checkpoint group.
+void buildPickups(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& group);
 
 }  // namespace content::gameplay

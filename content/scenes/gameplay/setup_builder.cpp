@@ -9,13 +9,22 @@
 #include "engine/core/camera.hpp"
 #include "engine/render/image_effects.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/on_screen_rain_drops.hpp"
+#include "engine/render/procedural_sky.hpp"
+#include "engine/render/rain_effect.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/sky_material.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
+#include "engine/widgets/slider.hpp"
 #include "frontend/exit_button_gameplay_handler.hpp"
 #include "frontend/sound_controller.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/game_play_scene_back_handler.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
+#include "game/modes/fuel_consumption.hpp"
 #include "game/modes/mode_selection.hpp"
+#include "game/modes/timer.hpp"
+#include "world/effects_controller.hpp"
 
 namespace content::gameplay {
 namespace {
@@ -53,13 +62,23 @@ eng::SceneObject& screen(eng::SceneObject& canvas, const std::string& name, cons
 void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& look = scene.create("SceneLook");
     look.add<content::SceneLook>();
+    // The sun: the procedural sky turns it with the time of day and sets its
+    // intensity (the environment presets drive both).
     eng::SceneObject& sun = scene.create("Sun");
-    sun.setEulerAngles({50.0f, -30.0f, 0.0f});
     sun.add<eng::Light>([](eng::Light& l) {
         l.type = eng::LightType::Directional;
-        l.intensity = 1.1f;
+        l.intensity = 1.0f;
         l.color = {1.0f, 0.97f, 0.9f, 1.0f};
     });
+    auto& sky = sun.add<eng::ProceduralSky>([](eng::ProceduralSky& p) { p.setTimeOfDay(10.9f); });
+    eng::SceneObject& moon = scene.create("MoonLight");
+    moon.setEulerAngles({35.0f, 200.0f, 0.0f});
+    moon.add<eng::Light>([](eng::Light& l) {
+        l.type = eng::LightType::Directional;
+        l.intensity = 0.5f;
+        l.color = {0.55f, 0.65f, 1.0f, 1.0f};
+    });
+    moon.setActive(false);
 
     eng::SceneObject& cam = scene.create("FollowCamObject");
     cam.add<eng::Camera>([](eng::Camera& c) {
@@ -84,7 +103,24 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         s.CollectibleClip = "Collectible";
     });
     state.sound = &sound;
-    scene.create("ModeSelection").add<game::ModeSelection>();
+    auto& modes = scene.create("ModeSelection").add<game::ModeSelection>();
+
+    // Sky and weather: the environment presets choose them when the scene starts.
+    eng::SceneObject& rain = eng::RainEffect::createTemplate(scene.engine(), "RainEffect");
+    eng::SceneObject& drops = scene.create("OnScreenRainParticles");
+    drops.add<eng::OnScreenRainDrops>();
+    drops.setActive(false);
+    auto& effects = scene.create("EffectsController").add<game::EffectsController>([&](game::EffectsController& e) {
+        e.SkyBoxes = {eng::SkyMaterial::create(eng::SkyPreset::Day), eng::SkyMaterial::create(eng::SkyPreset::Rain)};
+        e.SunSetSky = eng::SkyMaterial::create(eng::SkyPreset::Sunset);
+        e.NightSky = eng::SkyMaterial::create(eng::SkyPreset::Night);
+        e.SkyManager = &sky;
+        e.RainTemplate = rain.get<eng::RainEffect>();
+        e.OnScreenRainParticles = &drops;
+        e.FollowCamObject = &cam;
+        e.FollowCamera = cam.get<eng::CarFollowCamera>();
+        e.MoonLight = &moon;
+    });
 
     // Heads-up display.
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);
@@ -95,12 +131,37 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     gems.bold = true;
     content::ui::button(hud, "PauseButton", "II", {1.0f, 1.0f}, {84, 84}, {-20, -20}, &gp, "PauseButtonPressed",
                         content::ui::colors::shade);
-    eng::SceneObject& lights = content::ui::panel(hud, "HeadLightsButton", {1.0f, 0.0f}, {110, 84}, {-20, 130},
+    // The headlights (night mode): the button switches the high beam, its
+    // child 1 shows it on; a second button beside it dips the low beam.
+    eng::SceneObject& lights = content::ui::panel(hud, "HeadLightsButton", {1.0f, 0.0f}, {120, 84}, {-20, 130},
                                                   content::ui::colors::shade);
     lights.add<eng::ui::Button>().onClick.push_back({eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
-    content::ui::label(lights, "Icon", "Lights", {0.5f, 0.5f}, {110, 40}, {0, 8}, 22);
-    content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {70, 10}, {0, 10}, blue).setActive(false);
+    content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {120, 40}, {0, 8}, 20).bold = true;
+    content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {80, 10}, {0, 10}, blue).setActive(false);
+    content::ui::button(lights, "LowBeamButton", "Low", {0.0f, 0.5f}, {90, 84}, {-100, 0}, &gp, "LowBeamHeadlightsOn",
+                        content::ui::colors::shade);
     lights.setActive(false);
+
+    // The countdown of time mode, top centre, and the fuel gauge of fuel
+    // mode, under the coins; the mode rules show the one in play.
+    eng::SceneObject& timerPanel = content::ui::panel(hud, "Timer", {0.5f, 1.0f}, {200, 76}, {0, -20},
+                                                      content::ui::colors::shade);
+    auto& timerText = content::ui::label(timerPanel, "Text", "", {0.5f, 0.5f}, {190, 70}, {0, 0}, 48);
+    timerText.bold = true;
+    eng::SceneObject& fuelPanel = content::ui::panel(hud, "Fuel", {0.0f, 1.0f}, {320, 56}, {20, -96},
+                                                     content::ui::colors::shade);
+    content::ui::label(fuelPanel, "Label", "FUEL", {0.0f, 0.5f}, {80, 50}, {12, 0}, 24, accent).bold = true;
+    eng::SceneObject& gauge = content::ui::panel(fuelPanel, "Gauge", {1.0f, 0.5f}, {210, 24}, {-14, 0},
+                                                 {0.05f, 0.05f, 0.07f, 0.9f});
+    eng::SceneObject& fill = content::ui::cover(gauge, "Fill", accent);
+    fill.get<eng::ui::Image>()->raycastTarget = false;
+    auto& fuelGauge = gauge.add<eng::ui::Slider>([&](eng::ui::Slider& sl) {
+        sl.minValue = 0.0f;  // the range first: a value is clamped to the range it is set in
+        sl.maxValue = game::FuelConsumption::FullTank;
+        sl.interactable = false;
+        sl.fillRect = fill.get<eng::ui::RectTransform>();
+        sl.setValueWithoutNotify(game::FuelConsumption::FullTank);
+    });
 
     // Overlay screens.
     eng::SceneObject& over = content::ui::canvas(scene, "Screens", 10);
@@ -130,6 +191,21 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& warning = content::ui::panel(over, "Warning", {0.5f, 1.0f}, {520, 70}, {0, -110}, red);
     content::ui::label(warning, "Text", "Time is running out!", {0.5f, 0.5f}, {500, 60}, {0, 0}, 34).bold = true;
     warning.setActive(false);
+
+    auto& timer = timerPanel.add<game::Timer>([&](game::Timer& t) {
+        t.TimerText = &timerText;
+        t.gpController = &gp;
+        t.HurryText = &warning;
+    });
+    auto& fuel = fuelPanel.add<game::FuelConsumption>([&](game::FuelConsumption& f) { f.fuelSlider = &fuelGauge; });
+    state.fuel = &fuel;
+    modes.timer = &timer;
+    modes.Fuel = &fuel;
+    modes.TimerCollectibles = &scene.create("TimerCollectibles");
+    modes.FuelCollectibles = &scene.create("FuelCollectibles");
+    modes.HeadLightsButton = &lights;
+    state.timerCollectibles = modes.TimerCollectibles.get();
+    state.fuelCollectibles = modes.FuelCollectibles.get();
 
     // The exit dialogue opened by the back key; the back handler clones it.
     eng::SceneObject& exitTemplate = content::ui::cover(over, "ExitDialogue", content::ui::colors::shade);
@@ -177,9 +253,11 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     gp.HeadLightsButton = &lights;
     gp.sound = &sound;
     gp.GemsCount = &gems;
+    gp.effects = &effects;
     screens.PauseScreen = &pause;
     screens.GCScreen = &complete;
     screens.GFScreen = &gameFail;
+    buildCardGift(scene, state, over);
 }
 
 }  // namespace content::gameplay

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace eng::render::detail {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/bicycle/control_hub.hpp"
 #include "engine/vehicles/bicycle/crash_test.hpp"
 #include "engine/vehicles/bicycle/stunt_state.hpp"
-#include "engine/vehicles/raycast_vehicle.hpp"
+#include "engine/vehicles/internal/raycast_vehicle.hpp"
 
 namespace eng::bike {
 namespace {

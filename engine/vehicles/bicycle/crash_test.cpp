@@ -1,7 +1,7 @@
 #include "engine/vehicles/bicycle/crash_test.hpp"
 
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/bicycle/stunt_state.hpp"

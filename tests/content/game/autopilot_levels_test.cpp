@@ -5,7 +5,7 @@
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/core/saved_keys.hpp"
+#include "game/base/saved_keys.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace {
 

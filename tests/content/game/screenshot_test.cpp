@@ -24,7 +24,10 @@ TEST(GameScreenshots, MainMenuAndLevelZeroWhileDriving) {
         // Each step waits for the state it needs, so a slow machine (few
         // frames, long frame times) only takes longer. The 6 s of driving are
         // the picture's content, not a wait for something to happen.
-        s << "until active MainMenu = true 30\nframes 20\n"
+        // A first start shows the shipped settings' privacy notice over the menu.
+        s << "until active MainMenu = true 30\n"
+          << "until active Notices/PrivacyDialogue = true 10\nclick Notices/PrivacyDialogue/Panel/DoneButton\n"
+          << "frames 20\n"
           << "screenshot " << menu.string() << "\n"
           << "click Canvas/PlayButton\n"
           << "until active GameController = true 60\n"

@@ -6,9 +6,9 @@
 #include "content/register_scenes.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/testing/harness.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/next_check_point.hpp"
-#include "game/core/saved_keys.hpp"
 
 namespace {
 

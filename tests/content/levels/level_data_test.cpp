@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -33,7 +34,9 @@ json goodLevel() {
         "ramps": [{"at": 0.3, "length": 12, "height": 2}],
         "failZones": [{"at": 0.6, "side": "left", "kind": "water"}],
         "coins": {"from": 0.05, "to": 0.95, "every": 12},
-        "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}]})");
+        "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}],
+        "pickups": [{"kind": "time", "at": 0.6}, {"kind": "fuel", "at": 0.7, "offset": -4.5, "height": 2}],
+        "boosts": [{"from": 0.55, "to": 0.8, "height": 3}]})");
 }
 
 // The good level with the value at `pointer` replaced by the JSON text
@@ -86,8 +89,15 @@ TEST(LevelData, ShippedLevelsLoad) {
         EXPECT_FALSE(l.name.empty()) << l.file;
         EXPECT_GE(l.centreLine.size(), 10u) << l.file;
         EXPECT_TRUE(l.coins.has_value()) << l.file;
+        const auto kinds = [&](content::PickupKind k) {
+            return std::count_if(l.pickups.begin(), l.pickups.end(), [&](const auto& p) { return p.kind == k; });
+        };
+        EXPECT_GE(kinds(content::PickupKind::Time), 1) << l.file << " has a time pickup";
+        EXPECT_GE(kinds(content::PickupKind::Fuel), 1) << l.file << " has a fuel pickup";
     }
     EXPECT_EQ(levels[2].gaps.size(), 1u) << "the river level has its gap";
+    EXPECT_GE(std::count_if(levels.begin(), levels.end(), [](const auto& l) { return !l.boosts.empty(); }), 2)
+        << "boost rides in two levels at least";
 }
 
 TEST(LevelData, GoodLevelReadsEveryField) {
@@ -98,6 +108,15 @@ TEST(LevelData, GoodLevelReadsEveryField) {
     EXPECT_EQ(l.gaps, std::vector<int>{0});
     ASSERT_EQ(l.props.size(), 1u);
     EXPECT_EQ(l.props[0].size, eng::Vec3(3, 2, 3));
+    ASSERT_EQ(l.pickups.size(), 2u);
+    EXPECT_EQ(l.pickups[0].kind, content::PickupKind::Time);
+    EXPECT_FLOAT_EQ(l.pickups[0].offset, 0.0f);
+    EXPECT_EQ(l.pickups[1].kind, content::PickupKind::Fuel);
+    EXPECT_FLOAT_EQ(l.pickups[1].offset, -4.5f) << "at the road's edge is still on the road";
+    EXPECT_FLOAT_EQ(l.pickups[1].height, 2.0f);
+    ASSERT_EQ(l.boosts.size(), 1u);
+    EXPECT_FLOAT_EQ(l.boosts[0].to, 0.8f);
+    EXPECT_FLOAT_EQ(l.boosts[0].height, 3.0f);
     content::RoutePath path(l.centreLine);
     EXPECT_NEAR(path.pointAt(25.0f).z, 25.0f, 1e-4f);
     EXPECT_NEAR(path.yawAt(10.0f), 0.0f, 1e-4f);
@@ -107,6 +126,7 @@ TEST(LevelData, GoodLevelReadsEveryField) {
     json edge = goodLevel();
     edge["centreLine"] = json::parse("[[-1e5,-1e4,1e5],[-99990,1e4,99990],[-99980,0,99980]]");
     edge["coins"]["every"] = 500;
+    edge.erase("pickups");  // the gap is most of this route
     EXPECT_EQ(errorOf(edge.dump()), "(no error)");
     EXPECT_EQ(errorOf(levelWith("/centreLine", route(lim::kMaxRoutePoints))), "(no error)");
 }
@@ -173,6 +193,24 @@ TEST(LevelData, BadDataNamesFileAndField) {
         {"/centreLine", "[[0,0,0]]", "centreLine: needs at least two points"},
         {"/start/at", "0.6", "checkpoint.at: start, checkpoint and finish must come in that order"},
         {"/coins/to", "0.01", "coins.to: must not come before coins.from"},
+        // Pickups and boost rides.
+        {"/pickups/1/offset", "4.6", "pickups[1].offset: 4.6 is outside the level's road (at most 4.5 m"},
+        {"/pickups/1/offset", "-1e30", "pickups[1].offset: -1e+30 is outside the level's road"},
+        {"/pickups/0/at", "1.2", "pickups[0].at: 1.2 is not between 0 and 1"},
+        {"/pickups/0/at", "0.2", "pickups[0].at: lies over the gap at segment 0"},
+        {"/pickups/0/kind", "\"coin\"", "pickups[0].kind: expected one of \"time\", \"fuel\""},
+        {"/pickups/0/kind", "", "pickups[0].kind: missing"},
+        {"/pickups/0/at", "", "pickups[0].at: missing"},
+        {"/pickups/1/height", "0", "pickups[1].height: 0 is not between 0.5 and 5"},
+        {"/pickups/1/offset", "\"left\"", "pickups[1].offset: expected a number"},
+        {"/pickups/0", "7", "pickups[0]: expected an object"},
+        {"/pickups", "{}", "pickups: expected an array"},
+        {"/pickups", many(lim::kMaxPickups + 1, R"({"kind": "time", "at": 0.6})"), "pickups: 101 pickups"},
+        {"/boosts/0/to", "0.5", "boosts[0].to: must lie at least 10 m along the route after boosts[0].from"},
+        {"/boosts/0/from", "-0.1", "boosts[0].from: -0.1 is not between 0 and 1"},
+        {"/boosts/0/to", "", "boosts[0].to: missing"},
+        {"/boosts/0/height", "25", "boosts[0].height: 25 is not between 0 and 20"},
+        {"/boosts", many(lim::kMaxBoosts + 1, R"({"from": 0.1, "to": 0.9})"), "boosts: 21 boosts"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf(c.pointer.empty() ? c.raw : levelWith(c.pointer, c.raw));

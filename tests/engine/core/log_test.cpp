@@ -1,5 +1,5 @@
 // Outside text made safe for a log line: escaped, valid UTF-8, bounded.
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The axis conversion between the game's left-handed axes and Bullet's.
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
 
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>

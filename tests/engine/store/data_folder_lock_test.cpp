@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "tests/engine/store/store_test_support.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/store/store.hpp"
 #include "tests/engine/store/store_test_support.hpp"
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/store/store.hpp"
 #include "tests/engine/store/store_test_support.hpp"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <variant>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 #include "tests/engine/store/store_test_support.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "game/core/check_point_controller.hpp"
 #include "game/core/check_point_handler.hpp"
 #include "game/core/final_check_point_controller.hpp"
-#include "game/core/game_complete_check.hpp"
 #include "game/core/gate_cross.hpp"
 #include "game/core/last_check_point.hpp"
 #include "game/core/next_check_point.hpp"
+#include "game/modes/game_complete_check.hpp"
 #include "game/modes/mode_selection.hpp"
 #include "gameplay_fixture.hpp"
 
@@ -82,7 +82,7 @@ TEST(CheckpointChain, AFallFailsTheLevelBeforeTheCheckpointAndRespawnsAfterIt) {
             EXPECT_TRUE(g.levelFailed->activeSelf());
             EXPECT_TRUE(g.controller->isGameOver);
             EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
-            EXPECT_EQ(h.log().count("Ad event GameFail"), 1);
+            EXPECT_EQ(h.log().count("Trying To Show AdGameFail"), 1);
             h.frames(120);
             EXPECT_TRUE(body->isKinematic()) << "the release waits for a clock that stands still";
         }
@@ -141,7 +141,7 @@ TEST(CheckpointChain, AFailZoneEnteredTwiceFailsOnce) {
     EXPECT_TRUE(g.controller->isGameOver);
     EXPECT_TRUE(g.levelFailed->activeSelf());
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
-    EXPECT_EQ(h.log().count("Ad event GameFail"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameFail"), 1);
 }
 
 TEST(CheckpointChain, TheLevelEndCompletes1Point5SecondsLaterAndFiresOnce) {
@@ -171,7 +171,7 @@ TEST(CheckpointChain, TheLevelEndCompletes1Point5SecondsLaterAndFiresOnce) {
     runUntil(h, t0 + 1.55);
     EXPECT_TRUE(g.complete->activeSelf());
     EXPECT_EQ(h.store().getInt("UnlockedLevelsCount"), 2);
-    EXPECT_EQ(h.log().count("Ad event GameComplete"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameComplete"), 1);
     EXPECT_FALSE(g.controller->isInvoking("GameComplete")) << "the second entry scheduled nothing";
 }
 

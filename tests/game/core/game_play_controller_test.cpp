@@ -168,7 +168,7 @@ TEST(GamePlayController, CompletionUnlocksTheNextLevelOnlyFromTheHighestUnlocked
         EXPECT_EQ(h.store().getInt("SelectedLevel"), c.selected);
         EXPECT_TRUE(g.complete->activeSelf());
         EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
-        EXPECT_EQ(h.log().count("Ad event GameComplete"), 1);
+        EXPECT_EQ(h.log().count("Trying To Show AdGameComplete"), 1);
     }
 }
 
@@ -186,7 +186,10 @@ TEST(GamePlayController, NextCheckPointMovesOnInPlaceOrRestartsOnTheLastConfigur
         Gameplay g = fixture::buildGameplay(h, {.levels = 20, .vehicles = 2});
         h.frame();
         runUntil(h, 2.0);
+        // It rains: the rain effect's clone rides under the camera.
         g.effects->isRainy = true;
+        eng::SceneObject& rain = h.engine().createObject("RainClone");
+        g.effects->RainClone = &rain;
         const eng::Vec3 endOfLevel{321.0f, 4.0f, 99.0f};
         g.vehicles[0]->setPosition(endOfLevel);
         g.vehicleChange->setActive(true);
@@ -200,9 +203,11 @@ TEST(GamePlayController, NextCheckPointMovesOnInPlaceOrRestartsOnTheLastConfigur
         if (c.restartsAtStart) {
             expectAtStart(g, 0, c.expectedLevel);
             EXPECT_TRUE(g.effects->isRainy) << "a restart keeps the environment";
+            EXPECT_FALSE(rain.isDestroyed());
         } else {
             expectNear(g.vehicles[0]->position(), endOfLevel);
-            EXPECT_FALSE(g.effects->isRainy) << "rain stops when a new level begins";
+            // The rain stops, and a new environment is drawn (which may be rain again).
+            EXPECT_TRUE(rain.isDestroyed()) << "rain stops when a new level begins";
             EXPECT_FALSE(g.vehicleChange->activeSelf());
             for (int i = 0; i < 20; ++i) EXPECT_EQ(g.groups[i]->activeSelf(), i == c.expectedLevel);
         }
@@ -253,7 +258,7 @@ TEST(GamePlayController, TimesUpAndEmptyTankFail1Point5SecondsLaterAndForgetTheL
         EXPECT_FALSE(h.store().hasKey("SelectedLevel"));
         EXPECT_EQ(h.store().getInt("UnlockedLevelsCount"), 4);
         EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0001f);
-        EXPECT_EQ(h.log().count("Ad event GameFail"), 1);
+        EXPECT_EQ(h.log().count("Trying To Show AdGameFail"), 1);
     }
 }
 
@@ -269,7 +274,7 @@ TEST(GamePlayController, ASecondPendingOutOfFuelFailureIsPostponedByTheNearlySto
     ASSERT_TRUE(g.outOfFuel->activeSelf());
     h.realSeconds(60.0);  // a minute of real time is 0.006 s of game time
     EXPECT_TRUE(g.controller->isInvoking("GameFailedOnFuelEnd"));
-    EXPECT_EQ(h.log().count("Ad event GameFail"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameFail"), 1);
 }
 
 TEST(GamePlayController, FallFailureStopsTheClockKeepsTheLevelAndHoldsIsGameOverUntilTheNextGraceEnds) {
@@ -283,7 +288,7 @@ TEST(GamePlayController, FallFailureStopsTheClockKeepsTheLevelAndHoldsIsGameOver
     EXPECT_TRUE(g.levelFailed->activeSelf());
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
     EXPECT_EQ(h.store().getInt("SelectedLevel"), 2);
-    EXPECT_EQ(h.log().count("Ad event GameFail"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameFail"), 1);
     h.frames(120);
     EXPECT_TRUE(g.controller->isGameOver);
 }

@@ -19,6 +19,7 @@
 #include "engine/widgets/text.hpp"
 #include "frontend/sound_controller.hpp"
 #include "frontend/zelk_in_game_loading.hpp"
+#include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "game/core/position_handler.hpp"
@@ -89,7 +90,17 @@ inline void registerFlowScenes(eng::Engine& e) {
     e.scenes().add("MainMenu", [](eng::Scene& s) { s.create("MainMenuMarker"); });
 }
 
+// The game these scenes stand for has 20 levels, however many of them a
+// test lays out, whatever the shipped level data holds.
+inline void useTwentyLevels(eng::Engine& engine) {
+    if (engine.service<game::LevelCatalogue>()) return;
+    game::LevelIndex index{"levels", {}};
+    for (int i = 0; i < 20; ++i) index.files.push_back("level_" + std::to_string(i) + ".json");
+    engine.addService<game::LevelCatalogue>(std::move(index));
+}
+
 inline Gameplay buildGameplay(eng::testing::Harness& h, const Options& o = {}, const Extra& extra = {}) {
+    useTwentyLevels(h.engine());
     registerFlowScenes(h.engine());
     Gameplay g;
     h.build([&](eng::Scene& s) {

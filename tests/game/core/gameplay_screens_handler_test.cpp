@@ -33,7 +33,7 @@ TEST(GameplayScreensHandler, PauseTwiceShowsOneScreenAndOneAdEventAndResumeResto
     g.screens->PauseButtonPressed();
     EXPECT_TRUE(g.pause->activeSelf());
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.01f);
-    EXPECT_EQ(h.log().count("Ad event GamePause"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGamePause"), 1);
     g.screens->ResumeButtonPressed();
     EXPECT_FALSE(g.pause->activeSelf());
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 1.0f);
@@ -78,7 +78,7 @@ TEST(GameplayScreensHandler, TheNextLevelUnlocksExactlyOnceWhicheverPathAnnounce
         EXPECT_TRUE(g.complete->activeSelf());
         EXPECT_FALSE(g.card->activeSelf());
         EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
-        EXPECT_EQ(h.log().count("Ad event GameComplete"), 1);
+        EXPECT_EQ(h.log().count("Trying To Show AdGameComplete"), 1);
         EXPECT_EQ(h.log().has("Gift Did Given Non Static"), p.card);
     }
 }
@@ -91,7 +91,7 @@ TEST(GameplayScreensHandler, FailingTwiceShowsTheScreenAndRaisesTheAdEventOnce) 
     game::GameplayScreensHandler::LevelDidFailed();
     EXPECT_TRUE(g.fail->activeSelf());
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.01f);
-    EXPECT_EQ(h.log().count("Ad event GameFail"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameFail"), 1);
 }
 
 TEST(GameplayScreensHandler, NextLevelStopsAtTheLastLevelAndReloadsTheGameplayScene) {
@@ -122,7 +122,7 @@ TEST(GameplayScreensHandler, HomeFromAPausedGameLoadsTheMainMenuWithTheClockRunn
     g.screens->HomeButtonPressed();
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 1.0f);
     EXPECT_EQ(h.store().getString("ZELKSceneToLoadName"), "MainMenu");
-    EXPECT_EQ(h.log().count("Ad event GameplayHome"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameplayHome"), 1);
     h.frame();
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "ZELKInGameLoadingAnimated");
     h.frame();

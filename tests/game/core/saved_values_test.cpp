@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/store/store.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/base/wallet.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
-#include "game/core/saved_keys.hpp"
-#include "game/core/wallet.hpp"
 #include "gameplay_fixture.hpp"
 
 using fixture::Gameplay;
@@ -105,8 +105,8 @@ TEST(LevelProgress, OutOfRangeValuesAreClampedWrittenBackAndReportedOnce) {
         eng::testing::Harness h;
         h.store().setInt(c.key, c.stored);
         auto read = [&] {
-            return c.key == game::keys::SelectedLevel ? game::readSelectedLevel(h.engine())
-                                                      : game::readUnlockedLevelsCount(h.engine());
+            return c.key == game::keys::SelectedLevel ? game::readSelectedLevel(h.store(), 20)
+                                                      : game::readUnlockedLevelsCount(h.store(), 20);
         };
         for (int i = 0; i < 3; ++i) EXPECT_EQ(read(), c.expected);
         EXPECT_EQ(h.store().getInt(c.key), c.repaired ? c.expected : c.stored);

@@ -12,6 +12,7 @@
 #include "game/core/collision_and_trigger_handler.hpp"
 #include "game/core/game_play_scene_back_handler.hpp"
 #include "game/core/vehicle_controller.hpp"
+#include "publisher/ad_initializer.hpp"
 #include "gameplay_fixture.hpp"
 
 using fixture::runUntil;
@@ -228,9 +229,10 @@ TEST(GamePlaySceneBackHandler, TheBackKeyOpensAndClosesTheExitDialogue) {
         s.create("BackKey").add<game::GamePlaySceneBackHandler>(
             [&](game::GamePlaySceneBackHandler& b) { b.ExitDialogue = dialogueTemplate; });
     });
+    game::AdInitializer::ShowBannerView();  // as the menus leave it
     h.frame();
-    EXPECT_TRUE(h.log().has("Banner hidden"));
-    EXPECT_EQ(h.log().count("Ad event GameplayStart"), 1);
+    EXPECT_FALSE(game::AdInitializer::BannerShown()) << "the gameplay scene hides the banner";
+    EXPECT_EQ(h.log().count("Trying To Show AdGameplayStart"), 1);
 
     h.tapKey(eng::Key::Back);
     h.frame();
@@ -238,7 +240,7 @@ TEST(GamePlaySceneBackHandler, TheBackKeyOpensAndClosesTheExitDialogue) {
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(h.log().has("Instantiating Exit Dialogue"));
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.01f) << "the open dialogue slows the game";
-    EXPECT_EQ(h.log().count("Ad event GameplayExitDialogue"), 1);
+    EXPECT_EQ(h.log().count("Trying To Show AdGameplayExitDialogue"), 1);
 
     h.tapKey(eng::Key::Back);
     h.frame();

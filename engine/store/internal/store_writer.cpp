@@ -1,4 +1,4 @@
-#include "engine/store/store_writer.hpp"
+#include "engine/store/internal/store_writer.hpp"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace eng::store_detail {
 namespace {

@@ -1,11 +1,12 @@
-#include "engine/vehicles/raycast_vehicle.hpp"
+#include "engine/vehicles/internal/raycast_vehicle.hpp"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 
@@ -16,13 +17,13 @@ namespace {
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
         : ClosestRayResultCallback(from, to), self_(self) {
-        m_collisionFilterGroup = PhysicsWorld::kQueryGroup;
+        m_collisionFilterGroup = detail::PhysicsAccess::kQueryGroup;
         m_collisionFilterMask = -1;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self_ && !PhysicsWorld::isTriggerObject(o);
+        return o != self_ && !detail::PhysicsAccess::isTriggerObject(o);
     }
     const btCollisionObject* self_;
 };
@@ -96,7 +97,7 @@ bool VehicleRig::attached() const {
 bool VehicleRig::attach(RigidBody& body, const std::vector<RigWheel>& wheels, const RigTuning& tuning) {
     detach();
     PhysicsWorld& world = PhysicsWorld::of(body.engine());
-    btRigidBody* chassis = world.bulletBody(body);
+    btRigidBody* chassis = detail::PhysicsAccess::bulletBody(world, body);
     if (!chassis || wheels.empty()) return false;
     Impl& im = *impl_;
     im.world = &world;
@@ -104,12 +105,12 @@ bool VehicleRig::attach(RigidBody& body, const std::vector<RigWheel>& wheels, co
     im.chassis = chassis;
     im.wheels = wheels;
     im.tuning = tuning;
-    im.raycaster = std::make_unique<Raycaster>(world.dynamicsWorld(), chassis);
+    im.raycaster = std::make_unique<Raycaster>(detail::PhysicsAccess::dynamicsWorld(world), chassis);
     btRaycastVehicle::btVehicleTuning t;
     im.vehicle = std::make_unique<ArcadeVehicle>(t, chassis, im.raycaster.get(), *this);
     // x right, y up, z forward on both sides of the conversion.
     im.vehicle->setCoordinateSystem(0, 1, 2);
-    const Vec3 com = world.appliedCenterOfMass(body);
+    const Vec3 com = detail::PhysicsAccess::appliedCenterOfMass(world, body);
     for (const RigWheel& w : wheels) {
         // Bullet derives a wheel's heading as up x axle; in its mirrored axes
         // +x gives the game's forward.
@@ -117,7 +118,7 @@ bool VehicleRig::attach(RigidBody& body, const std::vector<RigWheel>& wheels, co
                              tuning.suspensionRestLength, w.radius, t, w.steered);
     }
     setTuning(tuning);
-    im.action = world.attachAction(body, im.vehicle.get(), [this] {
+    im.action = detail::PhysicsAccess::attachAction(world, body, im.vehicle.get(), [this] {
         // The body left the world first: the vehicle goes with it.
         impl_->action = 0;
         impl_->vehicle.reset();
@@ -130,7 +131,7 @@ bool VehicleRig::attach(RigidBody& body, const std::vector<RigWheel>& wheels, co
 
 void VehicleRig::detach() {
     Impl& im = *impl_;
-    if (im.action && im.world) im.world->detachAction(im.action);
+    if (im.action && im.world) detail::PhysicsAccess::detachAction(*im.world, im.action);
     im.action = 0;
     im.vehicle.reset();
     im.raycaster.reset();

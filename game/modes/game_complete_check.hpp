@@ -5,6 +5,10 @@
 // and 2.5 s later shows GameCompleteScreen with the coin balance, the fuel
 // left and the countdown value, with the game clock nearly stopped
 // (0.00001). This path neither unlocks a level nor uses the gameplay screens.
+//
+// It is one of the checkpoint chain's end volumes, but it lives here, beside
+// the mode rules whose fuel and countdown it shows: the gameplay folder does
+// not depend on the modes, the modes depend on it.
 #include <string_view>
 #include <vector>
 

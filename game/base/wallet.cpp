@@ -1,4 +1,4 @@
-#include "game/core/wallet.hpp"
+#include "game/base/wallet.hpp"
 
 #include <algorithm>
 #include <limits>

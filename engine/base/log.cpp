@@ -1,4 +1,4 @@
-#include "engine/core/log.hpp"
+#include "engine/base/log.hpp"
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>

@@ -42,7 +42,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/store/busy_wait.hpp"
+#include "engine/store/internal/busy_wait.hpp"
 #include "engine/store/store.hpp"
 
 namespace eng::store_detail {

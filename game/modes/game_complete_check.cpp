@@ -1,11 +1,11 @@
-#include "game/core/game_complete_check.hpp"
+#include "game/modes/game_complete_check.hpp"
 
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/core/engine.hpp"
-#include "game/core/saved_keys.hpp"
-#include "game/core/tags.hpp"
-#include "game/core/wallet.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/base/tags.hpp"
+#include "game/base/wallet.hpp"
 
 namespace game {
 

@@ -1,0 +1,108 @@
+// The product store "ProductPurchase": one tile per product of the publisher
+// gameplay settings, in a grid of up to four a row, each with its name, the
+// amount per purchase, the count held (consumables) or an owned mark
+// (non-consumables), and a buy button per currency it is sold for. The coin
+// and diamond balances sit at the top right; back (button or back key)
+// returns to the scene that opened the store.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "content/scenes/front_end_parts.hpp"
+#include "content/scenes/shop_scenes.hpp"
+#include "content/ui_kit.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/widgets/binding.hpp"
+#include "frontend/coins_diamonds_display_count.hpp"
+#include "frontend/product_ui.hpp"
+#include "frontend/products_purchase_handler.hpp"
+#include "frontend/selection_scene_buttons.hpp"
+#include "publisher/zelk_gameplay_settings.hpp"
+
+namespace content {
+namespace {
+
+using namespace content::ui;
+
+constexpr int kPerRow = 4;
+constexpr eng::Vec2 kTile{270, 250};
+
+game::ProductUI& tile(eng::SceneObject& grid, int index, int count, const game::ProductInfo& product,
+                      game::ProductsPurchaseHandler& handler) {
+    const int row = index / kPerRow;
+    const int inRow = std::min(kPerRow, count - row * kPerRow);
+    const float x = (static_cast<float>(index % kPerRow) - (inRow - 1) * 0.5f) * (kTile.x + 24);
+    const float y = -row * (kTile.y + 24);
+    eng::SceneObject& box =
+        panel(grid, fmt::format("Product{}", index), {0.5f, 1.0f}, kTile, {x, y}, palette.panel);
+    panel(box, "Edge", {0.5f, 1.0f}, {kTile.x, 6}, {0, 0}, palette.panelEdge)
+        .get<eng::ui::Image>()
+        ->raycastTarget = false;
+    auto& ui = box.add<game::ProductUI>();
+    ui.Name = &label(box, "Name", product.ProductName, {0.5f, 1.0f}, {kTile.x - 20, 40}, {0, -14}, 28);
+    ui.Name->bold = true;
+    label(box, "AmountLabel", "per purchase", {0.5f, 1.0f}, {160, 30}, {-30, -60}, 20, palette.secondaryText);
+    ui.Ammount = &label(box, "Amount", "", {0.5f, 1.0f}, {60, 30}, {90, -60}, 24, palette.text);
+    ui.ConsumablePurchasedCount =
+        &label(box, "Count", "0", {0.5f, 1.0f}, {200, 36}, {0, -96}, 26, palette.gold);
+    eng::SceneObject& locked = panel(box, "NotOwned", {0.5f, 1.0f}, {150, 34}, {0, -96}, palette.muted);
+    label(locked, "Text", "not owned", {0.5f, 0.5f}, {150, 34}, {0, 0}, 20);
+    ui.NonConsumableLockedImage = &locked;
+    eng::SceneObject& owned = panel(box, "Owned", {0.5f, 1.0f}, {150, 34}, {0, -96}, palette.green);
+    label(owned, "Text", "OWNED", {0.5f, 0.5f}, {150, 34}, {0, 0}, 22).bold = true;
+    ui.NonConsumablePurchasedImage = &owned;
+    owned.setActive(false);
+
+    eng::ui::Button& coins =
+        button(box, "BuyWithCoins", "", {0.5f, 0.0f}, {116, 56}, {-62, 18}, nullptr, "", palette.gold);
+    coins.onClick.push_back(eng::ui::bind(handler, "PurchaseProductWithCoinsWithProductId", index));
+    ui.PriceInCoins = coins.object().findChild("Text")->get<eng::ui::Text>();
+    ui.PriceInCoins->color = palette.optionText;
+    eng::ui::Button& diamonds =
+        button(box, "BuyWithDiamonds", "", {0.5f, 0.0f}, {116, 56}, {62, 18}, nullptr, "", palette.blue);
+    diamonds.onClick.push_back(eng::ui::bind(handler, "PurchaseProductWithDiamondsWithProductId", index));
+    ui.PriceInDiamonds = diamonds.object().findChild("Text")->get<eng::ui::Text>();
+    // A currency the product is not sold for has no button.
+    coins.object().setActive(product.PurchaseWithCoins && product.PriceInCoins >= 0);
+    diamonds.object().setActive(product.PurchaseWithDiamonds && product.PriceInDiamonds >= 0);
+    return ui;
+}
+
+}  // namespace
+
+void buildProductPurchaseScene(eng::Scene& scene) {
+    frontend::backdrop(scene);
+    frontend::soundController(scene);
+    scene.create("BackKey").add<game::BackHandler>();
+    auto& backHandler = scene.create("StoreBack").add<game::ProductSceneHandler>();
+
+    auto& c = canvas(scene, "Canvas");
+    // The top row sits below the banner ad the store shows.
+    label(c, "Title", "Store", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent).bold = true;
+    auto& coins = shop::balanceBox(c, "Coins", {1.0f, 1.0f}, {-24, -100}, false);
+    auto& diamonds = shop::balanceBox(c, "Diamonds", {1.0f, 1.0f}, {-24, -168}, true);
+    c.add<game::CoinsDiamondsDisplayCount>([&](game::CoinsDiamondsDisplayCount& d) {
+        d.CoinsCountDisplay = &coins;
+        d.DiamondsCountDisplay = &diamonds;
+    });
+    button(c, "BackButton", "Back", {0.0f, 1.0f}, {180, 58}, {24, -100}, &backHandler, "StoreBackPressed",
+           palette.red);
+
+    eng::SceneObject& store = scene.create("Store", &c);
+    store.add<eng::ui::RectTransform>([](eng::ui::RectTransform& r) {
+        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 1.0f};
+        r.sizeDelta = {4 * 294, 540};
+        r.anchoredPosition = {0, -250};
+    });
+    auto& assign = store.add<game::ProductUIAssign>();
+    auto& handler = store.add<game::ProductsPurchaseHandler>();
+    const auto& products = game::ZELKGameplaySettings::getProducts();
+    const int count = static_cast<int>(products.size());
+    for (int i = 0; i < count; ++i)
+        assign.ProductUIs.emplace_back(&tile(store, i, count, products[i], handler));
+    if (count == 0)
+        label(store, "Empty", "Nothing for sale today.", {0.5f, 1.0f}, {600, 40}, {0, -40}, 28,
+              palette.secondaryText);
+}
+
+}  // namespace content

@@ -1,0 +1,152 @@
+#include "content/scenes/vehicle_look.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/scenes/gameplay/scene_parts.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/screen.hpp"
+#include "frontend/lock_controller.hpp"
+#include "game/core/vehicle_controller.hpp"
+
+namespace content {
+
+using gameplay::visual;
+
+eng::SceneObject& vehicleBody(eng::Scene& scene, eng::SceneObject& parent, const game::VehicleLook& d) {
+    eng::SceneObject& look = scene.create("Body", &parent);
+    visual(scene, &look, "Chassis", eng::Mesh::box({d.hull.x, d.hull.y, d.hull.z}), {0, d.hull.y * 0.5f, 0},
+           d.body, false);
+    visual(scene, &look, "Cabin", eng::Mesh::box({d.hull.x * 0.86f, 0.75f, d.hull.z * 0.42f}),
+           {0, d.hull.y + 0.37f, -d.hull.z * 0.08f}, d.cabin, false);
+    visual(scene, &look, "Bumper", eng::Mesh::box({d.hull.x + 0.1f, 0.25f, 0.3f}),
+           {0, 0.25f, d.hull.z * 0.5f}, {0.12f, 0.12f, 0.12f, 1}, false);
+    for (float s : {-1.0f, 1.0f})
+        visual(scene, &look, "Lamp", eng::Mesh::box({0.35f, 0.2f, 0.08f}), lampPosition(d, s),
+               {1.0f, 0.95f, 0.7f, 1}, false);
+    return look;
+}
+
+eng::Vec3 lampPosition(const game::VehicleLook& d, float side) {
+    return {side * d.hull.x * 0.32f, d.hull.y * 0.7f, d.hull.z * 0.5f + 0.02f};
+}
+
+eng::Vec3 wheelPosition(const game::VehicleLook& d, int i) {
+    const float xs[] = {-0.85f, 0.85f, -0.85f, 0.85f};
+    const float zs[] = {1.35f, 1.35f, -1.35f, -1.35f};
+    return {xs[i & 3] * d.hull.x / 1.8f, 0.0f, zs[i & 3] * d.hull.z / 4.0f};
+}
+
+eng::SceneObject& tyre(eng::Scene& scene, eng::SceneObject& parent, const game::VehicleLook& d) {
+    eng::SceneObject& w = visual(scene, &parent, "Tyre", eng::Mesh::cylinder(d.wheelRadius, 0.32f, 16),
+                                 {0, 0, 0}, {0.08f, 0.08f, 0.08f, 1}, false);
+    w.setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    return w;
+}
+
+eng::SceneObject& vehicleModel(eng::Scene& scene, eng::SceneObject* parent, const game::VehicleEntry& entry,
+                               const std::string& name) {
+    eng::SceneObject& model = scene.create(name, parent);
+    // The body rides on the wheels as in play: lift it by the wheel radius.
+    eng::SceneObject& lifted = scene.create("Model", &model);
+    lifted.setLocalPosition({0.0f, entry.look.wheelRadius, 0.0f});
+    vehicleBody(scene, lifted, entry.look);
+    for (int i = 0; i < 4; ++i) {
+        eng::SceneObject& pivot = scene.create(fmt::format("Wheel{}", i), &lifted);
+        pivot.setLocalPosition(wheelPosition(entry.look, i));
+        tyre(scene, pivot, entry.look);
+    }
+    return model;
+}
+
+// ---- the turntable
+
+namespace {
+
+// Keeps the turntable camera on the rectangle of its window widget (drawing
+// only while the window is shown), or on the whole screen without one, and
+// widens its view on a tall picture so the vehicle keeps its width.
+class TurntableView : public eng::Behaviour<TurntableView> {
+public:
+    static constexpr std::string_view kTypeName = "TurntableView";
+    static constexpr float kWideFieldOfView = 38.0f;  // vertical, on a 16:9 picture
+    eng::Ref<eng::SceneObject> window;
+
+    void lateUpdate() override {
+        auto* camera = object().get<eng::Camera>();
+        if (!camera) return;
+        const eng::Vec2 screen = eng::ui::Screen::size();
+        eng::Vec2 size = screen;
+        if (window) {
+            const bool shown = window->activeInHierarchy();
+            camera->setEnabled(shown);
+            if (!shown) return;
+            const eng::ui::Rect r = eng::ui::RectTransform::of(*window).screenRect();
+            // Viewports count from the bottom-left corner, screen rectangles from the top-left.
+            camera->viewport = {r.x / screen.x, 1.0f - (r.y + r.height) / screen.y, r.width / screen.x,
+                                r.height / screen.y};
+            size = {r.width, r.height};
+        }
+        const float aspect = size.y > 0.0f ? size.x / size.y : 1.0f;
+        const float wide = 16.0f / 9.0f;
+        float fov = kWideFieldOfView;
+        if (aspect < wide) {
+            const float halfWidth = std::tan(glm::radians(kWideFieldOfView) * 0.5f) * wide;
+            fov = glm::degrees(2.0f * std::atan(halfWidth / aspect));
+        }
+        camera->fieldOfView = std::min(fov, 110.0f);
+    }
+};
+
+}  // namespace
+
+Turntable turntable(eng::Scene& scene, eng::Vec3 origin, eng::SceneObject* window, eng::ui::Text* priceText,
+                    eng::SceneObject* lockImage) {
+    Turntable t;
+    eng::SceneObject& stand = scene.create("VehicleStand");
+    stand.setPosition(origin);
+    t.stand = &stand;
+    gameplay::visual(scene, &stand, "Disc", eng::Mesh::cylinder(3.2f, 0.16f, 40), {0, -0.08f, 0},
+                     {0.22f, 0.24f, 0.28f, 1}, false);
+    gameplay::visual(scene, &stand, "Rim", eng::Mesh::cylinder(3.35f, 0.1f, 40), {0, -0.14f, 0},
+                     {0.96f, 0.62f, 0.12f, 1}, false);
+
+    eng::SceneObject& models = scene.create("Vehicles");
+    int index = 0;
+    for (const game::VehicleEntry& entry : game::vehicleTable()) {
+        eng::SceneObject& model =
+            vehicleModel(scene, &models, entry, fmt::format("Vehicle{}_{}", index, entry.name));
+        model.setPosition(origin);
+        model.setEulerAngles({0.0f, 150.0f, 0.0f});
+        model.add<game::VehicleController>([](game::VehicleController& v) { v.speed = 30.0f; });
+        model.add<game::LockController>([&](game::LockController& l) {
+            l.price = entry.price;
+            l.prefix = std::string(entry.lockPrefix);
+            l.id = entry.lockId;
+            l.priceText = priceText;
+            l.lockImage = lockImage;
+        });
+        model.setActive(false);
+        t.vehicles.emplace_back(&model);
+        ++index;
+    }
+
+    eng::SceneObject& cam = scene.create("TurntableCamera");
+    // Looking a little below the vehicle keeps it in the upper part of the
+    // picture, clear of the labels along the bottom.
+    cam.setPosition(origin + eng::Vec3(0.0f, 2.8f, -9.0f));
+    cam.lookAt(origin + eng::Vec3(0.0f, 0.1f, 0.0f));
+    cam.add<eng::Camera>([&](eng::Camera& c) {
+        c.fieldOfView = 38.0f;
+        c.depth = window ? 1 : 0;
+        c.clearColor = {0.16f, 0.2f, 0.26f, 1.0f};
+    });
+    cam.add<TurntableView>([&](TurntableView& v) { v.window = window; });
+    return t;
+}
+
+}  // namespace content

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Start-up time: from starting the offroad process to an interactive main menu,
+# headless, without the start animation's designed 1.2 s (headless frames run
+# back to back, so its 72 frames cost only their computation).
+#
+#   tools/measure-startup.sh [path/to/offroad] [runs]
+#
+# Each run starts the game with a driver script that waits for the main menu
+# and lets its components start; the time is taken when the driver answers the
+# first command after the menu is up. Prints the median and the fastest run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build/release/offroad}"
+runs="${2:-20}"
+export SDL_AUDIODRIVER=dummy
+exec python3 - "$bin" "$runs" <<'PY'
+import os, statistics, subprocess, sys, tempfile, time
+
+binary, runs = sys.argv[1], int(sys.argv[2])
+script = "until active MainMenu = true 10\nframes 1\nexpect active Canvas/PlayButton = true\nquit\n"
+times = []
+with tempfile.TemporaryDirectory() as tmp:
+    path = os.path.join(tmp, "startup.txt")
+    with open(path, "w") as f:
+        f.write(script)
+    for i in range(runs):
+        data = os.path.join(tmp, "data%d" % i)
+        start = time.perf_counter()
+        p = subprocess.Popen([binary, "--headless", "--data-dir", data, "--drive", path],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ready = None
+        for line in p.stdout:
+            if '"line":3' in line:
+                if '"ok":true' not in line:
+                    sys.exit("the main menu did not come up: " + line)
+                ready = time.perf_counter() - start
+        if p.wait(timeout=30) != 0 or ready is None:
+            sys.exit("offroad ended with status %d before the main menu" % p.returncode)
+        times.append(ready * 1000.0)
+print("start-up to an interactive main menu: median %.1f ms, fastest %.1f ms (%d runs)"
+      % (statistics.median(times), min(times), len(times)))
+PY
