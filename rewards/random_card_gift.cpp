@@ -63,7 +63,9 @@ std::string RandomCardTier::GiveRandomGift(eng::Store& store, eng::Random& rando
             if (!product) continue;
             const int id = pick(random, ProductIds);
             StoreProduct* p = productAt(products, id);
-            if (!p) eng::log::errorf("Card tier {} lists product {}, which the product list does not have", TierId, id);
+            if (!p)
+                eng::log::errorf("Card tier {} lists product {}, which the product list does not have",
+                                 TierId, id);
             if (p && p->CanPurchase()) {
                 p->UpdatePurchase(store);
                 message = kCongratulations + p->ProductName;
@@ -91,7 +93,8 @@ std::string RandomCardTier::GiveRandomGift(eng::Store& store, eng::Random& rando
 }
 
 void RandomCardGiftGenerator::start() {
-    if (DoneButton) DoneButton->setActive(false);
+    // A card pressed in the frame the screen opened has already given its gift.
+    if (DoneButton && !given_) DoneButton->setActive(false);
     if (eng::SceneObject* result = engine().find("RandomCardResult")) {
         if (auto* text = result->get<eng::ui::Text>()) CardResultShowText = text;
     }
@@ -126,7 +129,8 @@ void RandomCardGiftGenerator::GiveRandomGiftFromTier(int t) {
         products.emplace_back(info);
         products.back().Init(engine().store());
     }
-    lastMessage_ = Tiers[static_cast<size_t>(t)].GiveRandomGift(engine().store(), engine().random(), products);
+    lastMessage_ =
+        Tiers[static_cast<size_t>(t)].GiveRandomGift(engine().store(), engine().random(), products);
     if (CardResultShowText) CardResultShowText->text = lastMessage_;
     if (HideButtonsOnGiftGive) {
         for (auto& b : Buttons)

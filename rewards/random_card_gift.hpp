@@ -41,7 +41,8 @@ struct RandomCardTier {
     // Draws and grants one gift; returns the message ("No Gift" when every
     // kind is off, "No Gift Left" when only products are on and all are owned).
     // `products` is the product list the ids index (counts loaded).
-    std::string GiveRandomGift(eng::Store& store, eng::Random& random, std::vector<StoreProduct>& products) const;
+    std::string GiveRandomGift(eng::Store& store, eng::Random& random,
+                               std::vector<StoreProduct>& products) const;
 };
 
 // The tier of `level` out of `totalLevels` with `tierCount` tiers, computed in

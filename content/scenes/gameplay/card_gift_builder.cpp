@@ -15,8 +15,10 @@ namespace content::gameplay {
 void buildCardGift(eng::Scene& scene, BuildState& state, eng::SceneObject& canvas) {
     namespace colors = content::ui::colors;
     eng::SceneObject& root = content::ui::cover(canvas, "RandomCardScreen", colors::shade);
-    eng::SceneObject& box = content::ui::panel(root, "Panel", {0.5f, 0.5f}, {760, 440}, {0, 0}, colors::panel);
-    content::ui::label(box, "Title", "Pick A Card", {0.5f, 1.0f}, {700, 80}, {0, -30}, 46, colors::gold).bold = true;
+    eng::SceneObject& box =
+        content::ui::panel(root, "Panel", {0.5f, 0.5f}, {760, 440}, {0, 0}, colors::panel);
+    content::ui::label(box, "Title", "Pick A Card", {0.5f, 1.0f}, {700, 80}, {0, -30}, 46, colors::gold)
+        .bold = true;
 
     auto& gift = root.add<game::RandomCardGiftGenerator>();
     // Three tiers, one per third of the level list; later thirds give more.
@@ -40,6 +42,7 @@ void buildCardGift(eng::Scene& scene, BuildState& state, eng::SceneObject& canva
     auto& done = content::ui::button(box, "DoneButton", "Done", {0.5f, 0.0f}, {240, 64}, {0, 60}, &gift,
                                      "GiftMessage", colors::green);
     gift.DoneButton = &done.object();
+    done.object().setActive(false);
     gift.ObjectToRecieveMessageAfterGiftRecieve = &state.screens->object();
     gift.Message = "GiftDidGivenNonStatic";
     root.setActive(false);
