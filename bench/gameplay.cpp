@@ -60,7 +60,8 @@ void startDriving(eng::testing::Harness& h, int levels, Weather weather) {
     h.engine().scenes().load("GameplayBench");
     h.frame();
     // Level 1 draws its weather at random: set the one asked for.
-    if (auto* effects = h.engine().findObjectOfType<game::EffectsController>(); effects && weather != Weather::Night) {
+    if (auto* effects = h.engine().findObjectOfType<game::EffectsController>();
+        effects && weather != Weather::Night) {
         if (effects->isRainy) effects->StopRain();
         if (weather == Weather::Rain) {
             effects->Rainy();
@@ -69,7 +70,8 @@ void startDriving(eng::testing::Harness& h, int levels, Weather weather) {
         }
     }
     h.frame();
-    if (weather == Weather::Night) h.engine().findObjectOfType<game::GamePlayController>()->HightBeamHeadLights();
+    if (weather == Weather::Night)
+        h.engine().findObjectOfType<game::GamePlayController>()->HightBeamHeadLights();
     h.engine().findObjectOfType<content::Autopilot>()->Engage();
     h.frames(120);
 }

@@ -5,9 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
-
 #include <filesystem>
+#include <memory>
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
@@ -75,7 +74,9 @@ void runScene(benchmark::State& state, const char* scene, void (*prepare)(eng::E
     state.counters["rebuilds"] = static_cast<double>(demo.renderer->stats().batchRebuilds);
 }
 
-void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) { runScene(state, "Demo", prepare); }
+void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) {
+    runScene(state, "Demo", prepare);
+}
 
 void call(eng::Engine& engine, const char* op) {
     if (auto* o = engine.find("Demo")) o->sendMessage(op);

@@ -43,8 +43,8 @@ eng::SceneObject& panel(eng::SceneObject& parent, const std::string& name, eng::
     return o;
 }
 
-eng::ui::Text& label(eng::SceneObject& parent, const std::string& name, const std::string& text, eng::Vec2 anchor,
-                     eng::Vec2 size, eng::Vec2 position, int fontSize, eng::Vec4 color) {
+eng::ui::Text& label(eng::SceneObject& parent, const std::string& name, const std::string& text,
+                     eng::Vec2 anchor, eng::Vec2 size, eng::Vec2 position, int fontSize, eng::Vec4 color) {
     eng::SceneObject& o = parent.scene()->create(name, &parent);
     o.add<eng::ui::RectTransform>([&](eng::ui::RectTransform& r) {
         r.anchorMin = r.anchorMax = anchor;

@@ -20,15 +20,15 @@ namespace content::ui {
 struct Palette {
     eng::Vec4 white{1, 1, 1, 1};
     eng::Vec4 black{0, 0, 0, 1};
-    eng::Vec4 shade{0.02f, 0.03f, 0.05f, 0.72f};     // dimmed backdrop under a dialogue
-    eng::Vec4 panel{0.09f, 0.12f, 0.16f, 0.94f};     // panel and dialogue background
-    eng::Vec4 panelEdge{0.96f, 0.62f, 0.12f, 1};     // the thin bar on top of a panel
-    eng::Vec4 accent{0.96f, 0.62f, 0.12f, 1};        // main buttons, titles
-    eng::Vec4 green{0.28f, 0.72f, 0.34f, 1};         // go on, yes, unlocked
-    eng::Vec4 red{0.84f, 0.26f, 0.22f, 1};           // exit, no, errors
-    eng::Vec4 blue{0.22f, 0.48f, 0.86f, 1};          // secondary buttons
-    eng::Vec4 gold{1.0f, 0.84f, 0.2f, 1};            // coins, the reached level
-    eng::Vec4 muted{0.34f, 0.37f, 0.42f, 1};         // locked or inactive
+    eng::Vec4 shade{0.02f, 0.03f, 0.05f, 0.72f};  // dimmed backdrop under a dialogue
+    eng::Vec4 panel{0.09f, 0.12f, 0.16f, 0.94f};  // panel and dialogue background
+    eng::Vec4 panelEdge{0.96f, 0.62f, 0.12f, 1};  // the thin bar on top of a panel
+    eng::Vec4 accent{0.96f, 0.62f, 0.12f, 1};     // main buttons, titles
+    eng::Vec4 green{0.28f, 0.72f, 0.34f, 1};      // go on, yes, unlocked
+    eng::Vec4 red{0.84f, 0.26f, 0.22f, 1};        // exit, no, errors
+    eng::Vec4 blue{0.22f, 0.48f, 0.86f, 1};       // secondary buttons
+    eng::Vec4 gold{1.0f, 0.84f, 0.2f, 1};         // coins, the reached level
+    eng::Vec4 muted{0.34f, 0.37f, 0.42f, 1};      // locked or inactive
     eng::Vec4 text{1, 1, 1, 1};
     eng::Vec4 secondaryText{0.86f, 0.86f, 0.8f, 1};
     eng::Vec4 optionText{0.72f, 0.36f, 0.04f, 1};  // readable on white and on the chosen option's brown
@@ -77,8 +77,9 @@ eng::SceneObject& cover(eng::SceneObject& parent, const std::string& name, eng::
 eng::SceneObject& panel(eng::SceneObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 size,
                         eng::Vec2 position, eng::Vec4 color);
 
-eng::ui::Text& label(eng::SceneObject& parent, const std::string& name, const std::string& text, eng::Vec2 anchor,
-                     eng::Vec2 size, eng::Vec2 position, int fontSize = 28, eng::Vec4 color = colors::white);
+eng::ui::Text& label(eng::SceneObject& parent, const std::string& name, const std::string& text,
+                     eng::Vec2 anchor, eng::Vec2 size, eng::Vec2 position, int fontSize = 28,
+                     eng::Vec4 color = colors::white);
 
 // A button whose click calls `operation` on `target`; its caption is a child
 // "Text". It brightens under the mouse, darkens while pressed and greys out

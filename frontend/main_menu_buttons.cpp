@@ -46,16 +46,34 @@ void MainMenuButtons::CloseRateUs() {
 }
 
 // Forwarded unchanged to the publisher services.
-void MainMenuButtons::RateUsButtonClick() { AdInitializer::RateUsButtonPress(); }
-void MainMenuButtons::MoreAppsButtonClick() { AdInitializer::MoreAppsButtonPress(); }
-void MainMenuButtons::MoreAppsCBButtonClick() { AdInitializer::ShowCBMoreApps(); }
-void MainMenuButtons::PrivacyPolicyButtonPress() { AdInitializer::PrivacyPolicyButtonPress(); }
-void MainMenuButtons::FacebookButtonClick() { engine().app().openUrl(FacebookPage); }
-void MainMenuButtons::TwitterButtonClick() { engine().app().openUrl(TwitterPage); }
-void MainMenuButtons::YoutubeButtonClick() { engine().app().openUrl(YoutubePage); }
-void MainMenuButtons::ShowGameCompleteAd() { AdInitializer::ShowGameCompleteScreenAdd(); }
+void MainMenuButtons::RateUsButtonClick() {
+    AdInitializer::RateUsButtonPress();
+}
+void MainMenuButtons::MoreAppsButtonClick() {
+    AdInitializer::MoreAppsButtonPress();
+}
+void MainMenuButtons::MoreAppsCBButtonClick() {
+    AdInitializer::ShowCBMoreApps();
+}
+void MainMenuButtons::PrivacyPolicyButtonPress() {
+    AdInitializer::PrivacyPolicyButtonPress();
+}
+void MainMenuButtons::FacebookButtonClick() {
+    engine().app().openUrl(FacebookPage);
+}
+void MainMenuButtons::TwitterButtonClick() {
+    engine().app().openUrl(TwitterPage);
+}
+void MainMenuButtons::YoutubeButtonClick() {
+    engine().app().openUrl(YoutubePage);
+}
+void MainMenuButtons::ShowGameCompleteAd() {
+    AdInitializer::ShowGameCompleteScreenAdd();
+}
 
-void MainMenuHandler::start() { CheckInitialized(); }
+void MainMenuHandler::start() {
+    CheckInitialized();
+}
 
 void MainMenuHandler::CheckInitialized() {
     if (AdInitializer::initialized()) {

@@ -7,6 +7,7 @@
 #include "engine/widgets/text.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/base/wallet.hpp"
+#include "publisher/rating_system.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
 namespace game {
@@ -170,8 +171,8 @@ void ProductsPurchaseHandler::start() {
 void ProductsPurchaseHandler::PurchaseProductWithCoinsWithProductId(int ind) {
     if (ind < 0 || ind >= static_cast<int>(Products.size())) return;
     if (Products[ind].TryPurchaseWithCoins(engine().store()))
-        // The rating prompt counts coin purchases (its event "AnyCoinPurchase").
-        eng::log::info("Rating event " + std::string(keys::AnyCoinPurchase));
+        // The rating prompt counts coin purchases.
+        if (RatingSystem* rating = RatingSystem::Instance()) rating->EventDidOccur(keys::AnyCoinPurchase);
 }
 
 void ProductsPurchaseHandler::PurchaseProductWithDiamondsWithProductId(int ind) {

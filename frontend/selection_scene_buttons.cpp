@@ -50,10 +50,12 @@ void SelectionSceneButtons::start() {
 
     for (const auto& p : LevelButtonStyleParents)
         if (p) p->setActive(false);
-    if (SelectedLevelButtonStyle < 0 || SelectedLevelButtonStyle >= static_cast<int>(LevelButtonStyleParents.size()) ||
+    if (SelectedLevelButtonStyle < 0 ||
+        SelectedLevelButtonStyle >= static_cast<int>(LevelButtonStyleParents.size()) ||
         !LevelButtonStyleParents[static_cast<std::size_t>(SelectedLevelButtonStyle)]) {
-        eng::log::errorf("Level button style {} is not one of the {} styles of the level selection; using style 0",
-                         SelectedLevelButtonStyle, LevelButtonStyleParents.size());
+        eng::log::errorf(
+            "Level button style {} is not one of the {} styles of the level selection; using style 0",
+            SelectedLevelButtonStyle, LevelButtonStyleParents.size());
         SelectedLevelButtonStyle = 0;
     }
     LevelButtonsParent = LevelButtonStyleParents[static_cast<std::size_t>(SelectedLevelButtonStyle)];
@@ -71,7 +73,8 @@ void SelectionSceneButtons::start() {
     LevelButtons.clear();
     for (eng::SceneObject* child : LevelButtonsParent->children()) LevelButtons.emplace_back(child);
     if (static_cast<int>(LevelButtons.size()) != TotalLevels)
-        eng::log::errorf("Level selection holds {} level buttons for {} levels", LevelButtons.size(), TotalLevels);
+        eng::log::errorf("Level selection holds {} level buttons for {} levels", LevelButtons.size(),
+                         TotalLevels);
     for (int i = 0; i < TotalLevels && i < static_cast<int>(LevelButtons.size()); ++i) {
         auto* button = LevelButtons[static_cast<std::size_t>(i)]->get<LevelSelectionButton>();
         if (!button) {
@@ -100,7 +103,9 @@ void SelectionSceneButtons::NextButtonPressed() {
     ZELKApplication::LoadLevel(VehicleSelectionSceneName);
 }
 
-void SelectionSceneButtons::BackButtonPress() { ZELKApplication::LoadLevel("MainMenu"); }
+void SelectionSceneButtons::BackButtonPress() {
+    ZELKApplication::LoadLevel("MainMenu");
+}
 
 void SelectionSceneButtons::ProductsPurchaseButtonPressed() {
     engine().store().setString(keys::ProductBackScene, "MainMenu");
@@ -125,14 +130,20 @@ void backTo(eng::Engine& e, const std::string& scene) {
 
 }  // namespace
 
-void BackHandler::start() { AdInitializer::ShowBannerView(); }
-void BackHandler::update() { backTo(engine(), BackSceneName); }
+void BackHandler::start() {
+    AdInitializer::ShowBannerView();
+}
+void BackHandler::update() {
+    backTo(engine(), BackSceneName);
+}
 
 void SelectionScreenBackHandler::start() {
     AdInitializer::ShowBannerView();
     AdInitializer::ShowSelectionScreenEntredAd();
 }
-void SelectionScreenBackHandler::update() { backTo(engine(), MainMenuSceneName); }
+void SelectionScreenBackHandler::update() {
+    backTo(engine(), MainMenuSceneName);
+}
 
 void ProductSceneHandler::StoreBackPressed() {
     std::string scene = engine().store().getString(keys::ProductBackScene);

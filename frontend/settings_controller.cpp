@@ -61,10 +61,17 @@ void SettingsController::CheckControls() {
     tint(Steering_Image.get(), kWhite);
     tint(Tilt_Image.get(), kWhite);
     switch (engine().store().getInt(keys::Controls)) {
-        case 0: tint(UI_Image.get(), HighlightColor); break;
-        case 1: tint(Steering_Image.get(), HighlightColor); break;
-        case 2: tint(Tilt_Image.get(), HighlightColor); break;
-        default: break;
+        case 0:
+            tint(UI_Image.get(), HighlightColor);
+            break;
+        case 1:
+            tint(Steering_Image.get(), HighlightColor);
+            break;
+        case 2:
+            tint(Tilt_Image.get(), HighlightColor);
+            break;
+        default:
+            break;
     }
 }
 

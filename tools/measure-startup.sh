@@ -37,6 +37,15 @@ with tempfile.TemporaryDirectory() as tmp:
         if p.wait(timeout=30) != 0 or ready is None:
             sys.exit("offroad ended with status %d before the main menu" % p.returncode)
         times.append(ready * 1000.0)
+# For comparison: the same process printing its help and ending, which loads
+# the program and its libraries but starts no engine.
+bare = []
+for i in range(runs):
+    start = time.perf_counter()
+    subprocess.run([binary, "--help"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    bare.append((time.perf_counter() - start) * 1000.0)
 print("start-up to an interactive main menu: median %.1f ms, fastest %.1f ms (%d runs)"
       % (statistics.median(times), min(times), len(times)))
+print("the program loading alone (--help): median %.1f ms, fastest %.1f ms; load average %.1f"
+      % (statistics.median(bare), min(bare), os.getloadavg()[0]))
 PY

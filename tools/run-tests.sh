@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 # Every include against the module graph of CMakeLists.txt, before any test.
 python3 tools/check-modules.py
+# Every tracked source as clang-format writes it.
+bash tools/check-format.sh
 
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   for n in $(seq 90 140); do

@@ -1,6 +1,7 @@
 #include "content/automation/automation_driver.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -65,10 +66,16 @@ double roundedSeconds(double seconds) {
     return std::round(seconds * 1e6) / 1e6;
 }
 
-// Numbers of the game (floats) against a script's: equal within 1e-4,
-// relative above 1.
+// A saved float against a script's number: equal within 1e-4, relative above 1.
 bool nearlyEqual(double actual, double expected) {
     return std::abs(actual - expected) <= 1e-4 * std::max(1.0, std::abs(expected));
+}
+
+// A slider's value or the time scale (floats) against a script's number:
+// equal within 1e-4 of the larger, so the clock's small values stay apart
+// (0.0001 is not 0, nor 0.00001), with 1e-6 to spare around 0.
+bool sameFloat(double actual, double expected) {
+    return std::abs(actual - expected) <= 1e-4 * std::max(std::abs(actual), std::abs(expected)) + 1e-6;
 }
 
 bool anyContains(const std::vector<std::string>& lines, std::string_view fragment) {
@@ -170,12 +177,12 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
             }
             case ScriptLine::Check::Slider: {
                 const float actual = readSlider(p.subject);
-                matches = nearlyEqual(actual, p.expectedFloat);
+                matches = sameFloat(actual, p.expectedFloat);
                 return actual;
             }
             case ScriptLine::Check::TimeScale: {
                 const float actual = engine_.clock().timeScale();
-                matches = nearlyEqual(actual, p.expectedFloat);
+                matches = sameFloat(actual, p.expectedFloat);
                 return actual;
             }
             case ScriptLine::Check::Log: {
@@ -221,8 +228,9 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                     out["frames"] = frames;
                     return;
                 }
-                seen = p.check == ScriptLine::Check::Log ? "none among the " + actual.dump() + " lines written"
-                                                         : "it is " + actual.dump();
+                seen = p.check == ScriptLine::Check::Log
+                           ? "none among the " + actual.dump() + " lines written"
+                           : "it is " + actual.dump();
             } catch (const Failure& f) {
                 seen = f.message;
             }
@@ -245,7 +253,9 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
         }
         out["waited"] = roundedSeconds(clock.time() - startGame);
         out["frames"] = frames;
-        if (p.check == ScriptLine::Check::Log) throw Failure{"no log line containing " + Json(p.expectedText).dump() + " was written " + why + ": " + seen};
+        if (p.check == ScriptLine::Check::Log)
+            throw Failure{"no log line containing " + Json(p.expectedText).dump() + " was written " + why +
+                          ": " + seen};
         throw Failure{describe(p) + " is not " + out["expected"].dump() + " " + why + ": " + seen};
     };
 
@@ -324,8 +334,9 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                 const Json actual = observe(matches);
                 if (p.check == ScriptLine::Check::Log) {
                     out["actual"] = matches ? Json(actual) : Json("no such line");
-                    if (!matches) throw Failure{"no log line containing " + Json(p.expectedText).dump() +
-                                                " was written since the previous command"};
+                    if (!matches)
+                        throw Failure{"no log line containing " + Json(p.expectedText).dump() +
+                                      " was written since the previous command"};
                 } else {
                     out["actual"] = actual;
                     if (!matches) throw Failure{"expectation failed"};
@@ -335,6 +346,16 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
             case ScriptLine::Kind::Until:
                 until();
                 break;
+            case ScriptLine::Kind::Clock: {
+                // The wall clock (daily rewards, dates): set freezes it at HOURS
+                // after the epoch, advance moves it (back when negative).
+                const auto offset = std::chrono::seconds(static_cast<long long>(std::llround(p.seconds)));
+                if (p.on)
+                    engine_.wallClock().set(std::chrono::system_clock::time_point(offset));
+                else
+                    engine_.wallClock().advance(offset);
+                break;
+            }
             case ScriptLine::Kind::Autopilot: {
                 const AutopilotSwitch& sw = autopilotSwitch();
                 if (!sw) throw Failure{"not available"};
@@ -401,7 +422,7 @@ std::string AutomationDriver::commandHelp() {
   expect text PATH = VALUE     check a text
   expect active PATH = true|false
   expect saved int|float|string KEY = VALUE
-  expect slider PATH = VALUE   check a slider's value (numbers match within 1e-4, relative above 1)
+  expect slider PATH = VALUE   check a slider's value (numbers match within 1e-4 of the larger)
   expect timescale = VALUE     check the game clock's time scale, e.g. expect timescale = 0.0001
   expect log TEXT              check that a log line containing TEXT was written since the previous
                                command (expect log lines themselves do not count as commands)
@@ -416,6 +437,7 @@ std::string AutomationDriver::commandHelp() {
                                real time while the game clock is stopped, e.g. after a click that
                                loads a scene: until active GameController = true 20
   autopilot on|off             switch the game's autopilot ("not available" until the game has one)
+  clock set|advance HOURS      set the wall clock to HOURS after 1970-01-01 00:00 UTC (frozen), or move it
   screenshot FILE.png          save the next frame as PNG (needs a window)
   scene NAME                   load the scene NAME
   quit                         stop the script and the game

@@ -20,7 +20,8 @@
 //   expect text PATH = VALUE        compare; a mismatch is a failed expectation
 //   expect active PATH = true|false
 //   expect saved int|float|string KEY = VALUE
-//   expect slider PATH = VALUE      (numbers match within 1e-4, relative above 1)
+//   expect slider PATH = VALUE      (numbers match within 1e-4 of the larger,
+//                                   1e-6 around 0)
 //   expect timescale = VALUE
 //   expect log TEXT                 a log line containing TEXT was written
 //                                   since the previous command
@@ -33,6 +34,8 @@
 //                                   run frames until the check holds, for at
 //                                   most SECONDS of game time (see below)
 //   autopilot on|off                switch the game's autopilot (when it has one)
+//   clock set|advance HOURS         set the wall clock to HOURS after 1970-01-01 00:00 UTC
+//                                   (it stays there), or move it by HOURS (back when negative)
 //   screenshot FILE.png             save the next frame (needs a window)
 //   scene NAME                      load a scene by name
 //   quit                            stop here

@@ -149,7 +149,8 @@ void parseCheck(std::string_view command, std::string_view body, std::string_vie
     // "timescale = V" has no subject: the "=" follows the word at once.
     const std::string padded = " " + std::string(check);
     const size_t eq = padded.find(" = ");
-    if (eq == std::string::npos) throw Refusal{std::string(command) + " needs \"" + std::string(syntax) + "\""};
+    if (eq == std::string::npos)
+        throw Refusal{std::string(command) + " needs \"" + std::string(syntax) + "\""};
     const std::string_view subject = trim(std::string_view(padded).substr(0, eq));
     const std::string_view value = takeValue(std::string_view(check).substr(std::min(check.size(), eq + 2)));
     if (what == "timescale") {
@@ -209,7 +210,8 @@ void parseSave(std::string_view text, ScriptLine& p) {
     p.result["kind"] = std::string(kind);
     p.result["key"] = std::string(key);
     p.subject = std::string(key);
-    if (kind != "int" && kind != "float" && kind != "string") throw Refusal{"save needs int, float or string"};
+    if (kind != "int" && kind != "float" && kind != "string")
+        throw Refusal{"save needs int, float or string"};
     if (key.empty()) throw Refusal{"save needs int|float|string KEY VALUE"};
     if (kind == "int") {
         p.saved = ScriptLine::Saved::Int;
@@ -286,6 +288,18 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
         p.kind = Kind::Autopilot;
         if (!parseBool(rest, p.on)) throw Refusal{"autopilot needs on or off"};
         p.result["value"] = p.on;
+    } else if (command == "clock") {
+        p.kind = Kind::Clock;
+        // "set|advance HOURS"; HOURS may be negative and has a sane bound.
+        std::string_view mode;
+        const std::string_view hours = lastWord(rest, mode);
+        if (!(mode == "set" || mode == "advance") || !parseDouble(hours, p.seconds) ||
+            !std::isfinite(p.seconds) || std::fabs(p.seconds) > 1.0e6)
+            throw Refusal{"clock needs set|advance HOURS"};
+        p.on = mode == "set";
+        p.subject = std::string(mode);
+        p.result["hours"] = p.seconds;
+        p.seconds *= 3600.0;
     } else if (command == "screenshot") {
         p.kind = Kind::Screenshot;
         p.subject = std::string(rest);

@@ -30,6 +30,7 @@ struct ScriptLine {
         Expect,
         Until,
         Autopilot,
+        Clock,
         Screenshot,
         Scene,
         Quit
@@ -59,7 +60,7 @@ struct ScriptLine {
     bool expectedBool = false;
     long long expectedInt = 0;
     double expectedFloat = 0.0;
-    // autopilot on|off.
+    // autopilot on|off; clock set (on) or advance (off).
     bool on = false;
     // frames N.
     long long frames = 0;

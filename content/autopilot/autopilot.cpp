@@ -5,11 +5,23 @@
 
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/vehicles/bicycle/bicycle_controller.hpp"
+#include "engine/vehicles/bicycle/control_hub.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace content {
+namespace {
+
+// The bicycle's control hub, when `vehicle` is the bicycle.
+eng::bike::ControlHub* bicycleHub(eng::Engine& engine, eng::SceneObject& vehicle) {
+    if (!vehicle.get<eng::bike::BicycleController>()) return nullptr;
+    eng::SceneObject* scenario = engine.find("gameScenario");
+    return scenario ? scenario->get<eng::bike::ControlHub>() : nullptr;
+}
+
+}  // namespace
 
 void Autopilot::Disengage() {
     engaged = false;
@@ -17,6 +29,10 @@ void Autopilot::Disengage() {
     if (auto* car = gpController->CurrentVehicle->get<eng::CarPhysicsController>()) {
         car->setPedals(0.0f, 0.0f);
         car->steerInput = 0.0f;
+    } else if (auto* hub = bicycleHub(engine(), *gpController->CurrentVehicle)) {
+        hub->pedalInput = 0.0f;
+        hub->steerInput = 0.0f;
+        hub->rearBrake = false;
     }
 }
 
@@ -24,25 +40,38 @@ void Autopilot::fixedUpdate() {
     if (!engaged || !gpController || !gpController->CurrentVehicle) return;
     eng::SceneObject& vehicle = *gpController->CurrentVehicle;
     auto* car = vehicle.get<eng::CarPhysicsController>();
-    if (!car) return;
+    auto* bike = vehicle.get<eng::bike::BicycleController>();
+    eng::bike::ControlHub* hub = bike ? bicycleHub(engine(), vehicle) : nullptr;
+    if (!car && !hub) return;
     const int level = engine().store().getInt(game::keys::SelectedLevel);
     if (level < 0 || level >= static_cast<int>(routes.size())) return;
     const RoutePath& route = routes[static_cast<size_t>(level)];
 
     const eng::Vec3 pos = vehicle.position();
     progress_ = route.project(pos);
-    const float speed = car->speed();
+    const float speed = car ? car->speed() : bike->currentSpeed();
     const float lookAhead = 7.0f + speed / 3.6f * 0.55f;
     const eng::Vec3 target = route.pointAt(progress_ + lookAhead);
     const eng::Vec3 local = vehicle.inverseTransformDirection(target - pos);
     const float angle = glm::degrees(std::atan2(local.x, local.z));
-    car->steerInput = std::clamp(angle / maxSteerAngle, -1.0f, 1.0f);
+    const float steer = std::clamp(angle / maxSteerAngle, -1.0f, 1.0f);
 
     // The speed of this stretch, eased down in sharp bends.
     const auto& pts = route.points();
     const int seg = route.segmentAt(progress_);
-    float want = pts[static_cast<size_t>(seg)].speedKmh > 0 ? pts[static_cast<size_t>(seg)].speedKmh : defaultSpeedKmh;
+    float want =
+        pts[static_cast<size_t>(seg)].speedKmh > 0 ? pts[static_cast<size_t>(seg)].speedKmh : defaultSpeedKmh;
     want *= std::clamp(1.0f - std::fabs(angle) / 90.0f, 0.55f, 1.0f);
+    if (hub) {
+        // The bicycle: pedal in proportion (never the wheelie drive), rear
+        // brake when far too fast, at most the bicycle's own top speed.
+        want = std::min(want, bike->maxSpeed * 0.8f);
+        hub->steerInput = steer;
+        hub->pedalInput = speed < want ? std::clamp((want - speed) / 8.0f, 0.3f, 0.9f) : 0.0f;
+        hub->rearBrake = speed > want + 6.0f;
+        return;
+    }
+    car->steerInput = steer;
     if (speed < want - 2.0f) {
         car->setPedals(std::clamp((want - speed) / 10.0f, 0.35f, 1.0f), 0.0f);
     } else if (speed > want + 4.0f) {

@@ -229,7 +229,8 @@ void readPickups(const json& doc, LevelData& level, const Reader& r, double rout
         if (!a[i].is_object()) r.fail(p, "expected an object");
         PickupData d;
         r.member(a[i], "kind", p + ".kind");
-        d.kind = r.oneOf(a[i], "kind", p, "", {"time", "fuel"}) == "time" ? PickupKind::Time : PickupKind::Fuel;
+        d.kind =
+            r.oneOf(a[i], "kind", p, "", {"time", "fuel"}) == "time" ? PickupKind::Time : PickupKind::Fuel;
         d.at = r.fraction(a[i], p);
         // A pickup is taken by driving through it: it must lie over the road.
         const double halfRoad = level.roadWidth * 0.5;
@@ -237,14 +238,16 @@ void readPickups(const json& doc, LevelData& level, const Reader& r, double rout
             const double v = r.number(a[i].at("offset"), p + ".offset");
             if (std::abs(v) > halfRoad)
                 r.fail(p + ".offset",
-                       fmt::format("{} is outside the level's road (at most {} m either side of the centre line)",
-                                   v, halfRoad));
+                       fmt::format(
+                           "{} is outside the level's road (at most {} m either side of the centre line)", v,
+                           halfRoad));
             d.offset = static_cast<float>(v);
         }
         d.height = r.numberIn(a[i], "height", p, d.height, 0.5, 5.0);
         const std::size_t segment = segmentAtDistance(level, d.at * routeLength);
         if (isGap(level, segment))
-            r.fail(p + ".at", fmt::format("lies over the gap at segment {}, where no vehicle can take it", segment));
+            r.fail(p + ".at",
+                   fmt::format("lies over the gap at segment {}, where no vehicle can take it", segment));
         level.pickups.push_back(d);
     }
 }

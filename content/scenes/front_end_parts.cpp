@@ -68,7 +68,8 @@ void backdrop(eng::Scene& scene) {
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.3f, 1.3f}) {
             const float yaw = glm::radians(30.0f);
-            const eng::Vec3 p(x * std::cos(yaw) + z * std::sin(yaw), 0.42f, -x * std::sin(yaw) + z * std::cos(yaw));
+            const eng::Vec3 p(x * std::cos(yaw) + z * std::sin(yaw), 0.42f,
+                              -x * std::sin(yaw) + z * std::cos(yaw));
             box("Tyre", p, {0.35f, 0.84f, 0.84f}, {0.08f, 0.08f, 0.08f, 1}, 30.0f);
         }
     auto& ramp = scene.create("Ramp");
@@ -91,8 +92,9 @@ eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, co
                            eng::Vec2 size) {
     eng::SceneObject& shade = cover(parent, name, palette.shade);
     eng::SceneObject& box = panel(shade, "Panel", {0.5f, 0.5f}, size, {0, 0}, palette.panel);
-    panel(box, "Edge", {0.5f, 1.0f}, {size.x, 6}, {0, 0}, palette.panelEdge).get<eng::ui::Image>()->raycastTarget =
-        false;
+    panel(box, "Edge", {0.5f, 1.0f}, {size.x, 6}, {0, 0}, palette.panelEdge)
+        .get<eng::ui::Image>()
+        ->raycastTarget = false;
     label(box, "Heading", heading, {0.5f, 1.0f}, {size.x - 40, 60}, {0, -18}, 40, palette.text).bold = true;
     return box;
 }

@@ -39,7 +39,9 @@ void lock(eng::SceneObject& parent, eng::Vec2 size, game::LevelSelectionButton& 
 }
 
 void buildSelection(eng::Scene& scene, const std::string& heading) {
-    scene.create("SelectionCamera").add<eng::Camera>([](eng::Camera& c) { c.clearColor = {0.10f, 0.16f, 0.12f, 1}; });
+    scene.create("SelectionCamera").add<eng::Camera>([](eng::Camera& c) {
+        c.clearColor = {0.10f, 0.16f, 0.12f, 1};
+    });
     auto& c = canvas(scene, "Canvas");
     cover(c, "Background", {0.10f, 0.16f, 0.12f, 1}).get<eng::ui::Image>()->raycastTarget = false;
     // Below the strip a banner advertisement may take along the top edge.
@@ -68,8 +70,8 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         const int col = i % cols;
         const eng::Vec2 pos{-gridW * 0.5f + cellW * 0.5f + col * (cellW + kGap),
                             gridH * 0.5f - cellH * 0.5f - row * (cellH + kGap)};
-        eng::ui::Button& b = button(grid, "Level" + std::to_string(i + 1), std::to_string(i + 1), {0.5f, 0.5f},
-                                    {cellW, cellH}, pos, nullptr, "", palette.blue);
+        eng::ui::Button& b = button(grid, "Level" + std::to_string(i + 1), std::to_string(i + 1),
+                                    {0.5f, 0.5f}, {cellW, cellH}, pos, nullptr, "", palette.blue);
         b.onClick.push_back({eng::Ref<eng::Component>(&selection), "LevelDidSelected", i, {}});
         eng::SceneObject& o = b.object();
         o.findChild("Text")->get<eng::ui::Text>()->fontSize = 36;
@@ -86,9 +88,10 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
     }
     selection.LevelButtonStyleParents.emplace_back(&grid);
 
-    button(c, "BackButton", "Back", {0.0f, 0.0f}, {200, 60}, {30, 24}, &selection, "BackButtonPress", palette.red);
-    button(c, "StoreButton", "Store", {0.5f, 0.0f}, {200, 60}, {0, 24}, &selection, "ProductsPurchaseButtonPressed",
-           palette.gold)
+    button(c, "BackButton", "Back", {0.0f, 0.0f}, {200, 60}, {30, 24}, &selection, "BackButtonPress",
+           palette.red);
+    button(c, "StoreButton", "Store", {0.5f, 0.0f}, {200, 60}, {0, 24}, &selection,
+           "ProductsPurchaseButtonPressed", palette.gold)
         .object()
         .findChild("Text")
         ->get<eng::ui::Text>()
@@ -99,7 +102,11 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
 
 }  // namespace
 
-void buildLevelSelectionScene(eng::Scene& scene) { buildSelection(scene, "Choose a level"); }
-void buildLevelSelectionNewScene(eng::Scene& scene) { buildSelection(scene, "Play now: pick a level"); }
+void buildLevelSelectionScene(eng::Scene& scene) {
+    buildSelection(scene, "Choose a level");
+}
+void buildLevelSelectionNewScene(eng::Scene& scene) {
+    buildSelection(scene, "Play now: pick a level");
+}
 
 }  // namespace content

@@ -12,7 +12,9 @@ namespace content {
 
 void buildLoadingScene(eng::Scene& scene) {
     using namespace content::ui;
-    scene.create("LoadingCamera").add<eng::Camera>([](eng::Camera& c) { c.clearColor = {0.05f, 0.06f, 0.08f, 1}; });
+    scene.create("LoadingCamera").add<eng::Camera>([](eng::Camera& c) {
+        c.clearColor = {0.05f, 0.06f, 0.08f, 1};
+    });
     auto& c = canvas(scene, "Canvas");
 
     eng::SceneObject& screen = cover(c, "LoadingScreen", {0.07f, 0.09f, 0.12f, 1});
@@ -21,7 +23,8 @@ void buildLoadingScene(eng::Scene& scene) {
     frontend::title(screen, -120);
     label(screen, "Hint", "Keep your speed up before a jump", {0.5f, 0.5f}, {900, 40}, {0, -40}, 26,
           palette.secondaryText);
-    eng::SceneObject& track = panel(screen, "BarTrack", {0.5f, 0.5f}, {720, 26}, {0, -140}, {0.2f, 0.22f, 0.26f, 1});
+    eng::SceneObject& track =
+        panel(screen, "BarTrack", {0.5f, 0.5f}, {720, 26}, {0, -140}, {0.2f, 0.22f, 0.26f, 1});
     eng::SceneObject& bar = panel(track, "LoadingBar", {0.5f, 0.5f}, {720, 26}, {0, 0}, palette.accent);
     bar.get<eng::ui::Image>()->type = eng::ui::ImageType::Filled;
     bar.get<eng::ui::Image>()->setFillAmount(0.0f);
@@ -38,7 +41,8 @@ void buildLoadingScene(eng::Scene& scene) {
         l.LoadingScaleImage = &bar;
         l.LoadingPercentage = &percent;
     });
-    scene.create("Opener").add<game::LoadCustomSceneOnStart>([&](game::LoadCustomSceneOnStart& o) { o.Loader = &loader; });
+    scene.create("Opener").add<game::LoadCustomSceneOnStart>(
+        [&](game::LoadCustomSceneOnStart& o) { o.Loader = &loader; });
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 // whole on any screen shape): the title along the top edge, the play buttons
 // in a centred column, the garage / modes / store / settings column on the
 // left edge, the links on the right edge, exit in the bottom-right corner.
+#include "content/scenes/daily_reward_dialogue.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/front_end_scenes.hpp"
 #include "content/scenes/main_menu_panels.hpp"
@@ -45,7 +46,8 @@ void loadFailureNotice(eng::SceneObject& canvas, const eng::SceneLoadFailure& fa
 // tints to show the chosen one.
 eng::ui::Image& option(eng::SceneObject& parent, const std::string& name, const std::string& caption, float x,
                        eng::Component& target, const std::string& operation) {
-    eng::ui::Button& b = button(parent, name, caption, kCentre, {200, 80}, {x, -10}, &target, operation, palette.white);
+    eng::ui::Button& b =
+        button(parent, name, caption, kCentre, {200, 80}, {x, -10}, &target, operation, palette.white);
     b.object().findChild("Text")->get<eng::ui::Text>()->color = palette.optionText;
     return *b.object().get<eng::ui::Image>();
 }
@@ -53,24 +55,29 @@ eng::ui::Image& option(eng::SceneObject& parent, const std::string& name, const 
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
     eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
     eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 500}, {0, 0}, palette.panel);
-    panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge).get<eng::ui::Image>()->raycastTarget = false;
+    panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge)
+        .get<eng::ui::Image>()
+        ->raycastTarget = false;
     label(box, "Heading", "Settings", {0.5f, 1.0f}, {700, 60}, {0, -18}, 40).bold = true;
-    auto& settings = box.add<game::SettingsController>([&](game::SettingsController& s) { s.sound = &sound; });
-    button(box, "ControlsButton", "Steering", kCentre, {420, 66}, {0, 90}, &settings, "ControlsSettingsButtonClick",
-           palette.blue);
+    auto& settings =
+        box.add<game::SettingsController>([&](game::SettingsController& s) { s.sound = &sound; });
+    button(box, "ControlsButton", "Steering", kCentre, {420, 66}, {0, 90}, &settings,
+           "ControlsSettingsButtonClick", palette.blue);
     button(box, "SoundButton", "Sound", kCentre, {420, 66}, {0, 10}, &settings, "SoundSettingsButtonClick",
            palette.blue);
-    button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, -70}, &settings, "HelpButtonClick", palette.blue);
-    button(box, "CloseButton", "Close", {0.5f, 0.0f}, {260, 60}, {0, 24}, &menu, "CloseSettings", palette.red);
+    button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, -70}, &settings, "HelpButtonClick",
+           palette.blue);
+    button(box, "CloseButton", "Close", {0.5f, 0.0f}, {260, 60}, {0, 24}, &menu, "CloseSettings",
+           palette.red);
 
     eng::SceneObject& controls = dialogue(shade, "ControlsScreen", "Steering", {760, 360});
-    label(controls, "Hint", "The keyboard and a game controller always drive as well.", kCentre, {700, 34}, {0, 70},
-          22, palette.secondaryText);
+    label(controls, "Hint", "The keyboard and a game controller always drive as well.", kCentre, {700, 34},
+          {0, 70}, 22, palette.secondaryText);
     settings.UI_Image = &option(controls, "ButtonsOption", "Buttons", -230, settings, "UIControls");
     settings.Steering_Image = &option(controls, "WheelOption", "Wheel", 0, settings, "SteeringController");
     settings.Tilt_Image = &option(controls, "TiltOption", "Tilt", 230, settings, "TiltController");
-    button(controls, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings, "CloseControlsSettings",
-           palette.red);
+    button(controls, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings,
+           "CloseControlsSettings", palette.red);
     controls.parent()->setActive(false);
 
     eng::SceneObject& soundBox = dialogue(shade, "SoundScreen", "Sound", {760, 360});
@@ -89,7 +96,8 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
           kCentre, {800, 200}, {0, 40}, 24);
     button(help, "HelpPageButton", "Open the help page", {0.5f, 0.0f}, {360, 56}, {-200, 24}, &settings,
            "OpenHelpPage", palette.blue);
-    button(help, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {200, 24}, &settings, "CloseHelp", palette.red);
+    button(help, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {200, 24}, &settings, "CloseHelp",
+           palette.red);
     help.parent()->setActive(false);
 
     menu.SettingsScreen = &shade;
@@ -121,7 +129,9 @@ eng::SceneObject& panelSlot(eng::SceneObject& canvas, const std::string& name, c
 void buildMainMenuScene(eng::Scene& scene) {
     frontend::backdrop(scene);
     auto& sound = frontend::soundController(scene);
-    auto& menu = scene.create("MainMenu").add<game::MainMenuController>([&](game::MainMenuController& m) { m.sound = &sound; });
+    auto& menu = scene.create("MainMenu").add<game::MainMenuController>([&](game::MainMenuController& m) {
+        m.sound = &sound;
+    });
     auto& buttons = scene.create("MenuButtons").add<game::MainMenuButtons>();
     scene.create("MenuHandler").add<game::MainMenuHandler>();
     auto& back = scene.create("BackKey").add<game::MainMenuBackHandler>();
@@ -134,13 +144,16 @@ void buildMainMenuScene(eng::Scene& scene) {
     button(c, "PlayButton", "Play", kCentre, {340, 60}, {0, 170}, &menu, "PlayButtonPressed", palette.accent);
     button(c, "ContinueButton", "Continue", kCentre, {340, 60}, {0, 100}, &menu, "ContinueButtonPressed",
            palette.green);
-    button(c, "LevelsButton", "Levels", kCentre, {340, 60}, {0, 30}, &buttons, "StartButtonPressed", palette.blue);
+    button(c, "LevelsButton", "Levels", kCentre, {340, 60}, {0, 30}, &buttons, "StartButtonPressed",
+           palette.blue);
     button(c, "PlayNowButton", "Play now", kCentre, {340, 60}, {0, -40}, &menu, "PlayNow", palette.blue);
     button(c, "NewGameButton", "New game", kCentre, {340, 60}, {0, -110}, &menu, "NewGamePlayButtonPressed",
            palette.muted);
 
-    button(c, "GarageButton", "Garage", kLeft, {220, 60}, {30, 105}, &menu, "GarageButtonPressed", palette.accent);
-    button(c, "ModesButton", "Modes", kLeft, {220, 60}, {30, 35}, &menu, "ModeSelectionButtonPressed", palette.accent);
+    button(c, "GarageButton", "Garage", kLeft, {220, 60}, {30, 105}, &menu, "GarageButtonPressed",
+           palette.accent);
+    button(c, "ModesButton", "Modes", kLeft, {220, 60}, {30, 35}, &menu, "ModeSelectionButtonPressed",
+           palette.accent);
     button(c, "StoreButton", "Store", kLeft, {220, 60}, {30, -35}, &buttons, "ProductsPurchaseButtonPressed",
            palette.gold)
         .object()
@@ -152,8 +165,10 @@ void buildMainMenuScene(eng::Scene& scene) {
 
     button(c, "MoreGamesButton", "More games", kRight, {220, 60}, {-30, 35}, &buttons, "MoreAppsButtonClick",
            palette.blue);
-    button(c, "RateButton", "Rate us", kRight, {220, 60}, {-30, -35}, &buttons, "RateUsButtonClick", palette.blue);
-    button(c, "ExitButton", "Exit", {1.0f, 0.0f}, {180, 56}, {-30, 24}, &back, "GameExitButtonPressed", palette.red);
+    button(c, "RateButton", "Rate us", kRight, {220, 60}, {-30, -35}, &buttons, "RateUsButtonClick",
+           palette.blue);
+    button(c, "ExitButton", "Exit", {1.0f, 0.0f}, {180, 56}, {-30, 24}, &back, "GameExitButtonPressed",
+           palette.red);
 
     // Panels over the menu, hidden until their button opens them.
     menu.GarageScreen = &panelSlot(c, "GarageScreen", "Garage", menu, "CloseGarage");
@@ -165,17 +180,20 @@ void buildMainMenuScene(eng::Scene& scene) {
     eng::SceneObject& warning = dialogue(c, "NewGameWarning", "Start a new game?", {720, 320});
     label(warning, "Text", "You start again from the first level.\nCoins, vehicles and unlocked levels stay.",
           kCentre, {660, 80}, {0, 10}, 24, palette.secondaryText);
-    button(warning, "YesButton", "Yes", {0.5f, 0.0f}, {220, 60}, {-130, 24}, &menu, "YesClick", palette.green);
+    button(warning, "YesButton", "Yes", {0.5f, 0.0f}, {220, 60}, {-130, 24}, &menu, "YesClick",
+           palette.green);
     button(warning, "NoButton", "No", {0.5f, 0.0f}, {220, 60}, {130, 24}, &menu, "NoClick", palette.red);
     menu.NewGameWarning = warning.parent();
     warning.parent()->setActive(false);
 
     eng::SceneObject& rate = dialogue(c, "RateUsDialogue", "Enjoying offroad?", {720, 320});
-    label(rate, "Text", "A rating helps a small studio a lot.", kCentre, {660, 40}, {0, 10}, 24, palette.secondaryText);
-    onClick(button(rate, "RateButton", "Rate", {0.5f, 0.0f}, {220, 60}, {-130, 24}, &buttons, "RateUsButtonClick",
-                   palette.green),
+    label(rate, "Text", "A rating helps a small studio a lot.", kCentre, {660, 40}, {0, 10}, 24,
+          palette.secondaryText);
+    onClick(button(rate, "RateButton", "Rate", {0.5f, 0.0f}, {220, 60}, {-130, 24}, &buttons,
+                   "RateUsButtonClick", palette.green),
             buttons, "CloseRateUs");
-    button(rate, "LaterButton", "Later", {0.5f, 0.0f}, {220, 60}, {130, 24}, &buttons, "CloseRateUs", palette.muted);
+    button(rate, "LaterButton", "Later", {0.5f, 0.0f}, {220, 60}, {130, 24}, &buttons, "CloseRateUs",
+           palette.muted);
     buttons.RateusDialogue = rate.parent();
     rate.parent()->setActive(false);  // MainMenuButtons shows it on its schedule
 
@@ -183,15 +201,16 @@ void buildMainMenuScene(eng::Scene& scene) {
     // copy named "ExitDialogue" on the canvas.
     eng::SceneObject& exitBox = dialogue(c, "ExitDialogueTemplate", "Leave the game?", {720, 300});
     auto& exitHandler = exitBox.parent()->add<game::ExitButtonMainMenuHandler>();
-    button(exitBox, "YesButton", "Yes", {0.5f, 0.0f}, {220, 60}, {-130, 30}, &exitHandler, "ExitGameplayYesPressed",
-           palette.red);
-    button(exitBox, "NoButton", "No", {0.5f, 0.0f}, {220, 60}, {130, 30}, &exitHandler, "ExitGameplayNoPressed",
-           palette.green);
+    button(exitBox, "YesButton", "Yes", {0.5f, 0.0f}, {220, 60}, {-130, 30}, &exitHandler,
+           "ExitGameplayYesPressed", palette.red);
+    button(exitBox, "NoButton", "No", {0.5f, 0.0f}, {220, 60}, {130, 30}, &exitHandler,
+           "ExitGameplayNoPressed", palette.green);
     exitBox.parent()->setActive(false);
     back.ExitDialogue = exitBox.parent();
 
     // The rating prompt, the notices and the watch-video button.
     buildPublisherDialogues(scene, c);
+    buildDailyRewardDialogue(scene, c);
 
     // The main menu is the scene a failed load falls back to.
     if (auto failure = scene.engine().scenes().takeFailure()) loadFailureNotice(c, *failure);

@@ -16,7 +16,8 @@ void buildStartScene(eng::Scene& scene) {
     label(c, "Studio", "a small studio game", {0.5f, 0.0f}, {600, 40}, {0, 40}, 24, palette.secondaryText);
     scene.create("StartLoading").add<game::ZELKStartLoading>();
     // The ad layer starts once per run here and stays for the whole run.
-    scene.create("AdLayer").add<game::AdInitializer>([](game::AdInitializer& a) { a.KeepAcrossScenes = true; });
+    scene.create("AdLayer").add<game::AdInitializer>(
+        [](game::AdInitializer& a) { a.KeepAcrossScenes = true; });
 }
 
 }  // namespace content

@@ -49,7 +49,7 @@ public:
     Component() = default;
     // Copying (instantiation) copies the fields of derived classes only;
     // the copy starts unattached, not awake and not started.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 

@@ -1,10 +1,9 @@
 #include "engine/core/engine.hpp"
 
-#include <unordered_set>
-
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <unordered_set>
 
 #include "engine/base/log.hpp"
 
@@ -34,7 +33,10 @@ void guarded(Component& c, const char* what, Fn&& fn) {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), app_(std::make_unique<AppServices>()), scenes_(*this) {
+    : config_(std::move(config)),
+      random_(config_.seed),
+      app_(std::make_unique<AppServices>()),
+      scenes_(*this) {
     tLive.push_back(this);
     tCurrent = this;
     app_->setPersistentDataPath(config_.persistentDataPath);
@@ -69,9 +71,13 @@ Engine::~Engine() {
     tCurrent = resume ? resume : tLive.empty() ? nullptr : tLive.back();
 }
 
-Engine* Engine::current() { return tCurrent; }
+Engine* Engine::current() {
+    return tCurrent;
+}
 
-void Engine::makeCurrent() { tCurrent = this; }
+void Engine::makeCurrent() {
+    tCurrent = this;
+}
 
 Engine& Engine::get() {
     if (!tCurrent) throw std::logic_error("no engine is running on this thread");
@@ -135,7 +141,8 @@ void Engine::quit() {
 }
 
 size_t Engine::updateListSize() const {
-    return static_cast<size_t>(std::count_if(updateList_.begin(), updateList_.end(), [](Component* c) { return c; }));
+    return static_cast<size_t>(
+        std::count_if(updateList_.begin(), updateList_.end(), [](Component* c) { return c; }));
 }
 
 void Engine::runStarts() {
@@ -152,7 +159,9 @@ void Engine::runStarts() {
 }
 
 void Engine::runList(std::vector<Component*>& list, void (Component::*hook)()) {
-    const char* name = hook == &Component::update ? "update" : hook == &Component::lateUpdate ? "lateUpdate" : "fixedUpdate";
+    const char* name = hook == &Component::update       ? "update"
+                       : hook == &Component::lateUpdate ? "lateUpdate"
+                                                        : "fixedUpdate";
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->live_) continue;
@@ -221,8 +230,8 @@ void Engine::setLive(Component& c, bool live) {
 
 void Engine::refreshLive(Component& c) {
     SceneObject& o = *c.object_;
-    const bool should = c.awake_ && c.enabled_ && o.activeInHierarchy_ && !c.destroyRequested_ && o.scene_ &&
-                        o.scene_->live_;
+    const bool should =
+        c.awake_ && c.enabled_ && o.activeInHierarchy_ && !c.destroyRequested_ && o.scene_ && o.scene_->live_;
     setLive(c, should);
 }
 
@@ -278,7 +287,9 @@ void Engine::wakeScene(Scene& scene) {
 
 // ---------------------------------------------------------------- objects
 
-Scene& Engine::currentBuildScene() { return building_ ? *building_ : *active_; }
+Scene& Engine::currentBuildScene() {
+    return building_ ? *building_ : *active_;
+}
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
     if (parent) return parent->scene_->create(std::move(name), parent);
@@ -510,9 +521,10 @@ void Engine::beginSceneReplacement(std::unique_ptr<Scene> scene) {
 void Engine::activateBuiltScene() {
     if (listsDirty_) compactLists();
     // Routines of destroyed components are already stopped; drop their slots.
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(),
+                       [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; }),
+        routines_.end());
     wakeScene(*active_);
     store_->commit();
     forEachService(&EngineService::onSceneChanged);
@@ -523,8 +535,8 @@ void Engine::activateBuiltScene() {
 void Engine::startRoutine(Component& owner, std::string name, Routine routine) {
     if (!routine.valid()) return;
     if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyRequested_) {
-        log::warningf("Routine \"{}\" of {} not started: its object \"{}\" is inactive", name, owner.typeName(),
-                      owner.object_ ? owner.object_->name() : std::string("?"));
+        log::warningf("Routine \"{}\" of {} not started: its object \"{}\" is inactive", name,
+                      owner.typeName(), owner.object_ ? owner.object_->name() : std::string("?"));
         return;
     }
     auto slot = std::make_unique<RoutineSlot>();
@@ -571,18 +583,27 @@ void Engine::resumeRoutines() {
         const RoutineWait& w = slot.routine.wait();
         bool ready = true;
         switch (w.kind) {
-            case RoutineWait::Kind::Seconds: ready = clock_.nowTicks() + kDueSlackTicks >= slot.untilTicks; break;
-            case RoutineWait::Kind::RealSeconds: ready = clock_.realTime() + 1e-9 >= slot.untilReal; break;
-            case RoutineWait::Kind::Operation: ready = !w.operation || w.operation->isDone(); break;
+            case RoutineWait::Kind::Seconds:
+                ready = clock_.nowTicks() + kDueSlackTicks >= slot.untilTicks;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                ready = clock_.realTime() + 1e-9 >= slot.untilReal;
+                break;
+            case RoutineWait::Kind::Operation:
+                ready = !w.operation || w.operation->isDone();
+                break;
             case RoutineWait::Kind::Frame:
-            case RoutineWait::Kind::None: ready = true; break;
+            case RoutineWait::Kind::None:
+                ready = true;
+                break;
         }
         if (ready) advanceRoutine(slot);
     }
     if (routinesDirty_) {
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; }),
-                        routines_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(),
+                           [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; }),
+            routines_.end());
         routinesDirty_ = false;
     }
 }

@@ -37,6 +37,19 @@ const VehicleEntry kVehicles[] = {
               .wheelRadius = 0.46f},
      .handling = {.mass = 1900.0f, .engineTorque = 2500.0f, .maxSpeed = 100.0f},
      .camera = {.distance = 7.5f, .height = 2.7f}},
+    // The stunt bicycle: pedalled through the bicycle kit, no engine; body is
+    // the frame's colour, cabin the rider's shirt, hull the collider.
+    {.name = "Bicycle",
+     .kind = VehicleKind::Bicycle,
+     .price = 1500,
+     .lockPrefix = "Vehicle",
+     .lockId = 3,
+     .look = {.body = {0.85f, 0.12f, 0.12f, 1},
+              .cabin = {0.95f, 0.75f, 0.1f, 1},
+              .hull = {0.5f, 1.1f, 1.7f},
+              .wheelRadius = 0.33f},
+     .handling = {.mass = 200.0f, .engineTorque = 0.0f, .maxSpeed = 45.0f},
+     .camera = {.distance = 4.5f, .height = 1.9f}},
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace game {
 
 // What the gameplay scene builds for an entry. Cars come from the car
 // package; the motorbike and the bicycle join as kinds of their own.
-enum class VehicleKind { Car };
+enum class VehicleKind { Car, Bicycle };
 
 // The look: body and cabin colours, the body's size (the collider's too),
 // the wheels.

@@ -98,6 +98,14 @@ void GamePlayController::activateSelectedCheckPoints() {
 
 void GamePlayController::initVehicles() {
     SelectedVehicle = engine().store().getInt(keys::SelectedVehicleNum);
+    // A save edited out of range (or a vehicle that left the table) starts the
+    // first vehicle, with one warning, instead of a run with nothing to drive.
+    if (!Vehicles.empty() && (SelectedVehicle < 0 || SelectedVehicle >= static_cast<int>(Vehicles.size()))) {
+        eng::log::warningf("Saved \"SelectedVehicleNum\" = {} is out of range 0 .. {}; using 0", SelectedVehicle,
+                           Vehicles.size() - 1);
+        SelectedVehicle = 0;
+        engine().store().setInt(keys::SelectedVehicleNum, 0);
+    }
     for (size_t i = 0; i < Vehicles.size(); ++i) {
         if (!Vehicles[i]) continue;
         if (static_cast<int>(i) == SelectedVehicle) {

@@ -21,7 +21,7 @@
 namespace game {
 
 class GameCompleteCheck : public eng::Behaviour<GameCompleteCheck> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "GameCompleteCheck";
 
     eng::Ref<ModeSelection> modes;  // found at start

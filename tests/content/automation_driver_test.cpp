@@ -180,8 +180,14 @@ TEST_F(Driver, SaveWritesWhatTheFrontEndWouldAndSlidersAndTheClockRead) {
     EXPECT_TRUE(h.store().hasKey("Empty"));
     EXPECT_NEAR(r[7]["value"].get<double>(), 10.9, 1e-5);
     EXPECT_EQ(r[9]["value"], 1.0);
+    // The clock's small values are told apart.
     h.clock().setTimeScale(0.0001f);
     EXPECT_TRUE(run("expect timescale = 0.0001\n")[0]["ok"].get<bool>());
+    EXPECT_FALSE(run("expect timescale = 0.00001\n")[0]["ok"].get<bool>());
+    h.clock().setTimeScale(0.0f);
+    EXPECT_FALSE(run("expect timescale = 0.0001\n")[0]["ok"].get<bool>());
+    EXPECT_TRUE(run("expect timescale = 0\n")[0]["ok"].get<bool>());
+    h.clock().setTimeScale(1.0f);
 
     struct Case {
         const char* line;
@@ -224,12 +230,14 @@ TEST_F(Driver, LogChecksLookAtWhatWasWrittenSinceThePreviousCommand) {
     ASSERT_TRUE(ok("frames 1"));
     eng::log::info("Fuel Consumption");
     EXPECT_TRUE(ok("expect log Fuel Consumption"));
-    EXPECT_TRUE(ok("expect log Consumption")) << "a part of a line will do, and expect log is no command here";
+    EXPECT_TRUE(ok("expect log Consumption"))
+        << "a part of a line will do, and expect log is no command here";
     EXPECT_FALSE(ok("expect log Time's Up"));
     ASSERT_TRUE(ok("frames 1"));
     EXPECT_FALSE(ok("expect log Fuel Consumption")) << "written before the previous command began";
     const auto missing = driver.execute("expect log Fuel Consumption", 2);
-    EXPECT_EQ((*missing)["error"], "no log line containing \"Fuel Consumption\" was written since the previous command");
+    EXPECT_EQ((*missing)["error"],
+              "no log line containing \"Fuel Consumption\" was written since the previous command");
 
     // until log: what the previous command wrote, or what comes while it waits.
     eng::log::info("PlayerEntered");
@@ -240,10 +248,11 @@ TEST_F(Driver, LogChecksLookAtWhatWasWrittenSinceThePreviousCommand) {
     EXPECT_TRUE((*waited)["ok"].get<bool>()) << waited->dump();
     EXPECT_NEAR((*waited)["waited"].get<double>(), 0.5, 2.5 / 60.0);
     const auto never = driver.execute("until log Never written 0.1", 4);
-    EXPECT_EQ((*never)["error"].get<std::string>().rfind(
-                  "no log line containing \"Never written\" was written after 0.1 s of game time: none among the ",
-                  0),
-              0u)
+    EXPECT_EQ(
+        (*never)["error"].get<std::string>().rfind(
+            "no log line containing \"Never written\" was written after 0.1 s of game time: none among the ",
+            0),
+        0u)
         << never->dump();
 }
 

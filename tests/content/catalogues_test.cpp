@@ -17,6 +17,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
+#include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/vehicle_table.hpp"
@@ -120,9 +121,17 @@ TEST(GameplayCatalogues, EveryVehicleOfTheTableBecomesAVehicleOfTheSceneInOrder)
         SCOPED_TRACE(v.name);
         eng::SceneObject* vehicle = gp->Vehicles[i].get();
         ASSERT_NE(vehicle, nullptr);
-        EXPECT_EQ(vehicle->name(), fmt::format("Car{}_{}", i, v.name));
         EXPECT_EQ(vehicle->tag(), "Player");
         EXPECT_FLOAT_EQ(vehicle->get<eng::RigidBody>()->mass, v.handling.mass);
+        EXPECT_FLOAT_EQ(vehicle->get<eng::CarCameraSettings>()->distance, v.camera.distance);
+        if (v.kind == game::VehicleKind::Bicycle) {
+            EXPECT_EQ(vehicle->name(), fmt::format("Bicycle{}_{}", i, v.name));
+            ASSERT_NE(vehicle->get<eng::bike::BicycleController>(), nullptr);
+            EXPECT_FLOAT_EQ(vehicle->get<eng::bike::BicycleController>()->maxSpeed, v.handling.maxSpeed);
+            EXPECT_FLOAT_EQ(vehicle->get<eng::bike::BicycleController>()->frontWheel.radius, v.look.wheelRadius);
+            continue;
+        }
+        EXPECT_EQ(vehicle->name(), fmt::format("Car{}_{}", i, v.name));
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarPhysicsController>()->engineTorque, v.handling.engineTorque);
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarPhysicsController>()->maxSpeed, v.handling.maxSpeed);
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarCameraSettings>()->distance, v.camera.distance);

@@ -46,3 +46,35 @@ TEST(ScriptLineUtf8, AgreesWithTheJsonLibraryOnEveryKindOfSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptLineClock, SetsOrMovesByHoursAndRefusesTheRest) {
+    struct Case {
+        const char* line;
+        bool ok;
+        bool set;
+        double seconds;
+    } const cases[] = {
+        {"clock set 10", true, true, 36000.0},
+        {"clock advance -1.5", true, false, -5400.0},
+        {"clock advance 24", true, false, 86400.0},
+        {"clock set", false, false, 0},
+        {"clock rewind 3", false, false, 0},
+        {"clock set ten", false, false, 0},
+        {"clock advance nan", false, false, 0},
+        {"clock advance 1e9", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto p = automation::parseScriptLine(c.line, 1);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->error.empty(), c.ok) << p->error;
+        if (!c.ok) continue;
+        EXPECT_EQ(p->kind, automation::ScriptLine::Kind::Clock);
+        EXPECT_EQ(p->on, c.set);
+        EXPECT_DOUBLE_EQ(p->seconds, c.seconds);
+    }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
+#include "publisher/ad_initializer.hpp"
 #include "publisher/notices.hpp"
 #include "publisher/rating_system.hpp"
 #include "publisher/zelk_settings.hpp"
@@ -94,6 +95,8 @@ protected:
         ZELKSettings::SetBUNDLE_VERSION(installedVersion);
         ZELKSettings::SetSETTINGS_SERVER_URL(server ? server->url("/") : "");
         registerScenes(h->engine().scenes());
+        // This run's daily reward check is done: the calendar's dialogue has tests of its own.
+        game::AdInitializer::DailyRewardCheck() = true;
         host = std::make_unique<automation::HeadlessHost>(h->engine());
         driver = std::make_unique<automation::AutomationDriver>(h->engine(), *host);
         h->engine().scenes().load(std::string(firstSceneName()));
@@ -167,7 +170,8 @@ TEST_F(PublisherPlay, RatingPromptOnTheSixthLaunchAndFourHoursAfterItsPeriodBega
     run("expect saved int LaunchCountRemindMeLatterStarted = 1");
 
     // The main menu opened again keeps the one RatingSystem of the run.
-    ASSERT_TRUE(run("scene MainMenu"));
+    h->engine().scenes().load("MainMenu");
+    ASSERT_TRUE(run("until active MainMenu = true 10"));
     run("frames 3");
     EXPECT_EQ(h->engine().findObjectsOfType<RatingSystem>().size(), 1u);
     EXPECT_EQ(h->log().count("Testing Launch ConditionsLaunchCountBased"), 1);
@@ -268,10 +272,15 @@ TEST_F(PublisherPlay, PrivacyNoticeOnceAndInformationNoticeEveryStart) {
 TEST_F(PublisherPlay, RewardedVideoCreditsTheCoinsOnce) {
     serve(readFile(repoAssets() / "ZELKAds/ManualXML/com.zelk.offroad.xml"));
     start();
+    // The shipped copy's privacy notice and the day's reward come first.
+    ASSERT_TRUE(run("click Notices/PrivacyDialogue/Panel/DoneButton"));
+    run("frames 2");
+    if (active("Canvas/DailyRewardDialogue")) {
+        ASSERT_TRUE(run("click Canvas/DailyRewardDialogue/Panel/CloseButton"));
+        run("frames 2");
+    }
     const int coins = h->store().getInt(keys::TotalCoins);
     const std::string credited = std::to_string(coins + 10000);
-    // The shipped copy's privacy notice comes first.
-    ASSERT_TRUE(run("click Notices/PrivacyDialogue/Panel/DoneButton"));
     // Hidden until the TolviAd network has a rewarded video ready.
     ASSERT_TRUE(run("until active Canvas/WatchVideoButton = true 10"));
     ASSERT_TRUE(run("click Canvas/WatchVideoButton"));

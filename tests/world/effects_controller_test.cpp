@@ -80,7 +80,8 @@ std::shared_ptr<eng::Material> currentSky(eng::testing::Harness& h) {
 // The rain clones under the camera that are still in the scene.
 int rainClones(const Scene& s) {
     int n = 0;
-    for (eng::SceneObject* child : s.camera->children()) n += child->get<eng::RainEffect>() && !child->isDestroyed();
+    for (eng::SceneObject* child : s.camera->children())
+        n += child->get<eng::RainEffect>() && !child->isDestroyed();
     return n;
 }
 
@@ -125,7 +126,8 @@ TEST(EffectsController, LaterLevelsDrawAPoolSkyAndSunOrRainWithEvenOddsRepeatedB
             if (pass == 0) {
                 firstRun.push_back(s.effects->isRainy);
             } else {
-                EXPECT_EQ(firstRun[seed - 1], s.effects->isRainy) << "the seed repeats the weather, seed " << seed;
+                EXPECT_EQ(firstRun[seed - 1], s.effects->isRainy)
+                    << "the seed repeats the weather, seed " << seed;
             }
         }
     }
@@ -182,7 +184,8 @@ TEST(EffectsController, StopRainRemovesTheCloneAndWhateverRainPartsAreLeft) {
     s.effects->StopRain();
     EXPECT_FALSE(s.effects->isRainy);
     EXPECT_EQ(s.effects->RainFogParticlesObject.get(), nullptr);
-    EXPECT_NE(s.effects->RainParticlesObject.get(), nullptr) << "found, and destroyed at the end of the frame";
+    EXPECT_NE(s.effects->RainParticlesObject.get(), nullptr)
+        << "found, and destroyed at the end of the frame";
     h.frame();
     EXPECT_EQ(rainClones(s), 0);
     for (auto part : {eng::RainPart::Rain, eng::RainPart::Fog, eng::RainPart::Trail})

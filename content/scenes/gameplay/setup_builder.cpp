@@ -46,11 +46,13 @@ struct ScreenButton {
 eng::SceneObject& screen(eng::SceneObject& canvas, const std::string& name, const std::string& title,
                          eng::Vec4 titleColor, std::initializer_list<ScreenButton> buttons) {
     eng::SceneObject& root = content::ui::cover(canvas, name, content::ui::colors::shade);
-    eng::SceneObject& box = content::ui::panel(root, "Panel", {0.5f, 0.5f}, {560, 380}, {0, 0}, content::ui::colors::panel);
+    eng::SceneObject& box =
+        content::ui::panel(root, "Panel", {0.5f, 0.5f}, {560, 380}, {0, 0}, content::ui::colors::panel);
     content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor).bold = true;
     float y = 30.0f;
     for (const auto& b : buttons) {
-        content::ui::button(box, b.name, b.caption, {0.5f, 0.5f}, {360, 64}, {0, y}, b.target, b.operation, b.color);
+        content::ui::button(box, b.name, b.caption, {0.5f, 0.5f}, {360, 64}, {0, y}, b.target, b.operation,
+                            b.color);
         y -= 84.0f;
     }
     root.setActive(false);
@@ -97,11 +99,12 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     state.screens = &screens;
     // The interface sounds roll off with distance like every source: they sit
     // on the listener, the follow camera, so they are always heard in full.
-    auto& sound = scene.create("SoundController", &cam).add<game::SoundController>([](game::SoundController& s) {
-        s.ButtonClip = "Button";
-        s.CoinClip = "Coin";
-        s.CollectibleClip = "Collectible";
-    });
+    auto& sound =
+        scene.create("SoundController", &cam).add<game::SoundController>([](game::SoundController& s) {
+            s.ButtonClip = "Button";
+            s.CoinClip = "Coin";
+            s.CollectibleClip = "Collectible";
+        });
     state.sound = &sound;
     auto& modes = scene.create("ModeSelection").add<game::ModeSelection>();
 
@@ -110,46 +113,50 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& drops = scene.create("OnScreenRainParticles");
     drops.add<eng::OnScreenRainDrops>();
     drops.setActive(false);
-    auto& effects = scene.create("EffectsController").add<game::EffectsController>([&](game::EffectsController& e) {
-        e.SkyBoxes = {eng::SkyMaterial::create(eng::SkyPreset::Day), eng::SkyMaterial::create(eng::SkyPreset::Rain)};
-        e.SunSetSky = eng::SkyMaterial::create(eng::SkyPreset::Sunset);
-        e.NightSky = eng::SkyMaterial::create(eng::SkyPreset::Night);
-        e.SkyManager = &sky;
-        e.RainTemplate = rain.get<eng::RainEffect>();
-        e.OnScreenRainParticles = &drops;
-        e.FollowCamObject = &cam;
-        e.FollowCamera = cam.get<eng::CarFollowCamera>();
-        e.MoonLight = &moon;
-    });
+    auto& effects =
+        scene.create("EffectsController").add<game::EffectsController>([&](game::EffectsController& e) {
+            e.SkyBoxes = {eng::SkyMaterial::create(eng::SkyPreset::Day),
+                          eng::SkyMaterial::create(eng::SkyPreset::Rain)};
+            e.SunSetSky = eng::SkyMaterial::create(eng::SkyPreset::Sunset);
+            e.NightSky = eng::SkyMaterial::create(eng::SkyPreset::Night);
+            e.SkyManager = &sky;
+            e.RainTemplate = rain.get<eng::RainEffect>();
+            e.OnScreenRainParticles = &drops;
+            e.FollowCamObject = &cam;
+            e.FollowCamera = cam.get<eng::CarFollowCamera>();
+            e.MoonLight = &moon;
+        });
 
     // Heads-up display.
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);
-    eng::SceneObject& coins = content::ui::panel(hud, "CoinBox", {0.0f, 1.0f}, {230, 64}, {20, -20}, content::ui::colors::shade);
+    eng::SceneObject& coins =
+        content::ui::panel(hud, "CoinBox", {0.0f, 1.0f}, {230, 64}, {20, -20}, content::ui::colors::shade);
     content::ui::panel(coins, "CoinIcon", {0.0f, 0.5f}, {40, 40}, {14, 0}, content::ui::colors::gold);
     auto& gems = content::ui::label(coins, "GemsCount", "0", {1.0f, 0.5f}, {150, 56}, {-14, 0}, 36);
     gems.align = eng::ui::TextAlign::Right;
     gems.bold = true;
-    content::ui::button(hud, "PauseButton", "II", {1.0f, 1.0f}, {84, 84}, {-20, -20}, &gp, "PauseButtonPressed",
-                        content::ui::colors::shade);
+    content::ui::button(hud, "PauseButton", "II", {1.0f, 1.0f}, {84, 84}, {-20, -20}, &gp,
+                        "PauseButtonPressed", content::ui::colors::shade);
     // The headlights (night mode): the button switches the high beam, its
     // child 1 shows it on; a second button beside it dips the low beam.
-    eng::SceneObject& lights = content::ui::panel(hud, "HeadLightsButton", {1.0f, 0.0f}, {120, 84}, {-20, 130},
-                                                  content::ui::colors::shade);
-    lights.add<eng::ui::Button>().onClick.push_back({eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
+    eng::SceneObject& lights = content::ui::panel(hud, "HeadLightsButton", {1.0f, 0.0f}, {120, 84},
+                                                  {-20, 130}, content::ui::colors::shade);
+    lights.add<eng::ui::Button>().onClick.push_back(
+        {eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
     content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {120, 40}, {0, 8}, 20).bold = true;
     content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {80, 10}, {0, 10}, blue).setActive(false);
-    content::ui::button(lights, "LowBeamButton", "Low", {0.0f, 0.5f}, {90, 84}, {-100, 0}, &gp, "LowBeamHeadlightsOn",
-                        content::ui::colors::shade);
+    content::ui::button(lights, "LowBeamButton", "Low", {0.0f, 0.5f}, {90, 84}, {-100, 0}, &gp,
+                        "LowBeamHeadlightsOn", content::ui::colors::shade);
     lights.setActive(false);
 
     // The countdown of time mode, top centre, and the fuel gauge of fuel
     // mode, under the coins; the mode rules show the one in play.
-    eng::SceneObject& timerPanel = content::ui::panel(hud, "Timer", {0.5f, 1.0f}, {200, 76}, {0, -20},
-                                                      content::ui::colors::shade);
+    eng::SceneObject& timerPanel =
+        content::ui::panel(hud, "Timer", {0.5f, 1.0f}, {200, 76}, {0, -20}, content::ui::colors::shade);
     auto& timerText = content::ui::label(timerPanel, "Text", "", {0.5f, 0.5f}, {190, 70}, {0, 0}, 48);
     timerText.bold = true;
-    eng::SceneObject& fuelPanel = content::ui::panel(hud, "Fuel", {0.0f, 1.0f}, {320, 56}, {20, -96},
-                                                     content::ui::colors::shade);
+    eng::SceneObject& fuelPanel =
+        content::ui::panel(hud, "Fuel", {0.0f, 1.0f}, {320, 56}, {20, -96}, content::ui::colors::shade);
     content::ui::label(fuelPanel, "Label", "FUEL", {0.0f, 0.5f}, {80, 50}, {12, 0}, 24, accent).bold = true;
     eng::SceneObject& gauge = content::ui::panel(fuelPanel, "Gauge", {1.0f, 0.5f}, {210, 24}, {-14, 0},
                                                  {0.05f, 0.05f, 0.07f, 0.9f});
@@ -169,10 +176,11 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                                      {{"ResumeButton", "Resume", &gp, "ResumeButtonPressed", green},
                                       {"RestartButton", "Restart", &gp, "RestartButtonPressed", accent},
                                       {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
-    eng::SceneObject& complete = screen(over, "GameCompleteScreen", "Level Complete", content::ui::colors::gold,
-                                        {{"NextButton", "Next Level", &screens, "NextLevelButtonPressed", green},
-                                         {"RestartButton", "Replay", &gp, "RestartButtonPressed", accent},
-                                         {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    eng::SceneObject& complete =
+        screen(over, "GameCompleteScreen", "Level Complete", content::ui::colors::gold,
+               {{"NextButton", "Next Level", &screens, "NextLevelButtonPressed", green},
+                {"RestartButton", "Replay", &gp, "RestartButtonPressed", accent},
+                {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
     eng::SceneObject& gameFail = screen(over, "GameFailScreen", "Level Failed", red,
                                         {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
                                          {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
@@ -189,7 +197,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                                        {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
                                         {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
     eng::SceneObject& warning = content::ui::panel(over, "Warning", {0.5f, 1.0f}, {520, 70}, {0, -110}, red);
-    content::ui::label(warning, "Text", "Time is running out!", {0.5f, 0.5f}, {500, 60}, {0, 0}, 34).bold = true;
+    content::ui::label(warning, "Text", "Time is running out!", {0.5f, 0.5f}, {500, 60}, {0, 0}, 34).bold =
+        true;
     warning.setActive(false);
 
     auto& timer = timerPanel.add<game::Timer>([&](game::Timer& t) {
@@ -197,7 +206,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         t.gpController = &gp;
         t.HurryText = &warning;
     });
-    auto& fuel = fuelPanel.add<game::FuelConsumption>([&](game::FuelConsumption& f) { f.fuelSlider = &fuelGauge; });
+    auto& fuel =
+        fuelPanel.add<game::FuelConsumption>([&](game::FuelConsumption& f) { f.fuelSlider = &fuelGauge; });
     state.fuel = &fuel;
     modes.timer = &timer;
     modes.Fuel = &fuel;
@@ -210,16 +220,17 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     // The exit dialogue opened by the back key; the back handler clones it.
     eng::SceneObject& exitTemplate = content::ui::cover(over, "ExitDialogue", content::ui::colors::shade);
     auto& exitHandler = exitTemplate.add<game::ExitButtonGameplayHandler>();
-    eng::SceneObject& exitBox = content::ui::panel(exitTemplate, "Panel", {0.5f, 0.5f}, {560, 300}, {0, 0}, content::ui::colors::panel);
+    eng::SceneObject& exitBox = content::ui::panel(exitTemplate, "Panel", {0.5f, 0.5f}, {560, 300}, {0, 0},
+                                                   content::ui::colors::panel);
     content::ui::label(exitBox, "Title", "Leave this level?", {0.5f, 1.0f}, {520, 80}, {0, -30}, 40);
     content::ui::button(exitBox, "YesButton", "Yes", {0.5f, 0.5f}, {200, 64}, {-120, -40}, &exitHandler,
                         "ExitGameplayYesPressed", red);
     content::ui::button(exitBox, "NoButton", "No", {0.5f, 0.5f}, {200, 64}, {120, -40}, &exitHandler,
                         "ExitGameplayNoPressed", green);
     exitTemplate.setActive(false);
-    scene.create("BackHandler", &over).add<game::GamePlaySceneBackHandler>([&](game::GamePlaySceneBackHandler& b) {
-        b.ExitDialogue = &exitTemplate;
-    });
+    scene.create("BackHandler", &over)
+        .add<game::GamePlaySceneBackHandler>(
+            [&](game::GamePlaySceneBackHandler& b) { b.ExitDialogue = &exitTemplate; });
 
     // Effects.
     eng::SceneObject& fx = content::ui::canvas(scene, "Effects", 20);
@@ -230,12 +241,16 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     blackOut.setActive(false);
     eng::SceneObject& gameOver = content::ui::cover(fx, "GameOverEffect", {0.55f, 0.05f, 0.05f, 0.45f});
     gameOver.get<eng::ui::Image>()->raycastTarget = false;
-    gameOver.add<eng::Animator>([](eng::Animator& a) { a.rules.push_back({"", "Transition", "Transition"}); });
+    gameOver.add<eng::Animator>([](eng::Animator& a) {
+        a.rules.push_back({"", "Transition", "Transition"});
+    });
     gameOver.setActive(false);
-    eng::SceneObject& change = content::ui::panel(fx, "VehicleChangeEffect", {0.5f, 0.5f}, {640, 120}, {0, 140},
-                                                  content::ui::colors::shade);
+    eng::SceneObject& change = content::ui::panel(fx, "VehicleChangeEffect", {0.5f, 0.5f}, {640, 120},
+                                                  {0, 140}, content::ui::colors::shade);
     change.get<eng::ui::Image>()->raycastTarget = false;
-    content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64, content::ui::colors::gold).bold = true;
+    content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64,
+                       content::ui::colors::gold)
+        .bold = true;
     change.setActive(false);
     eng::SceneObject& gameOverController = scene.create("GameOverController");
 

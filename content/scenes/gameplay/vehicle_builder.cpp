@@ -5,10 +5,18 @@
 
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "content/scenes/vehicle_look.hpp"
+#include "controls/bicycle_parts.hpp"
+#include "controls/pedal_controls.hpp"
+#include "engine/core/animator.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/vehicles/bicycle/bicycle_controller.hpp"
+#include "engine/vehicles/bicycle/control_hub.hpp"
+#include "engine/vehicles/bicycle/crash_test.hpp"
+#include "engine/vehicles/bicycle/rider_animation.hpp"
+#include "engine/vehicles/bicycle/splash_effect.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_head_lights.hpp"
@@ -49,20 +57,13 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
     });
 
     // The look: body, cabin, bumpers, lights and four wheels.
-    eng::SceneObject& look = scene.create("Body", &car);
-    visual(scene, &look, "Chassis", eng::Mesh::box({d.hull.x, d.hull.y, d.hull.z}), {0, d.hull.y * 0.5f, 0},
-           d.body, false);
-    visual(scene, &look, "Cabin", eng::Mesh::box({d.hull.x * 0.86f, 0.75f, d.hull.z * 0.42f}),
-           {0, d.hull.y + 0.37f, -d.hull.z * 0.08f}, d.cabin, false);
-    visual(scene, &look, "Bumper", eng::Mesh::box({d.hull.x + 0.1f, 0.25f, 0.3f}),
-           {0, 0.25f, d.hull.z * 0.5f}, {0.12f, 0.12f, 0.12f, 1}, false);
+    eng::SceneObject& look = vehicleBody(scene, car, d);
     // Headlights: the lamps, and the spot-light cones of the low and high
     // beam that the car's CarHeadLights switches from its flags.
     eng::SceneObject& lowBeam = scene.create("LowBeam", &look);
     eng::SceneObject& highBeam = scene.create("HighBeam", &look);
     for (float s : {-1.0f, 1.0f}) {
-        const eng::Vec3 lamp{s * d.hull.x * 0.32f, d.hull.y * 0.7f, d.hull.z * 0.5f + 0.02f};
-        visual(scene, &look, "Lamp", eng::Mesh::box({0.35f, 0.2f, 0.08f}), lamp, {1.0f, 0.95f, 0.7f, 1}, false);
+        const eng::Vec3 lamp = lampPosition(d, s);
         eng::SceneObject& glow = visual(scene, &lowBeam, "LampGlow", eng::Mesh::box({0.36f, 0.21f, 0.06f}),
                                         lamp + eng::Vec3(0, 0, 0.02f), {1.0f, 0.97f, 0.8f, 1}, false);
         glow.get<eng::MeshRenderer>()->material->setColor("_EmissionColor", {1.0f, 0.95f, 0.75f, 1});
@@ -95,19 +96,14 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
         h.lowBeam = {&lowBeam};
         h.highBeam = {&highBeam};
     });
-    auto tyre = eng::Mesh::cylinder(d.wheelRadius, 0.32f, 16);
-    const float xs[] = {-0.85f, 0.85f, -0.85f, 0.85f};
-    const float zs[] = {1.35f, 1.35f, -1.35f, -1.35f};
     std::vector<eng::WheelSetup> wheels;
     for (int i = 0; i < 4; ++i) {
-        const float x = xs[i] * d.hull.x / 1.8f;
-        const float z = zs[i] * d.hull.z / 4.0f;
+        const eng::Vec3 at = wheelPosition(d, i);
         eng::SceneObject& pivot = scene.create(fmt::format("Wheel{}", i), &car);
-        pivot.setLocalPosition({x, 0.0f, z});
-        eng::SceneObject& w = visual(scene, &pivot, "Tyre", tyre, {0, 0, 0}, {0.08f, 0.08f, 0.08f, 1}, false);
-        w.setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+        pivot.setLocalPosition(at);
+        tyre(scene, pivot, d);
         eng::WheelSetup ws;
-        ws.position = {x, 0.0f, z};
+        ws.position = at;
         ws.radius = d.wheelRadius;
         ws.steered = i < 2;
         ws.driven = true;
@@ -120,6 +116,159 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
     return car;
 }
 
+// A box part of the bicycle's look.
+eng::SceneObject& part(eng::Scene& scene, eng::SceneObject& parent, const char* name, eng::Vec3 size,
+                       eng::Vec3 at, eng::Vec4 color, eng::Vec3 euler = eng::Vec3(0.0f)) {
+    eng::SceneObject& o = visual(scene, &parent, name, eng::Mesh::box(size), at, color, false);
+    o.setLocalEulerAngles(euler);
+    return o;
+}
+
+// The stunt bicycle: the bicycle kit's physics, crash test and rider
+// animation, the game's pedalControls on its crank ("bicycle_pedals"), a
+// low-poly frame, two spinning wheels, a turning handlebar and a rider whose
+// legs follow the pedals. Its control hub sits on "gameScenario".
+eng::SceneObject& buildBicycle(eng::Scene& scene, BuildState& state, const game::VehicleEntry& v, int index) {
+    const game::VehicleLook& d = v.look;
+    const eng::Vec4 frameColor = d.body, shirt = d.cabin;
+    const eng::Vec4 dark{0.1f, 0.1f, 0.1f, 1}, skin{0.9f, 0.72f, 0.58f, 1}, trousers{0.15f, 0.2f, 0.35f, 1};
+
+    // The hub every bicycle control writes (keys, autopilot, panel).
+    eng::SceneObject* scenario = &scene.create("gameScenario");
+    auto* hub = &scenario->add<eng::bike::ControlHub>();
+
+    eng::SceneObject& bike = scene.create(fmt::format("Bicycle{}_{}", index, v.name));
+    bike.setTag("Player");
+    bike.setPosition({-100.0f - 10.0f * index, 2.0f, -100.0f});  // parked off the routes until placed
+    bike.add<eng::RigidBody>([&](eng::RigidBody& rb) {
+        rb.mass = v.handling.mass;
+        rb.angularDrag = 0.3f;
+    });
+    eng::SceneObject& com = scene.create("CoM", &bike);
+    com.setLocalPosition({0.0f, -0.1f, 0.0f});
+    eng::SceneObject& hull = scene.create("Hull", &bike);
+    hull.add<eng::BoxCollider>([&](eng::BoxCollider& b) {
+        b.size = d.hull;
+        b.center = {0.0f, 0.35f, 0.0f};
+    });
+
+    // Frame: down tube, top tube, seat stays, fork, seat.
+    eng::SceneObject& look = scene.create("Body", &bike);
+    part(scene, look, "DownTube", {0.06f, 0.06f, 0.75f}, {0, -0.05f, 0.2f}, frameColor, {35.0f, 0, 0});
+    part(scene, look, "TopTube", {0.06f, 0.06f, 0.7f}, {0, 0.2f, 0.1f}, frameColor);
+    part(scene, look, "SeatTube", {0.06f, 0.55f, 0.06f}, {0, 0.0f, -0.2f}, frameColor, {-15.0f, 0, 0});
+    part(scene, look, "ChainStay", {0.05f, 0.05f, 0.55f}, {0, -0.25f, -0.35f}, frameColor);
+    part(scene, look, "SeatStay", {0.05f, 0.05f, 0.6f}, {0, -0.0f, -0.42f}, frameColor, {-30.0f, 0, 0});
+    part(scene, look, "Seat", {0.14f, 0.05f, 0.26f}, {0, 0.3f, -0.26f}, dark);
+
+    // Handlebar with the fork below it: turns with steering.
+    eng::SceneObject& bar = scene.create("Handlebar", &bike);
+    bar.setLocalPosition({0.0f, 0.0f, 0.5f});
+    part(scene, bar, "Fork", {0.05f, 0.6f, 0.05f}, {0, 0.05f, 0.0f}, frameColor, {-15.0f, 0, 0});
+    part(scene, bar, "Bar", {0.62f, 0.05f, 0.05f}, {0, 0.38f, -0.08f}, dark);
+    bar.add<controls::HandlebarTurn>([&](controls::HandlebarTurn& t) { t.hub = hub; });
+
+    // Wheels: a thin tyre and a hub; the kit spins and steers the pivots.
+    eng::SceneObject* wheels[2];
+    for (int i = 0; i < 2; ++i) {
+        eng::SceneObject& pivot = scene.create(fmt::format("Wheel{}", i), &bike);
+        eng::SceneObject& t = visual(scene, &pivot, "Tyre", eng::Mesh::cylinder(d.wheelRadius, 0.06f, 18),
+                                     {0, 0, 0}, dark, false);
+        t.setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+        part(scene, pivot, "Spoke", {0.03f, d.wheelRadius * 1.8f, 0.03f}, {0, 0, 0},
+             {0.75f, 0.75f, 0.78f, 1});
+        part(scene, pivot, "Spoke", {0.03f, 0.03f, d.wheelRadius * 1.8f}, {0, 0, 0},
+             {0.75f, 0.75f, 0.78f, 1});
+        wheels[i] = &pivot;
+    }
+
+    // The crank and its pedals.
+    eng::SceneObject& crank = scene.create("bicycle_pedals", &bike);
+    crank.setLocalPosition({0.0f, -0.3f, -0.05f});
+    part(scene, crank, "Chainring", {0.03f, 0.2f, 0.2f}, {0.06f, 0, 0}, {0.6f, 0.6f, 0.62f, 1});
+    eng::SceneObject* pedals[2];
+    for (int s = 0; s < 2; ++s) {
+        const float side = s == 0 ? -1.0f : 1.0f;
+        part(scene, crank, "CrankArm", {0.03f, 0.03f, 0.34f}, {side * 0.1f, 0, side * 0.0f}, dark);
+        eng::SceneObject& pedal = scene.create(s == 0 ? "PedalLeft" : "PedalRight", &crank);
+        pedal.setLocalPosition({side * 0.16f, 0.0f, side * 0.17f});
+        part(scene, pedal, "Pedal", {0.1f, 0.025f, 0.07f}, {0, 0, 0}, dark);
+        pedals[s] = &pedal;
+    }
+
+    // The rider: "char_anim" is the figure's root (its lean and sideways
+    // shift come from pedalControls); RiderPose moves the limbs below it.
+    eng::SceneObject& rider = scene.create("char_anim", &bike);
+    rider.setLocalPosition({0.0f, 0.35f, -0.22f});
+    auto& animator = rider.add<eng::Animator>();
+    for (const char* trigger : {"bunnyHop", "backflip360", "rightflip180", "manual"})
+        animator.rules.push_back({"", trigger, trigger});
+    rider.add<eng::bike::RiderAnimation>([&](eng::bike::RiderAnimation& r) { r.hub = hub; });
+    eng::SceneObject& torso = scene.create("Torso", &rider);
+    part(scene, torso, "Chest", {0.34f, 0.55f, 0.2f}, {0, 0.3f, 0}, shirt);
+    part(scene, torso, "Head", {0.2f, 0.22f, 0.22f}, {0, 0.7f, 0.02f}, skin);
+    part(scene, torso, "Helmet", {0.23f, 0.1f, 0.27f}, {0, 0.84f, 0.0f}, frameColor);
+    eng::SceneObject* arms[2];
+    eng::SceneObject* legs[2];
+    for (int s = 0; s < 2; ++s) {
+        const float side = s == 0 ? -1.0f : 1.0f;
+        eng::SceneObject& arm = scene.create(s == 0 ? "ArmLeft" : "ArmRight", &torso);
+        arm.setLocalPosition({side * 0.21f, 0.52f, 0.0f});
+        part(scene, arm, "Arm", {0.09f, 0.5f, 0.09f}, {0, -0.25f, 0}, shirt);
+        arms[s] = &arm;
+        eng::SceneObject& leg = scene.create(s == 0 ? "LegLeft" : "LegRight", &rider);
+        leg.setLocalPosition({side * 0.1f, 0.0f, 0.0f});
+        part(scene, leg, "Thigh", {0.12f, 0.12f, 0.42f}, {0, 0, 0.21f}, trousers);
+        part(scene, leg, "Shin", {0.1f, 0.45f, 0.1f}, {0, -0.2f, 0.4f}, trousers);
+        legs[s] = &leg;
+    }
+    rider.add<controls::RiderPose>([&](controls::RiderPose& p) {
+        p.hub = hub;
+        p.crank = &crank;
+        p.body = &torso;
+        p.legLeft = legs[0];
+        p.legRight = legs[1];
+        p.armLeft = arms[0];
+        p.armRight = arms[1];
+    });
+
+    auto& pedalling = crank.add<controls::pedalControls>([&](controls::pedalControls& p) {
+        p.ctrlHub = scenario;
+        p.outsideControls = hub;
+        p.pedalLeft = pedals[0];
+        p.pedalRight = pedals[1];
+        p.CoM = &com;
+        p.veloMan = &rider;
+        p.stuntBike = &bike;
+    });
+    bike.add<eng::bike::BicycleController>([&](eng::bike::BicycleController& c) {
+        c.hub = hub;
+        c.stuntState = &pedalling;
+        c.centreOfMass = &com;
+        c.frontWheel = {{0.0f, 0.0f, 0.55f}, d.wheelRadius, wheels[0]};
+        c.rearWheel = {{0.0f, 0.0f, -0.55f}, d.wheelRadius, wheels[1]};
+        c.maxSpeed = v.handling.maxSpeed;
+    });
+    bike.add<eng::bike::CrashTest>([&](eng::bike::CrashTest& c) {
+        c.stuntState = &pedalling;
+        if (state.controller) c.crashedScreen = state.controller->BikeCrashedScreen;
+    });
+    eng::SceneObject& splashes = scene.create("Splashes", &bike);
+    for (float z : {-0.55f, 0.55f})
+        part(scene, splashes, "Splash", {0.5f, 0.25f, 0.3f}, {0, -0.25f, z}, {0.75f, 0.85f, 0.95f, 0.8f});
+    bike.add<eng::bike::SplashEffect>([&](eng::bike::SplashEffect& e) { e.splashes = &splashes; });
+    bike.add<controls::BicycleKeyboardInput>([&](controls::BicycleKeyboardInput& k) { k.hub = hub; });
+    bike.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
+        s.distance = v.camera.distance;
+        s.height = v.camera.height;
+    });
+    bike.add<game::VehicleEffect>([&](game::VehicleEffect& e) {
+        e.Meshes.push_back(&look);
+        e.Meshes.push_back(&rider);
+    });
+    return bike;
+}
+
 }  // namespace
 
 void buildVehicles(eng::Scene& scene, BuildState& state) {
@@ -130,6 +279,9 @@ void buildVehicles(eng::Scene& scene, BuildState& state) {
         switch (v.kind) {
             case game::VehicleKind::Car:
                 vehicle = &buildCar(scene, state, v, index);
+                break;
+            case game::VehicleKind::Bicycle:
+                vehicle = &buildBicycle(scene, state, v, index);
                 break;
         }
         ++index;

@@ -39,6 +39,8 @@ protected:
         h.log().clear();
         ZELKSettings::SetANDROID_PACKAGE(packageId);
         registerScenes(h.engine().scenes());
+        // This run's daily reward check is done: the calendar's dialogue has tests of its own.
+        game::AdInitializer::DailyRewardCheck() = true;
         h.engine().scenes().load(std::string(firstSceneName()));
         host_ = std::make_unique<automation::HeadlessHost>(h.engine());
         driver_ = std::make_unique<automation::AutomationDriver>(h.engine(), *host_);

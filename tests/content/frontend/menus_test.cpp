@@ -2,19 +2,17 @@
 // level buttons and their locks, the back key in every front-end scene and
 // in a level, the main menu's dialogues, the settings panel, and the layout
 // on a desktop and on phone-shaped screens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <fcntl.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
@@ -28,6 +26,7 @@
 #include "engine/widgets/widget_system.hpp"
 #include "frontend/exit_button_gameplay_handler.hpp"
 #include "frontend/selection_scene_buttons.hpp"
+#include "publisher/ad_initializer.hpp"
 #include "frontend/settings_controller.hpp"
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
@@ -42,6 +41,8 @@ class Menus : public ::testing::Test {
 protected:
     Menus() : host(h.engine()), driver(h.engine(), host) {
         registerScenes(h.engine().scenes());
+        // This run's daily reward check is done: the calendar's dialogue has tests of its own.
+        game::AdInitializer::DailyRewardCheck() = true;
         h.engine().scenes().load(std::string(firstSceneName()));
         h.frame();
     }
@@ -69,6 +70,25 @@ protected:
     void toMainMenu() {
         ASSERT_TRUE(run("until active MainMenu = true 10"));
         run("frames 2");
+        dismissStartDialogues();
+    }
+    // Closes the dialogues other parts of the game open over a fresh main
+    // menu (the daily reward, the publisher's notices), as a player would.
+    void dismissStartDialogues() {
+        for (int round = 0; round < 8; ++round) {
+            eng::ui::Button* close = nullptr;
+            for (auto* b : h.engine().findObjectsOfType<eng::ui::Button>()) {
+                const std::string& name = b->object().name();
+                const std::string path = b->object().path();
+                const bool dismiss = name == "CloseButton" || name == "DoneButton" || name == "NotNowButton";
+                if (dismiss && b->object().activeInHierarchy() &&
+                    (path.rfind("Canvas/DailyRewardDialogue/", 0) == 0 || path.rfind("Notices/", 0) == 0))
+                    close = b;
+            }
+            if (!close) return;
+            ASSERT_TRUE(eng::ui::click(h.engine(), close->object())) << close->object().path();
+            run("frames 1");
+        }
     }
 
     eng::testing::Harness h;
@@ -104,10 +124,10 @@ TEST_F(Menus, LockedLevelButtonsDoNothingAndUnlockedOnesChooseTheLevel) {
     open("LevelSelectionNew", "Canvas/LevelButtons/Level6/Lock");
     for (int i = 1; i <= 20; ++i) {
         const bool lockedButton = i > 5;
-        run("expect active Canvas/LevelButtons/Level" + std::to_string(i) + "/Lock = " +
-            (lockedButton ? "true" : "false"));
-        run("expect active Canvas/LevelButtons/Level" + std::to_string(i) + "/Reached = " +
-            (i == 5 ? "true" : "false"));
+        run("expect active Canvas/LevelButtons/Level" + std::to_string(i) +
+            "/Lock = " + (lockedButton ? "true" : "false"));
+        run("expect active Canvas/LevelButtons/Level" + std::to_string(i) +
+            "/Reached = " + (i == 5 ? "true" : "false"));
     }
     ASSERT_TRUE(run("click Canvas/LevelButtons/Level5"));
     run("expect active Canvas/LevelButtons/Level5/Selected = true");
@@ -142,7 +162,8 @@ TEST_F(Menus, BackKeyInEverySceneLandsWhereItShould) {
         const auto loads = h.engine().scenes().loadCount();
         run("key Escape");
         ASSERT_TRUE(run("until active MainMenu = true 2")) << scene;
-        EXPECT_EQ(h.engine().scenes().loadCount(), loads + 1) << scene << ": direct, not through the loading scene";
+        EXPECT_EQ(h.engine().scenes().loadCount(), loads + 1)
+            << scene << ": direct, not through the loading scene";
     }
 
     // A level: the exit dialogue, whose yes leaves for the main menu.
@@ -181,7 +202,10 @@ TEST_F(Menus, NewGameAsksFirstAndStartsFromTheFirstLevel) {
 TEST_F(Menus, RateUsPanelShowsOnTheSecondFourthAndSeventhShowing) {
     std::vector<int> shownAt;
     for (int showing = 1; showing <= 7; ++showing) {
-        if (showing > 1) h.engine().scenes().load("MainMenu");
+        if (showing > 1) {
+            h.engine().scenes().load("MainMenu");
+            run("frames 1");
+        }
         toMainMenu();
         auto* rate = h.engine().findPathAnyState("Canvas/RateUsDialogue");
         ASSERT_NE(rate, nullptr);
@@ -262,6 +286,7 @@ TEST_F(Menus, LayoutFitsDesktopAndPhoneScreens) {
                          std::to_string(int(size.y)));
             game::ZELKApplication::MainMenuDisplayCount() = 0;  // no rate-us panel over the menu
             open(s.scene, s.ready);
+            dismissStartDialogues();
             if (*s.panel) ASSERT_TRUE(run(std::string("click ") + s.panel));
             run("frames 1");
             std::vector<std::pair<std::string, eng::ui::Rect>> rects;
@@ -309,15 +334,16 @@ TEST(MenusProcess, ExitDialogueYesQuitsWithStatusZero) {
                              "frames 600\n"
                              "expect saved int NoSuchKey = 1\n";
     const std::string binary = (fs::path(OFFROAD_BINARY_DIR) / "offroad").string();
-    std::vector<std::string> args{binary, "--headless", "--data-dir", (dir / "data").string(), "--drive",
-                                  script.string()};
+    std::vector<std::string> args{binary,    "--headless",   "--data-dir", (dir / "data").string(),
+                                  "--drive", script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0) << binary;

@@ -9,9 +9,11 @@
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
+#include "frontend/products_purchase_handler.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/mode_registry.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "publisher/rating_system.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
 namespace {
@@ -43,6 +45,14 @@ protected:
         h.store().setInt(game::keys::TotalDiamonds, diamonds);
         h.engine().scenes().load(scene);
         h.frames(3);
+    }
+    // Opens the main menu with the panels under test in reach: the pop-ups a
+    // showing of the menu may open first (rate us, the daily reward) are closed.
+    void openMainMenu() {
+        h.engine().scenes().load("MainMenu");
+        h.frames(2);
+        for (const char* popUp : {"Canvas/RateUsDialogue", "Canvas/DailyRewardDialogue"})
+            if (auto* o = h.engine().findPathAnyState(popUp)) o->setActive(false);
     }
     int saved(std::string_view key) { return h.store().getInt(key); }
     std::string vehicleKey(int i) {
@@ -141,8 +151,7 @@ TEST_F(Shop, GarageBackAndADamagedSavedVehicleIndex) {
 }
 
 TEST_F(Shop, MainMenuGarageBuysTwiceAgainstTheBalanceLeftAndHandsOverToTheLevelChoice) {
-    h.engine().scenes().load("MainMenu");
-    h.frames(2);
+    openMainMenu();
     const auto table = game::vehicleTable();
     ASSERT_GE(table.size(), 3u);
     const int first = table[1].price, second = table[2].price;
@@ -193,10 +202,7 @@ TEST_F(Shop, ModePanelUnlocksWhatTheBalanceCoversInOrder) {
                           Case{499, 499, {1, 0, 0, 0}}, Case{-1000, -1000, {1, 0, 0, 0}}}) {
         SCOPED_TRACE(c.coins);
         for (int i = 0; i < 4; ++i) h.store().deleteKey(modeKey(i));
-        h.engine().scenes().load("MainMenu");
-        h.frames(2);
-        // The rate-us panel opens on some showings of the menu; it is not under test here.
-        if (auto* rate = h.engine().findPathAnyState("Canvas/RateUsDialogue")) rate->setActive(false);
+        openMainMenu();
         run("save int TotalCoins " + std::to_string(c.coins));
         run("click Canvas/ModesButton");
         EXPECT_EQ(saved(game::keys::TotalCoins), c.left);
@@ -207,8 +213,7 @@ TEST_F(Shop, ModePanelUnlocksWhatTheBalanceCoversInOrder) {
 }
 
 TEST_F(Shop, ModePanelOneCoinShortThenSelectingAndBuying) {
-    h.engine().scenes().load("MainMenu");
-    h.frames(2);
+    openMainMenu();
     run("save int TotalCoins 499");
     run("click Canvas/ModesButton");
     run(std::string("expect text ") + kModes + "Mode1/Price = 499/500");
@@ -255,7 +260,6 @@ TEST_F(Shop, StoreSellsForExactlyThePriceAndANonConsumableOnce) {
         std::to_string(products[0].PriceInCoins) + " Total Coins " +
         std::to_string(products[0].PriceInCoins));
     run("expect log Updating Product " + count0 + std::to_string(products[0].AmmountToAddWhenPurchased));
-    run("expect log Rating event AnyCoinPurchase");
     EXPECT_EQ(saved(game::keys::TotalCoins), 0);
     EXPECT_EQ(saved(count0), products[0].AmmountToAddWhenPurchased);
     run("frames 1");
@@ -333,6 +337,28 @@ TEST_F(Shop, StoreNeverSellsForANegativePriceOrAgainstANegativeBalance) {
     store->sendMessage("PurchaseProductWithCoinsWithProductId", 2);
     EXPECT_EQ(saved(game::keys::TotalCoins), INT_MAX - 10);
     EXPECT_EQ(saved(game::keys::productKey(42)), INT_MAX);
+}
+
+TEST_F(Shop, ACoinPurchaseCountsForTheRatingPromptADiamondOneDoesNot) {
+    const auto& products = game::ZELKGameplaySettings::getProducts();
+    ASSERT_TRUE(products[1].PurchaseWithCoins && products[1].PurchaseWithDiamonds);
+    h.build([](eng::Scene& s) {
+        s.create("Rating").add<game::RatingSystem>([](game::RatingSystem& r) {
+            r.RatingEvents = {{std::string(game::keys::AnyCoinPurchase), 10}};
+        });
+        s.create("Store").add<game::ProductsPurchaseHandler>();
+    });
+    h.store().setInt(game::keys::TotalCoins, products[1].PriceInCoins);
+    h.store().setInt(game::keys::TotalDiamonds, products[1].PriceInDiamonds);
+    h.frames(2);
+    auto* store = h.engine().findPathAnyState("Store");
+    ASSERT_NE(store, nullptr);
+    store->sendMessage("PurchaseProductWithDiamondsWithProductId", 1);
+    EXPECT_EQ(saved(game::keys::AnyCoinPurchase), 0);
+    store->sendMessage("PurchaseProductWithCoinsWithProductId", 1);
+    EXPECT_EQ(saved(game::keys::AnyCoinPurchase), 1);
+    EXPECT_EQ(saved(game::keys::productKey(products[1].ProductId)),
+              2 * products[1].AmmountToAddWhenPurchased);
 }
 
 // A settings record whose products repeat an id.

@@ -1,11 +1,12 @@
-// The real gameplay scene, driven by the autopilot: each of the three cars
-// finishes each of the first three levels.
+// The real gameplay scene, driven by the autopilot: each vehicle of the
+// vehicle table finishes each of the first three levels.
 #include <gtest/gtest.h>
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 
 namespace {
 
@@ -38,7 +39,8 @@ LevelRun driveLevel(int level, int vehicle) {
     const double start = h.clock().time();
     for (int i = 0; i < 60 * 150; ++i) {
         h.frame();
-        if (auto* screen = h.engine().find("Screens/GameCompleteScreen")) {
+        // A completed level shows the card gift first.
+        if (auto* screen = h.engine().find("Screens/RandomCardScreen")) {
             r.completed = screen->activeInHierarchy();
             break;
         }
@@ -54,9 +56,9 @@ LevelRun driveLevel(int level, int vehicle) {
 
 }  // namespace
 
-TEST(AutopilotLevels, EveryCarFinishesTheFirstThreeLevels) {
+TEST(AutopilotLevels, EveryVehicleFinishesTheFirstThreeLevels) {
     for (int level = 0; level < 3; ++level) {
-        for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        for (int vehicle = 0; vehicle < static_cast<int>(game::vehicleTable().size()); ++vehicle) {
             const LevelRun r = driveLevel(level, vehicle);
             if (!r.loaded) {
                 ADD_FAILURE() << "level " << level << " car " << vehicle

@@ -3,6 +3,8 @@
 // its end hands it back to physics, and the car drives on to the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -55,9 +57,12 @@ TEST(BoostRide, TheCarRidesThePathOverTheRoadAndDrivesOnToTheFinish) {
     }
     ASSERT_FALSE(body->isKinematic()) << "the end zone handed the car back";
     EXPECT_FALSE(follower->enabled());
-    EXPECT_GT(highest, points.front().y + 2.0f) << "it rode the arch";
-    EXPECT_LT(glm::length(car->position() - points.back()), 3.0f) << "at the ride's end";
+    float top = points.front().y;
+    for (const eng::Vec3& p : points) top = std::max(top, p.y);
+    EXPECT_GT(highest, top - 0.3f) << "it rode the arch";
+    // The end zone takes the car as its front enters, a few metres before the last point.
+    EXPECT_LT(glm::length(car->position() - points.back()), 5.0f) << "at the ride's end";
 
-    run("until active Screens/GameCompleteScreen = true 90");
+    run("until active Screens/RandomCardScreen = true 90");
     EXPECT_EQ(h.store().getInt("UnlockedLevelsCount"), 20);
 }

@@ -45,7 +45,9 @@ protected:
         ASSERT_TRUE(ok(run("until active GameController = true 30")));
     }
 
-    game::GamePlayController& controller() { return *h.engine().findObjectOfType<game::GamePlayController>(); }
+    game::GamePlayController& controller() {
+        return *h.engine().findObjectOfType<game::GamePlayController>();
+    }
     template <class T>
     T& the() {
         T* t = h.engine().findObjectOfType<T>();
@@ -180,7 +182,8 @@ TEST_F(ModesPlay, NightModeShowsTheHeadlightsButtonUnderTheNightSkyAndItsBeamsLi
 TEST_F(ModesPlay, AnUnknownModePlaysAsFreeWithOneWarning) {
     playInMode(7);
     run("frames 30");
-    for (const char* part : {"HUD/Timer", "HUD/Fuel", "HUD/HeadLightsButton", "TimerCollectibles", "FuelCollectibles"})
+    for (const char* part :
+         {"HUD/Timer", "HUD/Fuel", "HUD/HeadLightsButton", "TimerCollectibles", "FuelCollectibles"})
         run(std::string("expect active ") + part + " = false");
     run("expect active MoonLight = false");
     EXPECT_NE(eng::RenderSettings::of(h.engine()).skybox->name(), "NightSky") << "not forced to night";

@@ -60,7 +60,17 @@ TEST_F(PlayThrough, MenuToFinishThenTheNextLevel) {
     run("expect saved int SelectedLevel = 0");
     run("expect saved int UnlockedLevelsCount = 1");
     run("autopilot on");
-    ASSERT_TRUE(run("until active Screens/GameCompleteScreen = true 90"));
+    // The card gift comes first, with the clock stopped; its done button
+    // leads on to the level-complete screen.
+    ASSERT_TRUE(run("until active Screens/RandomCardScreen = true 90"));
+    run("expect active Screens/GameCompleteScreen = false");
+    run("expect timescale = 0");
+    run("expect active Screens/RandomCardScreen/Panel/DoneButton = false");
+    ASSERT_TRUE(run("click Screens/RandomCardScreen/Panel/Card2"));
+    run("expect active Screens/RandomCardScreen/Panel/Card1 = false");
+    ASSERT_TRUE(run("click Screens/RandomCardScreen/Panel/DoneButton"));
+    ASSERT_TRUE(run("until active Screens/GameCompleteScreen = true 5"));
+    run("expect active Screens/RandomCardScreen = false");
     run("until saved int UnlockedLevelsCount = 2 5");
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f) << "the clock stops on the complete screen";
     const int coins = h.store().getInt(game::keys::TotalCoins);
@@ -76,7 +86,7 @@ TEST_F(PlayThrough, MenuToFinishThenTheNextLevel) {
     EXPECT_NEAR(car->position().x, controller().Levels[1].StartingPosition->position().x, 3.0f)
         << "the car starts on level 1";
     run("autopilot on");
-    ASSERT_TRUE(run("until active Screens/GameCompleteScreen = true 120"));
+    ASSERT_TRUE(run("until active Screens/RandomCardScreen = true 120"));
     run("until saved int UnlockedLevelsCount = 3 5");
 }
 

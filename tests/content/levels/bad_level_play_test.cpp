@@ -43,6 +43,17 @@ struct AssetsCopy {
         text.replace(at, text.find(']', at) + 1 - at, point);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
+    // Replaces the first `from` in a level file's text with `to`.
+    void replaceText(const std::string& file, const std::string& from, const std::string& to) const {
+        const fs::path path = assets / "levels" / file;
+        std::stringstream ss;
+        ss << std::ifstream(path).rdbuf();
+        std::string text = ss.str();
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << file;
+        text.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
     static inline int counter = 0;
 };
 
@@ -104,6 +115,16 @@ TEST(BadLevelPlay, PressingPlayLandsBackInTheMainMenuWithTheMessage) {
         {"a number too large to read",
          [](const AssetsCopy& a) { a.replacePoint("level_19.json", 2, "[0, 1e400, 20]"); },
          "/levels/level_19.json: centreLine[2].y: 1e400 is too large to be read as a number"},
+        {"a pickup off the road",
+         [](const AssetsCopy& a) {
+             a.replaceText("level_07.json", R"("at": 0.84, "offset": 1.5)", R"("at": 0.84, "offset": 40)");
+         },
+         "/levels/level_07.json: pickups[3].offset: 40 is outside the level's road"},
+        {"a pickup of no known kind",
+         [](const AssetsCopy& a) {
+             a.replaceText("level_12.json", R"("kind": "time")", R"("kind": "clock")");
+         },
+         "/levels/level_12.json: pickups[0].kind: expected one of \"time\", \"fuel\""},
         {"no levels folder", [](const AssetsCopy& a) { fs::remove_all(a.assets / "levels"); },
          "/levels: the levels folder is missing"},
     };

@@ -90,7 +90,8 @@ TEST(LevelData, ShippedLevelsLoad) {
         EXPECT_GE(l.centreLine.size(), 10u) << l.file;
         EXPECT_TRUE(l.coins.has_value()) << l.file;
         const auto kinds = [&](content::PickupKind k) {
-            return std::count_if(l.pickups.begin(), l.pickups.end(), [&](const auto& p) { return p.kind == k; });
+            return std::count_if(l.pickups.begin(), l.pickups.end(),
+                                 [&](const auto& p) { return p.kind == k; });
         };
         EXPECT_GE(kinds(content::PickupKind::Time), 1) << l.file << " has a time pickup";
         EXPECT_GE(kinds(content::PickupKind::Fuel), 1) << l.file << " has a fuel pickup";

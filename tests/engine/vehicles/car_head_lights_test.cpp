@@ -22,7 +22,8 @@ TEST(CarHeadLights, EachBeamShowsExactlyWhileItsFlagIsOn) {
     struct Case {
         bool lowFlag, highFlag;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}}) {
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}}) {
         car->lowBeamHeadLightsOn = c.lowFlag;
         car->highBeamHeadLightsOn = c.highFlag;
         h.frame();

@@ -323,3 +323,21 @@ TEST(GamePlayController, NextLevelForTestingCompletesThenReloadsTheGameplayScene
     EXPECT_NE(h.engine().find("GameplayMarker"), nullptr);
     EXPECT_FLOAT_EQ(h.clock().timeScale(), 1.0f);
 }
+
+TEST(GamePlayController, ASavedVehicleOutsideTheTableStartsTheFirstVehicleWithOneWarning) {
+    for (int saved : {-1, 4, 2147483647}) {
+        eng::testing::Harness h;
+        h.store().setInt("SelectedVehicleNum", saved);
+        Gameplay g = fixture::buildGameplay(h, {.levels = 2, .vehicles = 4});
+        h.frame();
+        h.frame();
+        EXPECT_EQ(g.controller->CurrentVehicle.get(), g.vehicles[0]) << saved;
+        EXPECT_TRUE(g.vehicles[0]->activeInHierarchy()) << saved;
+        expectAtStart(g, 0, 0);
+        EXPECT_EQ(h.store().getInt("SelectedVehicleNum"), 0) << "the save is put right";
+        int warnings = 0;
+        for (const auto& line : h.log().lines())
+            if (line.text.find("\"SelectedVehicleNum\"") != std::string::npos) ++warnings;
+        EXPECT_EQ(warnings, 1) << saved;
+    }
+}
