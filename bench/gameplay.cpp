@@ -3,7 +3,8 @@
 // game's levels (20 today), and the game's levels twice (40: the copy laid
 // out beyond the game's own, as more levels would be). Levels that are not in play should cost
 // next to nothing. The car is driven by the autopilot, so physics, triggers
-// and coins are all at work.
+// and coins are all at work. BM_GameplayFrameWeather runs the game's levels
+// by day, in rain and at night with the headlights on.
 #include <benchmark/benchmark.h>
 
 #include "content/autopilot/autopilot.hpp"

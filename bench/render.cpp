@@ -1,6 +1,7 @@
-// Frames per second of the demo scene at 1280 x 720 in a real window (run
-// it under Xvfb for the software-rendered figure). The goal is 60 fps or
-// more with Mesa's llvmpipe.
+// Frames per second of the demo scene and of the gameplay scene (by day, at
+// night with headlights, in rain) at 1280 x 720 in a real window (run it
+// under Xvfb for the software-rendered figure). The goal is 60 fps or more
+// with Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -39,7 +39,9 @@ TEST(ScriptLineUtf8, AgreesWithTheJsonLibraryOnEveryKindOfSequence) {
         EXPECT_EQ(!automation::firstInvalidUtf8(text).has_value(), libraryAccepts);
         const std::string shown = automation::validUtf8(text);
         EXPECT_NO_THROW((void)nlohmann::json(shown).dump());
-        if (libraryAccepts) EXPECT_EQ(shown, text);
+        if (libraryAccepts) {
+            EXPECT_EQ(shown, text);
+        }
     }
     EXPECT_EQ(automation::validUtf8("a\xFF\xC3"), "a\xEF\xBF\xBD\xEF\xBF\xBD") << "one U+FFFD per bad byte";
     EXPECT_EQ(automation::firstInvalidUtf8("ok \xC3\xA9 then \xE9"), 11u);

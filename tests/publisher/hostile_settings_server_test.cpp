@@ -97,7 +97,9 @@ TEST_P(HostileSettingsServer, ChangesNothingAndNoFrameWaits) {
     // The answer is awaited across frames, never inside one (the trickle
     // keeps the request open for the whole time-out while frames run).
     EXPECT_GE(frames, 2);
-    if (GetParam() == Misbehaviour::Trickle) EXPECT_GT(frames, 10);
+    if (GetParam() == Misbehaviour::Trickle) {
+        EXPECT_GT(frames, 10);
+    }
     EXPECT_TRUE(h.log().has("Error Retrieving Server Ads File"));
     EXPECT_FALSE(h.log().has("File write Start"));
     EXPECT_EQ(AdvertisementHandler::GetInstance().AdEvents, before);

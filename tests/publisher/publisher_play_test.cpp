@@ -102,7 +102,9 @@ protected:
         h->engine().scenes().load(std::string(firstSceneName()));
         h->frame();
         ASSERT_TRUE(run("until active MainMenu = true 10"));
-        if (server) ASSERT_TRUE(frameUntilLog("Final Show Update Dialogue Values"));
+        if (server) {
+            ASSERT_TRUE(frameUntilLog("Final Show Update Dialogue Values"));
+        }
         run("frames 2");
     }
 

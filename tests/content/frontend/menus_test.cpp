@@ -287,7 +287,9 @@ TEST_F(Menus, LayoutFitsDesktopAndPhoneScreens) {
             game::ZELKApplication::MainMenuDisplayCount() = 0;  // no rate-us panel over the menu
             open(s.scene, s.ready);
             dismissStartDialogues();
-            if (*s.panel) ASSERT_TRUE(run(std::string("click ") + s.panel));
+            if (*s.panel) {
+                ASSERT_TRUE(run(std::string("click ") + s.panel));
+            }
             run("frames 1");
             std::vector<std::pair<std::string, eng::ui::Rect>> rects;
             for (auto* b : h.engine().findObjectsOfType<eng::ui::Button>()) {

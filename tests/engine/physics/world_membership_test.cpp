@@ -141,7 +141,9 @@ TEST(WorldMembership, StaticCollidersFollowMovesOfTheirObjectOrAnyParentByTheNex
         c.move(h);
         h.frame();
         EXPECT_NEAR(groundBelow(h, c.x).value_or(-100.0f), c.top, 1e-3f);
-        if (c.x != 0.0f) EXPECT_FALSE(groundBelow(h, 0.0f));
+        if (c.x != 0.0f) {
+            EXPECT_FALSE(groundBelow(h, 0.0f));
+        }
         if (c.leftBase) {
             // Its old parents no longer take it along.
             at(h, "Base").setPosition({0, -20, 0});

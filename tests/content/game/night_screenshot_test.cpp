@@ -1,0 +1,84 @@
+// Night mode in a window under Xvfb: the picture is dark, the dipped
+// headlights light the road in front of the car, and the high beam lights it
+// further ahead.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/window.hpp"
+#include "tests/support/png_picture.hpp"
+
+namespace {
+
+// Mean brightness (0..1) of a band of the picture, in fractions of its size.
+double brightness(const testsupport::Picture& p, double x0, double x1, double y0, double y1) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = static_cast<int>(p.height * y0); y < static_cast<int>(p.height * y1); ++y) {
+        for (int x = static_cast<int>(p.width * x0); x < static_cast<int>(p.width * x1); ++x) {
+            const unsigned char* c = p.at(x, y);
+            sum += (0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]) / 255.0;
+            ++n;
+        }
+    }
+    return n ? sum / n : 0.0;
+}
+
+}  // namespace
+
+TEST(NightScreenshots, TheNightIsDarkAndTheHeadlightsCarryTheView) {
+    if (!eng::displayAvailable()) GTEST_SKIP() << "no display (DISPLAY unset): run under Xvfb";
+    const std::filesystem::path binary = std::filesystem::path(OFFROAD_BINARY_DIR) / "offroad";
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+    const auto dir = std::filesystem::temp_directory_path() / ("offroad-night-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto low = dir / "low.png", high = dir / "high.png", script = dir / "script.txt";
+    {
+        // The car stands at the start of level 0, so both pictures show the same view.
+        std::ofstream s(script);
+        s << "until active MainMenu = true 30\n"
+          << "save int SelectedMode 2\n"
+          << "click Canvas/PlayButton\n"
+          << "until active GameController = true 60\n"
+          << "until active HUD/HeadLightsButton = true 5\n"
+          << "wait 2\n"
+          << "screenshot " << low.string() << "\n"
+          << "click HUD/HeadLightsButton\n"
+          << "until active HUD/HeadLightsButton/HighBeam = true 1\n"
+          << "frames 2\n"
+          << "screenshot " << high.string() << "\n";
+    }
+    // As in screenshot_test.cpp: leaks of Mesa and D-Bus kept until exit are not the game's.
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 240 \"" +
+                                binary.string() + "\" --no-vsync --data-dir \"" + (dir / "data").string() +
+                                "\" --drive \"" + script.string() + "\" > \"" + (dir / "out.jsonl").string() +
+                                "\" 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(dir / "out.jsonl");
+    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "the game did not end within 240 s\n"
+                                                                  << log;
+    ASSERT_EQ(status, 0) << log;
+
+    testsupport::Picture a, b;
+    ASSERT_TRUE(a.load(low)) << log;
+    ASSERT_TRUE(b.load(high)) << log;
+    EXPECT_GT(a.distinctColours(), 200u) << "not blank";
+    EXPECT_LT(brightness(a, 0.0, 1.0, 0.0, 1.0), 0.2) << "the night is dark";
+    EXPECT_LT(brightness(a, 0.0, 1.0, 0.0, 0.3), 0.15) << "and so is its sky";
+    // Beside the car, on the road just ahead of it: the dipped beam's pool
+    // of light against the dark verge at the edge of the picture.
+    const double pool = brightness(a, 0.3, 0.42, 0.45, 0.56);
+    const double verge = brightness(a, 0.0, 0.1, 0.45, 0.56);
+    EXPECT_GT(pool, verge + 0.1) << pool << " against " << verge;
+    // Further ahead, over the car's roof: the high beam lights it up.
+    const double aheadLow = brightness(a, 0.4, 0.6, 0.33, 0.42);
+    const double aheadHigh = brightness(b, 0.4, 0.6, 0.33, 0.42);
+    EXPECT_GT(aheadHigh, aheadLow + 0.1) << aheadHigh << " against " << aheadLow;
+    std::filesystem::remove_all(dir);
+}
