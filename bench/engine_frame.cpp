@@ -41,7 +41,8 @@ void BM_FramePendingTimedCalls(benchmark::State& state) {
     h.build([&](eng::Scene& s) {
         for (int i = 0; i < 100; ++i) spinners.push_back(&s.create("S").add<Spinner>());
     });
-    for (int i = 0; i < 10'000; ++i) spinners[static_cast<size_t>(i % 100)]->invoke("Tick", 1e6f + static_cast<float>(i));
+    for (int i = 0; i < 10'000; ++i)
+        spinners[static_cast<size_t>(i % 100)]->invoke("Tick", 1e6f + static_cast<float>(i));
     for (auto _ : state) h.frame();
     state.counters["pending"] = static_cast<double>(h.engine().timedCalls().size());
 }

@@ -23,4 +23,6 @@ void registerScenes(eng::SceneManager& scenes) {
     content::registerAutopilotSwitch();
 }
 
-std::string_view firstSceneName() { return content::kFirstScene; }
+std::string_view firstSceneName() {
+    return content::kFirstScene;
+}

@@ -23,7 +23,7 @@
 namespace game {
 
 class ASyncSceneLoader : public eng::Behaviour<ASyncSceneLoader> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ASyncSceneLoader";
 
     eng::Ref<ZAV_UIFade> BlackGui;
@@ -42,7 +42,7 @@ class ASyncSceneLoader : public eng::Behaviour<ASyncSceneLoader> {
         ops.add("DemoSceneLoadAsync", &ASyncSceneLoader::DemoSceneLoadAsync);
     }
 
-  private:
+private:
     void showProgress(float progress);
 };
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class ExitButtonGameplayHandler : public eng::Behaviour<ExitButtonGameplayHandler> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ExitButtonGameplayHandler";
 
     std::string GameplayExitSceneName = "MainMenu";

@@ -10,7 +10,7 @@
 namespace game {
 
 class LoadCustomSceneOnStart : public eng::Behaviour<LoadCustomSceneOnStart> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "LoadCustomSceneOnStart";
 
     eng::Ref<ASyncSceneLoader> Loader;

@@ -11,7 +11,7 @@
 namespace game {
 
 class LoadCustomSceneOnStartWithSceneName : public eng::Behaviour<LoadCustomSceneOnStartWithSceneName> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "LoadCustomSceneOnStartWithSceneName";
 
     std::string SceneName = "MainMenu";

@@ -14,7 +14,7 @@
 namespace game {
 
 class LoadingAnimationSelector : public eng::Behaviour<LoadingAnimationSelector> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "LoadingAnimationSelector";
     static constexpr std::string_view CandidateTag = "AnimatedIcon";
 
@@ -30,7 +30,7 @@ class LoadingAnimationSelector : public eng::Behaviour<LoadingAnimationSelector>
         ops.add("Finalize", &LoadingAnimationSelector::Finalize);
     }
 
-  private:
+private:
     std::vector<eng::SceneObject*> candidates() const;
 };
 

@@ -15,7 +15,7 @@
 namespace game {
 
 class SoundController : public eng::Behaviour<SoundController> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "SoundController";
 
     std::string ButtonClip;

@@ -8,7 +8,7 @@
 namespace game {
 
 class ZELKInGameLoading : public eng::Behaviour<ZELKInGameLoading> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ZELKInGameLoading";
 
     void start() override;

@@ -9,7 +9,7 @@
 namespace game {
 
 class ZELKStartLoading : public eng::Behaviour<ZELKStartLoading> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ZELKStartLoading";
 
     std::string SceneToLoad = "MainMenu";

@@ -24,7 +24,8 @@ bool AdvertisementEvent::TestExistenceOfAdvertisement(AdvertisementType type) co
                        [type](const AdvertisementInfo& info) { return info.Type == type; });
 }
 
-AdvertisementType AdvertisementEvent::GetRandomAdTypeShownThisTime(eng::Store& store, eng::Random& random) const {
+AdvertisementType AdvertisementEvent::GetRandomAdTypeShownThisTime(eng::Store& store,
+                                                                   eng::Random& random) const {
     for (int round = 0; round <= kMaxIconRedraws; ++round) {
         if (SkipCount != 0) {
             const std::string key = keys::skipCountKey(toString(DefinedName));

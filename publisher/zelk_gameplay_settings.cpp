@@ -1,7 +1,7 @@
 #include "publisher/zelk_gameplay_settings.hpp"
 
-#include "engine/core/class_wide.hpp"
 #include "engine/base/log.hpp"
+#include "engine/core/class_wide.hpp"
 #include "publisher/settings_record_file.hpp"
 
 namespace game {
@@ -34,9 +34,10 @@ ZELKGameplaySettings& ZELKGameplaySettings::Instance() {
             // make two products share one count, so the later one is left out.
             for (const ProductInfo& earlier : loaded->Products) {
                 if (earlier.ProductId == product.ProductId) {
-                    eng::log::errorf("Product id {} of \"{}\" repeats the id of \"{}\"; the product is left out",
-                                     product.ProductId, eng::log::outside(product.ProductName),
-                                     eng::log::outside(earlier.ProductName));
+                    eng::log::errorf(
+                        "Product id {} of \"{}\" repeats the id of \"{}\"; the product is left out",
+                        product.ProductId, eng::log::outside(product.ProductName),
+                        eng::log::outside(earlier.ProductName));
                     return;
                 }
             }

@@ -12,7 +12,7 @@
 namespace game {
 
 class ZAV_UIFade : public eng::Behaviour<ZAV_UIFade> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "ZAV_UIFade";
     static constexpr float Rate = 1.5f;  // opacity per second
 

@@ -104,9 +104,15 @@ void write(Level level, std::string_view text) {
     if (!s.console) return;
     auto& l = logger(s);
     switch (level) {
-        case Level::Normal: l.info("{}", text); break;
-        case Level::Warning: l.warn("{}", text); break;
-        case Level::Error: l.error("{}", text); break;
+        case Level::Normal:
+            l.info("{}", text);
+            break;
+        case Level::Warning:
+            l.warn("{}", text);
+            break;
+        case Level::Error:
+            l.error("{}", text);
+            break;
     }
 }
 
@@ -153,7 +159,9 @@ std::vector<std::string> LogCapture::texts() const {
     return out;
 }
 
-bool LogCapture::has(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::has(std::string_view text) const {
+    return count(text) > 0;
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
@@ -163,7 +171,8 @@ bool LogCapture::contains(std::string_view fragment) const {
 
 int LogCapture::count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 void LogCapture::clear() {

@@ -17,9 +17,15 @@ enum class Level { Normal, Warning, Error };
 
 void write(Level level, std::string_view text);
 
-inline void info(std::string_view text) { write(Level::Normal, text); }
-inline void warning(std::string_view text) { write(Level::Warning, text); }
-inline void error(std::string_view text) { write(Level::Error, text); }
+inline void info(std::string_view text) {
+    write(Level::Normal, text);
+}
+inline void warning(std::string_view text) {
+    write(Level::Warning, text);
+}
+inline void error(std::string_view text) {
+    write(Level::Error, text);
+}
 
 template <typename... Args>
 void infof(fmt::format_string<Args...> f, Args&&... args) {

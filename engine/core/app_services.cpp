@@ -33,7 +33,9 @@ bool AppServices::openUrl(std::string_view url) {
     return true;
 }
 
-void AppServices::vibrate() { platformVibrate(); }
+void AppServices::vibrate() {
+    platformVibrate();
+}
 
 void AppServices::setKeepAwake(bool keepAwake) {
     keepAwake_ = keepAwake;
@@ -44,12 +46,15 @@ void AppServices::platformOpenUrl(const std::string& url) {
     log::infof("Open URL: {}", log::outside(url, 1000));
 }
 
-void AppServices::platformVibrate() { log::info("Vibrate (no vibration device)"); }
+void AppServices::platformVibrate() {
+    log::info("Vibrate (no vibration device)");
+}
 
 void AppServices::platformKeepAwake(bool keepAwake) {}
 
 std::filesystem::path AppServices::defaultPersistentDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "offroad";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "offroad";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "offroad";
     return std::filesystem::current_path() / "offroad-data";

@@ -133,8 +133,10 @@ std::string demangledTypeName(const std::type_info& type);
 
 namespace detail {
 template <class T>
-concept HasOperations = requires(Operations<T>& ops) { T::declareOperations(ops); };
-}
+concept HasOperations = requires(Operations<T>& ops) {
+    T::declareOperations(ops);
+};
+}  // namespace detail
 
 // Base of every game component:  class Timer : public eng::Behaviour<Timer> { ... };
 // A family of components with a common base (colliders, vehicle
@@ -163,7 +165,8 @@ public:
         unsigned h = 0;
         if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
         if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
+            h |= kHookFixedUpdate;
         return h;
     }
 

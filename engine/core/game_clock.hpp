@@ -24,8 +24,12 @@ inline constexpr Ticks kFixedStepTicks = 20'000'000;  // 0.02 s
 // 1.5 s fires after exactly 90 frames of 1/60 s despite rounding.
 inline constexpr Ticks kDueSlackTicks = 1'000;
 
-inline Ticks secondsToTicks(double s) { return static_cast<Ticks>(s * static_cast<double>(kTicksPerSecond) + (s >= 0 ? 0.5 : -0.5)); }
-inline double ticksToSeconds(Ticks t) { return static_cast<double>(t) / static_cast<double>(kTicksPerSecond); }
+inline Ticks secondsToTicks(double s) {
+    return static_cast<Ticks>(s * static_cast<double>(kTicksPerSecond) + (s >= 0 ? 0.5 : -0.5));
+}
+inline double ticksToSeconds(Ticks t) {
+    return static_cast<double>(t) / static_cast<double>(kTicksPerSecond);
+}
 
 class GameClock {
 public:
@@ -34,7 +38,9 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
     // Game time of the current frame (or the fixed step inside fixed updates), seconds.
-    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime() : static_cast<float>(ticksToSeconds(frameTicks_)); }
+    float deltaTime() const {
+        return inFixedStep_ ? fixedDeltaTime() : static_cast<float>(ticksToSeconds(frameTicks_));
+    }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
     float fixedDeltaTime() const { return static_cast<float>(ticksToSeconds(kFixedStepTicks)); }
     // Game time since start, seconds.

@@ -7,21 +7,88 @@ namespace eng {
 namespace {
 
 constexpr std::string_view kNames[] = {
-    "Unknown", "Back", "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Right",
-    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadLeftShoulder", "PadRightShoulder",
-    "PadUp", "PadDown", "PadLeft", "PadRight",
+    "Unknown",
+    "Back",
+    "Enter",
+    "Space",
+    "Tab",
+    "Backspace",
+    "Up",
+    "Down",
+    "Left",
+    "Right",
+    "LeftShift",
+    "RightShift",
+    "LeftCtrl",
+    "RightCtrl",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "0",
+    "1",
+    "2",
+    "3",
+    "4",
+    "5",
+    "6",
+    "7",
+    "8",
+    "9",
+    "F1",
+    "F2",
+    "F3",
+    "F4",
+    "F5",
+    "F6",
+    "F7",
+    "F8",
+    "F9",
+    "F10",
+    "F11",
+    "F12",
+    "PadA",
+    "PadB",
+    "PadX",
+    "PadY",
+    "PadStart",
+    "PadBack",
+    "PadLeftShoulder",
+    "PadRightShoulder",
+    "PadUp",
+    "PadDown",
+    "PadLeft",
+    "PadRight",
     "Slash",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -36,11 +103,17 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view keyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+std::string_view keyName(Key key) {
+    return kNames[static_cast<size_t>(key)];
+}
 
-bool Input::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+bool Input::anyKeyDown() const {
+    return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
+}
 
-void Input::queueKey(Key k, bool pressed) { queue_.push_back({Event::Kind::Key, k, 0, {}, pressed}); }
+void Input::queueKey(Key k, bool pressed) {
+    queue_.push_back({Event::Kind::Key, k, 0, {}, pressed});
+}
 
 void Input::queuePointer(Vec2 position, std::optional<bool> pressed) {
     queue_.push_back({Event::Kind::Pointer, Key::Unknown, 0, position, pressed});
@@ -83,7 +156,8 @@ void Input::beginFrame() {
                 }
                 break;
             case Event::Kind::Touch: {
-                auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+                auto it = std::find_if(touches_.begin(), touches_.end(),
+                                       [&](const Touch& t) { return t.id == e.id; });
                 if (it == touches_.end()) {
                     if (e.pressed && *e.pressed) touches_.push_back({e.id, e.position, true, false});
                 } else {

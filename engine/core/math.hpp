@@ -24,7 +24,9 @@ inline constexpr Vec3 up{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 forward{0.0f, 0.0f, 1.0f};
 }  // namespace axis
 
-inline Quat identityRotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityRotation() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation of `degrees` about `axisDir` (left-handed sense of the convention).
 Quat angleAxis(float degrees, const Vec3& axisDir);

@@ -1,26 +1,47 @@
 #include "engine/core/operation.hpp"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace eng {
 
 bool convertArg(const OpArg& in, ArgKind want, OpArg& out) {
     switch (want) {
-        case ArgKind::None: out = std::monostate{}; return true;
+        case ArgKind::None:
+            out = std::monostate{};
+            return true;
         case ArgKind::Int:
-            if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
-            if (auto* f = std::get_if<float>(&in)) { out = static_cast<int>(std::lround(*f)); return true; }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = *i;
+                return true;
+            }
+            if (auto* f = std::get_if<float>(&in)) {
+                out = static_cast<int>(std::lround(*f));
+                return true;
+            }
             return false;
         case ArgKind::Float:
-            if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
-            if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
+            if (auto* f = std::get_if<float>(&in)) {
+                out = *f;
+                return true;
+            }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = static_cast<float>(*i);
+                return true;
+            }
             return false;
         case ArgKind::Bool:
-            if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
+            if (auto* b = std::get_if<bool>(&in)) {
+                out = *b;
+                return true;
+            }
             return false;
         case ArgKind::String:
-            if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
+            if (auto* s = std::get_if<std::string>(&in)) {
+                out = *s;
+                return true;
+            }
             return false;
     }
     return false;

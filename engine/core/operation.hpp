@@ -64,11 +64,13 @@ public:
     explicit Operations(OperationTable& table) : table_(table) {}
 
     void add(std::string name, void (T::*fn)()) {
-        table_.put(std::move(name), {ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+        table_.put(std::move(name),
+                   {ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
     }
     void add(std::string name, void (T::*fn)(int)) {
-        table_.put(std::move(name),
-                   {ArgKind::Int, [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); }});
+        table_.put(std::move(name), {ArgKind::Int, [fn](Component& c, const OpArg& a) {
+                                         (static_cast<T&>(c).*fn)(std::get<int>(a));
+                                     }});
     }
     void add(std::string name, void (T::*fn)(float)) {
         table_.put(std::move(name), {ArgKind::Float, [fn](Component& c, const OpArg& a) {
@@ -76,8 +78,9 @@ public:
                                      }});
     }
     void add(std::string name, void (T::*fn)(bool)) {
-        table_.put(std::move(name),
-                   {ArgKind::Bool, [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); }});
+        table_.put(std::move(name), {ArgKind::Bool, [fn](Component& c, const OpArg& a) {
+                                         (static_cast<T&>(c).*fn)(std::get<bool>(a));
+                                     }});
     }
     void add(std::string name, void (T::*fn)(const std::string&)) {
         table_.put(std::move(name), {ArgKind::String, [fn](Component& c, const OpArg& a) {

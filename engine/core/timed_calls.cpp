@@ -54,7 +54,9 @@ bool TimedCalls::pending(const Component& owner, std::string_view operation) con
     return false;
 }
 
-bool TimedCalls::pendingAny(const Component& owner) const { return byOwner_.count(&owner) > 0; }
+bool TimedCalls::pendingAny(const Component& owner) const {
+    return byOwner_.count(&owner) > 0;
+}
 
 void TimedCalls::fireDue(Ticks now) {
     while (!calls_.empty()) {

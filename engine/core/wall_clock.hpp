@@ -16,10 +16,16 @@ public:
         return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_);
     }
     // Freezes "now" at `t` (tests).
-    void set(TimePoint t) { fixed_ = t; offset_ = {}; }
+    void set(TimePoint t) {
+        fixed_ = t;
+        offset_ = {};
+    }
     // Moves "now" forward (works frozen or not).
     void advance(std::chrono::seconds s) { offset_ += s; }
-    void useSystemClock() { fixed_.reset(); offset_ = {}; }
+    void useSystemClock() {
+        fixed_.reset();
+        offset_ = {};
+    }
 
 private:
     std::optional<TimePoint> fixed_;

@@ -26,7 +26,7 @@
 namespace eng::net {
 
 class HttpClient {
-  public:
+public:
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -43,7 +43,7 @@ class HttpClient {
     // Number of requests still running.
     std::size_t pending() const { return running_.size(); }
 
-  private:
+private:
     friend class WebRequest;
 
     // Detaches a running request from the multi handle and frees its easy

@@ -34,7 +34,7 @@ namespace eng::net {
 class HttpClient;
 
 class WebRequest : public eng::Pollable {
-  public:
+public:
     explicit WebRequest(std::string url);
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -51,7 +51,7 @@ class WebRequest : public eng::Pollable {
     // ("cancelled"). Does nothing once the request is done.
     void cancel();
 
-  private:
+private:
     friend class HttpClient;
 
     // Marks the request done with its outcome. A failure of the transfer

@@ -19,7 +19,7 @@
 namespace eng::ui {
 
 class Button : public Behaviour<Button, Selectable> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Button";
 
     std::vector<Binding> onClick;
@@ -35,7 +35,7 @@ class Button : public Behaviour<Button, Selectable> {
     void pointerUp(const PointerEvent& e) override;
     void pointerClick(const PointerEvent& e) override;
 
-  private:
+private:
     // Set when the down was accepted, so an up is only reported after it.
     int acceptedDowns_ = 0;
 };

@@ -27,7 +27,7 @@ namespace eng::ui {
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Behaviour<Canvas> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Canvas";
 
     // Making a canvas adds the widget system to the running engine (see

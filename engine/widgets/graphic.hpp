@@ -22,7 +22,7 @@ namespace eng::ui {
 class RectTransform;
 
 class Graphic : public Component {
-  public:
+public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 
@@ -39,7 +39,7 @@ class Graphic : public Component {
     // Shorthand for rectTransform()->screenRect() (empty without one).
     Rect screenRect() const;
 
-  private:
+private:
     friend class Selectable;
     Ref<Selectable> tintSource_;
 };

@@ -34,7 +34,7 @@ struct Padding {
 };
 
 class HorizontalLayoutGroup : public Behaviour<HorizontalLayoutGroup> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "HorizontalLayoutGroup";
 
     float spacing = 0.0f;

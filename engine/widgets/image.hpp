@@ -36,7 +36,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Behaviour<Image, Graphic> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Image";
 
     std::string sprite;
@@ -64,7 +64,7 @@ class Image : public Behaviour<Image, Graphic> {
     static void registerSpriteSize(const std::string& sprite, Vec2 pixels);
     static Vec2 spriteSize(const std::string& sprite);
 
-  private:
+private:
     float fillAmount_ = 1.0f;
 };
 

@@ -30,7 +30,7 @@ struct PointerEvent {
 // kinds). Kept apart from Component so the widget system can find
 // receivers among an object's components with one cast.
 class PointerReceiver {
-  public:
+public:
     virtual ~PointerReceiver() = default;
     virtual void pointerEnter(const PointerEvent&) {}
     virtual void pointerExit(const PointerEvent&) {}

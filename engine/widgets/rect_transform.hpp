@@ -35,7 +35,7 @@ namespace eng::ui {
 class Canvas;
 
 class RectTransform : public Behaviour<RectTransform> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "RectTransform";
 
     Vec2 anchorMin{0.5f, 0.5f};

@@ -34,7 +34,7 @@ struct ColorBlock {
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 class Selectable : public Component, public PointerReceiver {
-  public:
+public:
     Selectable() = default;
     Selectable(const Selectable& other);
 
@@ -60,7 +60,7 @@ class Selectable : public Component, public PointerReceiver {
     void pointerDown(const PointerEvent&) override;
     void pointerUp(const PointerEvent&) override;
 
-  private:
+private:
     int pressCount_ = 0;
     bool hovered_ = false;
 };

@@ -29,7 +29,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Behaviour<Slider, Selectable> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Slider";
 
     float minValue = 0.0f;
@@ -53,7 +53,7 @@ class Slider : public Behaviour<Slider, Selectable> {
     void pointerDown(const PointerEvent& e) override;
     void drag(const PointerEvent& e) override;
 
-  private:
+private:
     float clampToRange(float v) const;
     void set(float v, bool notify);
     void dragTo(Vec2 screenPoint);

@@ -17,7 +17,7 @@ namespace eng::ui {
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Behaviour<Text, Graphic> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Text";
     std::string text;
     // (color and raycastTarget come from Graphic; color defaults to white.)

@@ -12,7 +12,7 @@
 namespace eng::ui {
 
 class Toggle : public Behaviour<Toggle, Selectable> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Toggle";
 
     Ref<SceneObject> checkmark;
@@ -26,7 +26,7 @@ class Toggle : public Behaviour<Toggle, Selectable> {
     void awake() override;
     void pointerClick(const PointerEvent& e) override;
 
-  private:
+private:
     void showCheckmark();
     bool isOn_ = false;
 };

@@ -23,7 +23,7 @@ class SceneObject;
 namespace eng::ui {
 
 class WidgetGroup : public Behaviour<WidgetGroup> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "WidgetGroup";
 
     bool interactable = true;
@@ -39,7 +39,7 @@ class WidgetGroup : public Behaviour<WidgetGroup> {
     static bool effectiveInteractable(const SceneObject& object);
     static bool effectiveBlocksRaycasts(const SceneObject& object);
 
-  private:
+private:
     float alpha_ = 1.0f;
 };
 

@@ -26,7 +26,7 @@ inline constexpr std::string_view TotalLevels = "TotalLevels";
 inline constexpr std::string_view SelectedMode = "SelectedMode";
 // int: a 0-based index of game/catalogue/vehicle_table.hpp.
 inline constexpr std::string_view SelectedVehicleNum = "SelectedVehicleNum";
-inline constexpr std::string_view NewGamePlay = "NewGamePlay";                // int, 1 new game, 0 continue
+inline constexpr std::string_view NewGamePlay = "NewGamePlay";  // int, 1 new game, 0 continue
 
 // --- wallet
 // Both int. Read and change them only through readBalance and addToBalance

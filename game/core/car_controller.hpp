@@ -10,7 +10,7 @@
 namespace game {
 
 class CarController : public eng::Behaviour<CarController> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "CarController";
 
     eng::Ref<GamePlayController> gpController;

@@ -11,7 +11,7 @@
 namespace game {
 
 class CheckPointController : public eng::Behaviour<CheckPointController> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "CheckPointController";
 
     eng::Ref<GamePlayController> gpController;  // found at creation

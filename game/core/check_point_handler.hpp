@@ -17,7 +17,7 @@
 namespace game {
 
 class CheckPointHandler : public eng::Behaviour<CheckPointHandler> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "CheckPointHandler";
     static constexpr float HoldSeconds = 1.0f;
 
@@ -35,7 +35,7 @@ class CheckPointHandler : public eng::Behaviour<CheckPointHandler> {
         ops.add("NormalStateOfVehicle", &CheckPointHandler::NormalStateOfVehicle);
     }
 
-  private:
+private:
     int SelectedLevel = 0;
 };
 

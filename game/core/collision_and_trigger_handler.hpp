@@ -17,7 +17,7 @@
 namespace game {
 
 class CollisionAndTriggerHandler : public eng::Behaviour<CollisionAndTriggerHandler> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "CollisionAndTriggerHandler";
     static constexpr float RearmSeconds = 3.0f;
 

@@ -11,7 +11,7 @@
 namespace game {
 
 class FinalCheckPointController : public eng::Behaviour<FinalCheckPointController> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "FinalCheckPointController";
 
     eng::Ref<GamePlayController> gpController;  // found at start

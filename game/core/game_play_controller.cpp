@@ -101,8 +101,8 @@ void GamePlayController::initVehicles() {
     // A save edited out of range (or a vehicle that left the table) starts the
     // first vehicle, with one warning, instead of a run with nothing to drive.
     if (!Vehicles.empty() && (SelectedVehicle < 0 || SelectedVehicle >= static_cast<int>(Vehicles.size()))) {
-        eng::log::warningf("Saved \"SelectedVehicleNum\" = {} is out of range 0 .. {}; using 0", SelectedVehicle,
-                           Vehicles.size() - 1);
+        eng::log::warningf("Saved \"SelectedVehicleNum\" = {} is out of range 0 .. {}; using 0",
+                           SelectedVehicle, Vehicles.size() - 1);
         SelectedVehicle = 0;
         engine().store().setInt(keys::SelectedVehicleNum, 0);
     }

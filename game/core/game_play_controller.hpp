@@ -26,7 +26,7 @@
 namespace game {
 
 class GamePlayController : public eng::Behaviour<GamePlayController> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "GamePlayController";
     static constexpr float StartGracePeriod = 1.5f;    // seconds of blinking at scene start
     static constexpr float RespawnGracePeriod = 3.0f;  // after a restart or a new level
@@ -45,10 +45,10 @@ class GamePlayController : public eng::Behaviour<GamePlayController> {
     // Holds the follow camera and, among its children, the greyscale and blur effects.
     eng::Ref<eng::SceneObject> FollowCamObject;
 
-  private:
+private:
     int TotalLevels = 0;  // the level data's count, taken when the controller is created
 
-  public:
+public:
     bool isGameOver = false;
     eng::Ref<eng::SceneObject> BikeCrashedScreen;
     eng::Ref<eng::SceneObject> LevelFailedScreen;
@@ -92,7 +92,7 @@ class GamePlayController : public eng::Behaviour<GamePlayController> {
 
     static void declareOperations(eng::Operations<GamePlayController>& ops);
 
-  private:
+private:
     eng::SceneObject* selectedVehicle() const;
     const eng::SceneObject* levelStart() const;
     void placeAt(eng::SceneObject& vehicle, const eng::SceneObject* marker) const;

@@ -11,7 +11,7 @@
 namespace game {
 
 class GamePlaySceneBackHandler : public eng::Behaviour<GamePlaySceneBackHandler> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "GamePlaySceneBackHandler";
 
     eng::Ref<eng::SceneObject> ExitDialogue;  // template, cloned next to itself
@@ -19,7 +19,7 @@ class GamePlaySceneBackHandler : public eng::Behaviour<GamePlaySceneBackHandler>
     void start() override;
     void update() override;
 
-  private:
+private:
     eng::Ref<eng::SceneObject> ExitDialogueInstance;
 };
 

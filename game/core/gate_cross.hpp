@@ -10,7 +10,7 @@
 namespace game {
 
 class GateCross : public eng::Behaviour<GateCross> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "GateCross";
 
     eng::Ref<eng::Animator> GateAnim;

@@ -12,7 +12,7 @@
 namespace game {
 
 class LastCheckPoint : public eng::Behaviour<LastCheckPoint> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "LastCheckPoint";
 
     eng::Ref<GamePlayController> gpController;  // found at start

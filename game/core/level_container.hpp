@@ -42,12 +42,12 @@ struct Level {
 };
 
 class LevelContainerError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class LevelContainer {
-  public:
+public:
     std::optional<std::vector<Level>> Levels;
 
     // Creates the file or truncates an existing one.

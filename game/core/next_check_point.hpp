@@ -11,7 +11,7 @@
 namespace game {
 
 class NextCheckPoint : public eng::Behaviour<NextCheckPoint> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "NextCheckPoint";
 
     eng::Ref<GamePlayController> gpController;  // found at creation

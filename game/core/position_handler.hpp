@@ -12,7 +12,7 @@ namespace game {
 class GamePlayController;
 
 class PositionHandler : public eng::Behaviour<PositionHandler> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "PositionHandler";
 
     eng::Ref<GamePlayController> gpController;  // found at start

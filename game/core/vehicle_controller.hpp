@@ -14,7 +14,7 @@
 namespace game {
 
 class VehicleController : public eng::Behaviour<VehicleController> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "VehicleController";
 
     float speed = 50.0f;

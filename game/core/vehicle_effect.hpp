@@ -17,7 +17,7 @@
 namespace game {
 
 class VehicleEffect : public eng::Behaviour<VehicleEffect> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "VehicleEffect";
     static constexpr float BlinkStep = 0.2f;  // seconds per shown or hidden state
 
@@ -33,7 +33,7 @@ class VehicleEffect : public eng::Behaviour<VehicleEffect> {
         ops.routine("BlinkMesh", &VehicleEffect::BlinkMesh);
     }
 
-  private:
+private:
     bool value = false;  // visibility the next blink step applies
 };
 

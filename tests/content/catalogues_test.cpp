@@ -16,8 +16,8 @@
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/testing/harness.hpp"
-#include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/bicycle/bicycle_controller.hpp"
+#include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/vehicle_table.hpp"
@@ -128,7 +128,8 @@ TEST(GameplayCatalogues, EveryVehicleOfTheTableBecomesAVehicleOfTheSceneInOrder)
             EXPECT_EQ(vehicle->name(), fmt::format("Bicycle{}_{}", i, v.name));
             ASSERT_NE(vehicle->get<eng::bike::BicycleController>(), nullptr);
             EXPECT_FLOAT_EQ(vehicle->get<eng::bike::BicycleController>()->maxSpeed, v.handling.maxSpeed);
-            EXPECT_FLOAT_EQ(vehicle->get<eng::bike::BicycleController>()->frontWheel.radius, v.look.wheelRadius);
+            EXPECT_FLOAT_EQ(vehicle->get<eng::bike::BicycleController>()->frontWheel.radius,
+                            v.look.wheelRadius);
             continue;
         }
         EXPECT_EQ(vehicle->name(), fmt::format("Car{}_{}", i, v.name));

@@ -58,14 +58,10 @@ TEST(ScriptLineClock, SetsOrMovesByHoursAndRefusesTheRest) {
         bool set;
         double seconds;
     } const cases[] = {
-        {"clock set 10", true, true, 36000.0},
-        {"clock advance -1.5", true, false, -5400.0},
-        {"clock advance 24", true, false, 86400.0},
-        {"clock set", false, false, 0},
-        {"clock rewind 3", false, false, 0},
-        {"clock set ten", false, false, 0},
-        {"clock advance nan", false, false, 0},
-        {"clock advance 1e9", false, false, 0},
+        {"clock set 10", true, true, 36000.0},      {"clock advance -1.5", true, false, -5400.0},
+        {"clock advance 24", true, false, 86400.0}, {"clock set", false, false, 0},
+        {"clock rewind 3", false, false, 0},        {"clock set ten", false, false, 0},
+        {"clock advance nan", false, false, 0},     {"clock advance 1e9", false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -13,8 +13,9 @@ TEST(ExitButtonGameplayHandler, YesLeavesForTheMainMenuNamedByTheGameplaySetting
     game::ZELKGameplaySettings::SetMAIN_MENU_NAME("SeasonMenu");
     game::ExitButtonGameplayHandler* dialogue = nullptr;
     h.build([&](eng::Scene& s) {
-        dialogue = &s.create("ExitDialogue").add<game::ExitButtonGameplayHandler>(
-            [](game::ExitButtonGameplayHandler& d) { d.GameplayExitSceneName = "MainMenu"; });
+        dialogue = &s.create("ExitDialogue")
+                        .add<game::ExitButtonGameplayHandler>(
+                            [](game::ExitButtonGameplayHandler& d) { d.GameplayExitSceneName = "MainMenu"; });
     });
     h.frame();
     EXPECT_EQ(dialogue->GameplayExitSceneName, "SeasonMenu");

@@ -25,7 +25,7 @@ namespace {
 
 // Runs a test's check late in every frame.
 class Probe : public eng::Behaviour<Probe> {
-  public:
+public:
     std::function<void()> onLate;
     void lateUpdate() override {
         if (onLate) onLate();

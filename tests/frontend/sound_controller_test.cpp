@@ -47,7 +47,8 @@ TEST(SoundController, ItsSourcesRollOffLinearlyWithDistanceToTheListener) {
     h.build([&](eng::Scene& s) {
         listener = &s.create("Listener");
         listener->add<eng::AudioListener>();
-        sound = &s.create("Sound").add<game::SoundController>([](game::SoundController& c) { c.CoinClip = "Coin"; });
+        sound = &s.create("Sound").add<game::SoundController>(
+            [](game::SoundController& c) { c.CoinClip = "Coin"; });
     });
     h.frame();
     eng::AudioSource& coin = *sound->CoinSound;
@@ -57,8 +58,8 @@ TEST(SoundController, ItsSourcesRollOffLinearlyWithDistanceToTheListener) {
         float distance;
         float volume;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{coin.minDistance, 1.0f}, Case{mid, 0.5f}, Case{coin.maxDistance, 0.0f},
-                         Case{coin.maxDistance * 2, 0.0f}}) {
+    for (const Case c : {Case{0.0f, 1.0f}, Case{coin.minDistance, 1.0f}, Case{mid, 0.5f},
+                         Case{coin.maxDistance, 0.0f}, Case{coin.maxDistance * 2, 0.0f}}) {
         listener->setPosition({c.distance, 0, 0});
         EXPECT_NEAR(coin.effectiveVolume(), c.volume, 1e-4f) << c.distance;
     }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed) return 0;  // blank or a comment
     const std::string json = parsed->result.dump();
     if (json.empty() || parsed->result["line"] != 1) __builtin_trap();
-    if (automation::firstInvalidUtf8(line) && parsed->error.empty()) __builtin_trap();  // bad bytes must be refused
+    if (automation::firstInvalidUtf8(line) && parsed->error.empty())
+        __builtin_trap();  // bad bytes must be refused
     (void)automation::validUtf8(line);
     return 0;
 }

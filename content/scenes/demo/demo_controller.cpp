@@ -1,8 +1,7 @@
 #include "content/scenes/demo/demo_controller.hpp"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"

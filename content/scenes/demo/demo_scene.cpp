@@ -9,7 +9,6 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/image_effects.hpp"
-#include "engine/vehicles/car_controller.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/on_screen_rain_drops.hpp"
@@ -18,6 +17,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/shine_effect.hpp"
 #include "engine/render/sky_material.hpp"
+#include "engine/vehicles/car_controller.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/image.hpp"
@@ -114,7 +114,8 @@ SceneObject& buildCar(eng::Scene& s) {
         rb.mass = 1300.0f;
         rb.setCenterOfMass(Vec3(0.0f, -0.1f, 0.0f));
     });
-    auto& physics = car.add<eng::CarPhysicsController>([](eng::CarPhysicsController& c) { c.maxSpeed = 90.0f; });
+    auto& physics =
+        car.add<eng::CarPhysicsController>([](eng::CarPhysicsController& c) { c.maxSpeed = 90.0f; });
     auto& hull = s.create("Hull", &car);
     hull.add<eng::BoxCollider>([](eng::BoxCollider& b) {
         b.size = Vec3(1.8f, 0.6f, 3.8f);

@@ -1,9 +1,9 @@
 // One level of the gameplay scene: the route's road pieces on their
 // embankments, ramps, water and cliffs, props, and the level's checkpoint
 // group (checkpoint marker, fall catcher, fail zones, level end, coins).
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
@@ -42,7 +42,9 @@ constexpr eng::Vec4 finishLight{0.95f, 0.95f, 0.95f, 1};
 
 constexpr float kGroundY = -12.0f;
 
-eng::Quat yawPitch(float yawDeg, float pitchDeg) { return eng::fromEuler({pitchDeg, yawDeg, 0.0f}); }
+eng::Quat yawPitch(float yawDeg, float pitchDeg) {
+    return eng::fromEuler({pitchDeg, yawDeg, 0.0f});
+}
 
 struct Frame {
     eng::Vec3 point;
@@ -59,13 +61,16 @@ Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance) {
     return f;
 }
 
-float sideSign(Side s) { return s == Side::Right ? 1.0f : -1.0f; }
+float sideSign(Side s) {
+    return s == Side::Right ? 1.0f : -1.0f;
+}
 
 void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
                const eng::Vec3& origin) {
     const auto& pts = level.centreLine;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        const bool gap = std::find(level.gaps.begin(), level.gaps.end(), static_cast<int>(i)) != level.gaps.end();
+        const bool gap =
+            std::find(level.gaps.begin(), level.gaps.end(), static_cast<int>(i)) != level.gaps.end();
         const eng::Vec3 a = origin + pts[i].position;
         const eng::Vec3 b = origin + pts[i + 1].position;
         const eng::Vec3 d = b - a;
@@ -85,15 +90,16 @@ void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
                   {level.roadWidth, 1.0f, length}, palette::road, &solids);
         // Kerbs: low edges drawn along both sides.
         for (float s : {-1.0f, 1.0f}) {
-            staticBox(scene, &root, fmt::format("Kerb{}", i), mid + rot * eng::Vec3(s * (level.roadWidth * 0.5f + 0.25f), -0.35f, 0),
-                      rot, {0.5f, 0.5f, length}, palette::roadEdge);
+            staticBox(scene, &root, fmt::format("Kerb{}", i),
+                      mid + rot * eng::Vec3(s * (level.roadWidth * 0.5f + 0.25f), -0.35f, 0), rot,
+                      {0.5f, 0.5f, length}, palette::roadEdge);
         }
         // The embankment the road runs on, down to the ground.
         const float top = std::min(a.y, b.y) - 1.0f;
         const float height = top - kGroundY;
         if (height > 0.2f) {
-            staticBox(scene, &root, fmt::format("Bank{}", i), {mid.x, kGroundY + height * 0.5f, mid.z}, yawPitch(yaw, 0),
-                      {level.roadWidth + 3.0f, height, horizontal + 0.4f}, palette::earth);
+            staticBox(scene, &root, fmt::format("Bank{}", i), {mid.x, kGroundY + height * 0.5f, mid.z},
+                      yawPitch(yaw, 0), {level.roadWidth + 3.0f, height, horizontal + 0.4f}, palette::earth);
         }
     }
 }
@@ -130,25 +136,26 @@ void buildProp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
     if (prop.kind == "tree") {
         eng::SceneObject& t = scene.create(fmt::format("Tree{}", index), &root);
         t.setPosition({base.x, groundTop, base.z});
-        visual(scene, &t, "Trunk", eng::Mesh::cylinder(0.35f, prop.size.y * 0.45f), {0, prop.size.y * 0.225f, 0},
-               palette::trunk, true);
-        visual(scene, &t, "Crown", eng::Mesh::sphere(prop.size.x * 0.9f), {0, prop.size.y * 0.65f, 0}, palette::leaves,
-               true);
+        visual(scene, &t, "Trunk", eng::Mesh::cylinder(0.35f, prop.size.y * 0.45f),
+               {0, prop.size.y * 0.225f, 0}, palette::trunk, true);
+        visual(scene, &t, "Crown", eng::Mesh::sphere(prop.size.x * 0.9f), {0, prop.size.y * 0.65f, 0},
+               palette::leaves, true);
         staticBox(scene, &t, "Bank", {base.x, (groundTop + kGroundY) * 0.5f, base.z}, yawPitch(f.yaw, 0),
                   {prop.size.x * 2.0f, groundTop - kGroundY, prop.size.z * 2.0f}, palette::grass);
         return;
     }
     const eng::Vec4 color = prop.kind == "crate" ? palette::crate : palette::rock;
     staticBox(scene, &root, fmt::format("{}{}", prop.kind == "crate" ? "Crate" : "Rock", index),
-              {base.x, groundTop + prop.size.y * 0.5f, base.z}, yawPitch(f.yaw + 17.0f * index, 0), prop.size, color,
-              &solids);
+              {base.x, groundTop + prop.size.y * 0.5f, base.z}, yawPitch(f.yaw + 17.0f * index, 0), prop.size,
+              color, &solids);
     staticBox(scene, &root, fmt::format("PropBank{}", index), {base.x, (groundTop + kGroundY) * 0.5f, base.z},
-              yawPitch(f.yaw, 0), {prop.size.x + 2.0f, groundTop - kGroundY, prop.size.z + 2.0f}, palette::grass);
+              yawPitch(f.yaw, 0), {prop.size.x + 2.0f, groundTop - kGroundY, prop.size.z + 2.0f},
+              palette::grass);
 }
 
-void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& group, game::GamePlayController* gp,
-                   const LevelData& level, const RoutePath& path, const eng::Vec3& origin, const FailZoneData& zone,
-                   int index) {
+void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& group,
+                   game::GamePlayController* gp, const LevelData& level, const RoutePath& path,
+                   const eng::Vec3& origin, const FailZoneData& zone, int index) {
     const Frame f = frameAt(path, origin, zone.at * path.length());
     const float offset = level.roadWidth * 0.5f + 1.5f + zone.width * 0.5f;
     const eng::Vec3 c = f.point + f.right * (sideSign(zone.side) * offset);
@@ -161,22 +168,23 @@ void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& 
         staticBox(scene, &root, fmt::format("CliffFace{}", index), {c.x, f.point.y - 9.0f, c.z}, rot,
                   {zone.width * 0.3f, 2.0f, zone.length}, palette::cliff);
     }
-    eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index), {c.x, f.point.y - 2.5f, c.z}, rot,
-                                     {zone.width, 3.0f, zone.length});
+    eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index),
+                                     {c.x, f.point.y - 2.5f, c.z}, rot, {zone.width, 3.0f, zone.length});
     t.add<game::CheckPointController>([&](game::CheckPointController& k) { k.gpController = gp; });
 }
 
-void buildGate(eng::Scene& scene, eng::SceneObject& parent, const std::string& name, const Frame& f, float width,
-               eng::Vec4 a, eng::Vec4 b) {
+void buildGate(eng::Scene& scene, eng::SceneObject& parent, const std::string& name, const Frame& f,
+               float width, eng::Vec4 a, eng::Vec4 b) {
     eng::SceneObject& g = scene.create(name, &parent);
     g.setPosition(f.point);
     g.setRotation(yawPitch(f.yaw, 0));
-    for (float s : {-1.0f, 1.0f}) visual(scene, &g, "Post", eng::Mesh::box({0.5f, 6.0f, 0.5f}), {s * width * 0.5f, 3.0f, 0}, a, true);
+    for (float s : {-1.0f, 1.0f})
+        visual(scene, &g, "Post", eng::Mesh::box({0.5f, 6.0f, 0.5f}), {s * width * 0.5f, 3.0f, 0}, a, true);
     const int tiles = 8;
     for (int i = 0; i < tiles; ++i) {
         const float w = width / tiles;
-        visual(scene, &g, "Banner", eng::Mesh::box({w, 1.0f, 0.3f}), {-width * 0.5f + w * (i + 0.5f), 5.8f, 0},
-               (i % 2) ? a : b, true);
+        visual(scene, &g, "Banner", eng::Mesh::box({w, 1.0f, 0.3f}),
+               {-width * 0.5f + w * (i + 0.5f), 5.8f, 0}, (i % 2) ? a : b, true);
     }
 }
 
@@ -225,12 +233,13 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& marker = triggerBox(scene, &group, "CheckPointMarker", cp.point + eng::Vec3(0, 2.5f, 0),
                                           yawPitch(cp.yaw, 0), {level.roadWidth + 6.0f, 6.0f, 2.0f});
     auto& posHandler = marker.add<game::PositionHandler>();
-    buildGate(scene, group, "CheckPointGate", cp,
-              level.roadWidth + 2.0f, palette::checkpoint, palette::finishLight);
+    buildGate(scene, group, "CheckPointGate", cp, level.roadWidth + 2.0f, palette::checkpoint,
+              palette::finishLight);
 
     const eng::Vec3 mid = origin + path.pointAt(path.length() * 0.5f);
-    eng::SceneObject& catcher = triggerBox(scene, &group, "FallCatcher", {mid.x, -7.0f, mid.z}, eng::identityRotation(),
-                                           {kLevelSpacing - 30.0f, 9.0f, path.length() + 140.0f});
+    eng::SceneObject& catcher =
+        triggerBox(scene, &group, "FallCatcher", {mid.x, -7.0f, mid.z}, eng::identityRotation(),
+                   {kLevelSpacing - 30.0f, 9.0f, path.length() + 140.0f});
     catcher.add<game::CheckPointHandler>([&](game::CheckPointHandler& h) { h.gpController = gp; });
 
     if (geometry) {
@@ -239,13 +248,14 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     }
 
     const Frame fin = frameAt(path, origin, level.finish.at * path.length());
-    eng::SceneObject& end = triggerBox(scene, &group, "LevelEnd", fin.point + eng::Vec3(0, 2.5f, 0), yawPitch(fin.yaw, 0),
-                                       {level.roadWidth + 6.0f, 6.0f, 3.0f});
+    eng::SceneObject& end = triggerBox(scene, &group, "LevelEnd", fin.point + eng::Vec3(0, 2.5f, 0),
+                                       yawPitch(fin.yaw, 0), {level.roadWidth + 6.0f, 6.0f, 3.0f});
     end.add<game::NextCheckPoint>();
     // The vehicle-change trigger: the car driving into the level's end shows
     // the vehicle-change effect.
     end.add<game::CarController>([&](game::CarController& c) { c.gpController = gp; });
-    buildGate(scene, group, "FinishGate", fin, level.roadWidth + 2.0f, palette::finishDark, palette::finishLight);
+    buildGate(scene, group, "FinishGate", fin, level.roadWidth + 2.0f, palette::finishDark,
+              palette::finishLight);
 
     // Coins along the route, in route order.
     eng::SceneObject& coins = scene.create("Coins", &group);
@@ -258,8 +268,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
             const int seg = path.segmentAt(d);
             if (std::find(level.gaps.begin(), level.gaps.end(), seg) != level.gaps.end()) continue;
             const Frame f = frameAt(path, origin, d);
-            eng::SceneObject& c = triggerBox(scene, &coins, fmt::format("Coin{}", n++), f.point + eng::Vec3(0, 1.2f, 0),
-                                             yawPitch(f.yaw, 0), {2.2f, 2.4f, 2.2f});
+            eng::SceneObject& c =
+                triggerBox(scene, &coins, fmt::format("Coin{}", n++), f.point + eng::Vec3(0, 1.2f, 0),
+                           yawPitch(f.yaw, 0), {2.2f, 2.4f, 2.2f});
             c.add<game::CollectCoin>();
             eng::SceneObject& look = visual(scene, &c, "Disc", disc, {0, 0, 0}, palette::coin, false);
             look.setLocalEulerAngles({90.0f, 0.0f, 0.0f});

@@ -6,8 +6,9 @@
 
 namespace content::gameplay {
 
-eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
-                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, eng::SceneObject* solids) {
+eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                            eng::Vec3 position, eng::Quat rotation, eng::Vec3 size, eng::Vec4 color,
+                            eng::SceneObject* solids) {
     eng::SceneObject& o = scene.create(name, parent);
     o.setPosition(position);
     o.setRotation(rotation);
@@ -15,7 +16,8 @@ eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const s
         r.set(eng::Mesh::box(size), color);
         r.isStatic = true;
     });
-    if (solids) solidTwin(scene, *solids, o).add<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = size; });
+    if (solids)
+        solidTwin(scene, *solids, o).add<eng::BoxCollider>([&](eng::BoxCollider& c) { c.size = size; });
     return o;
 }
 
@@ -38,8 +40,8 @@ eng::SceneObject& visual(eng::Scene& scene, eng::SceneObject* parent, const std:
     return o;
 }
 
-eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
-                             eng::Quat rotation, eng::Vec3 size) {
+eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                             eng::Vec3 position, eng::Quat rotation, eng::Vec3 size) {
     eng::SceneObject& o = scene.create(name, parent);
     o.setPosition(position);
     o.setRotation(rotation);
@@ -50,6 +52,8 @@ eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const 
     return o;
 }
 
-eng::Vec3 levelOrigin(int index) { return {static_cast<float>(index) * kLevelSpacing, 0.0f, 0.0f}; }
+eng::Vec3 levelOrigin(int index) {
+    return {static_cast<float>(index) * kLevelSpacing, 0.0f, 0.0f};
+}
 
 }  // namespace content::gameplay

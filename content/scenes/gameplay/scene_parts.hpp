@@ -36,8 +36,9 @@ struct BuildState {
 
 // A static, drawn box; with `solids` it also collides, through a box collider
 // on its twin under `solids` (see solidTwin).
-eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
-                            eng::Quat rotation, eng::Vec3 size, eng::Vec4 color, eng::SceneObject* solids = nullptr);
+eng::SceneObject& staticBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                            eng::Vec3 position, eng::Quat rotation, eng::Vec3 size, eng::Vec4 color,
+                            eng::SceneObject* solids = nullptr);
 // An empty object under `solids`, named like `look` and at its world pose, to
 // carry the collider of static geometry drawn by `look`. Drawing and
 // colliding sit apart so that the colliders of a level live in a group of
@@ -48,8 +49,8 @@ eng::SceneObject& visual(eng::Scene& scene, eng::SceneObject* parent, const std:
                          std::shared_ptr<const eng::Mesh> mesh, eng::Vec3 localPosition, eng::Vec4 color,
                          bool isStatic);
 // An invisible trigger volume.
-eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::Vec3 position,
-                             eng::Quat rotation, eng::Vec3 size);
+eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                             eng::Vec3 position, eng::Quat rotation, eng::Vec3 size);
 
 eng::Vec3 levelOrigin(int index);
 

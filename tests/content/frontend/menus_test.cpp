@@ -26,10 +26,10 @@
 #include "engine/widgets/widget_system.hpp"
 #include "frontend/exit_button_gameplay_handler.hpp"
 #include "frontend/selection_scene_buttons.hpp"
-#include "publisher/ad_initializer.hpp"
 #include "frontend/settings_controller.hpp"
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
+#include "publisher/ad_initializer.hpp"
 
 extern char** environ;
 

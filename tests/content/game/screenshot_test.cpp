@@ -26,9 +26,11 @@ TEST(GameScreenshots, MainMenuAndLevelZeroWhileDriving) {
         // the picture's content, not a wait for something to happen.
         // A first start shows the shipped settings' privacy notice over the menu.
         s << "until active MainMenu = true 30\n"
-          << "until active Notices/PrivacyDialogue = true 10\nclick Notices/PrivacyDialogue/Panel/DoneButton\n"
+          << "until active Notices/PrivacyDialogue = true 10\nclick "
+             "Notices/PrivacyDialogue/Panel/DoneButton\n"
           // and the daily reward calendar's first day.
-          << "until active Canvas/DailyRewardDialogue = true 10\nclick Canvas/DailyRewardDialogue/Panel/CloseButton\n"
+          << "until active Canvas/DailyRewardDialogue = true 10\nclick "
+             "Canvas/DailyRewardDialogue/Panel/CloseButton\n"
           << "frames 20\n"
           << "screenshot " << menu.string() << "\n"
           << "click Canvas/PlayButton\n"

@@ -45,9 +45,11 @@ TEST_F(Lifecycle, SceneWakesInCreationOrderAfterFieldsAreSetAndStartsBeforeFirst
     EXPECT_EQ(take(), (std::vector<std::string>{"A.awake", "A.enable", "B.awake", "B.enable"}));
     h.frame();
     // Fixed steps only run once 0.02 s have accumulated: the first frame of 1/60 s has none.
-    EXPECT_EQ(take(), (std::vector<std::string>{"A.start", "B.start", "A.update", "B.update", "A.late", "B.late"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"A.start", "B.start", "A.update", "B.update", "A.late", "B.late"}));
     h.frame();
-    EXPECT_EQ(take(), (std::vector<std::string>{"A.fixed", "B.fixed", "A.update", "B.update", "A.late", "B.late"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"A.fixed", "B.fixed", "A.update", "B.update", "A.late", "B.late"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenFirstActivated) {
@@ -67,7 +69,8 @@ TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenFirstActivated) {
     h.frame();
     parent->setActive(false);
     parent->setActive(true);
-    EXPECT_EQ(take(), (std::vector<std::string>{"C.start", "C.fixed", "C.update", "C.late", "C.disable", "C.enable"}))
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"C.start", "C.fixed", "C.update", "C.late", "C.disable", "C.enable"}))
         << "awake and start run once only";
 }
 
@@ -213,7 +216,7 @@ TEST_F(Lifecycle, MessagesReachEveryComponentThatAnswersAndNobodyIsNoError) {
     EXPECT_FLOAT_EQ(o->get<Recorder>()->lastFloat, 3.0f);
     EXPECT_EQ(o->sendMessage("TakeString", std::string("hi")), 2);
     EXPECT_EQ(o->get<Recorder>()->lastString, "hi");
-    EXPECT_FALSE(h.log().contains("Error")) ;
+    EXPECT_FALSE(h.log().contains("Error"));
     EXPECT_FALSE(o->get<Recorder>()->call("TakeInt", std::string("x"))) << "a string does not fit an int";
     EXPECT_TRUE(h.log().contains("cannot take the argument"));
 }

@@ -99,14 +99,15 @@ struct FailureScenes {
     int thirdStepRuns = 0;
 
     void add(eng::Engine& e) {
-        e.scenes().addSteps("Broken", {
-                                          [](eng::Scene& s) { s.create("BrokenPart1").add<Recorder>(); },
-                                          [](eng::Scene&) { throw std::runtime_error("level_03.json: x: bad"); },
-                                          [this](eng::Scene& s) {
-                                              ++thirdStepRuns;
-                                              s.create("BrokenPart3");
-                                          },
-                                      });
+        e.scenes().addSteps("Broken",
+                            {
+                                [](eng::Scene& s) { s.create("BrokenPart1").add<Recorder>(); },
+                                [](eng::Scene&) { throw std::runtime_error("level_03.json: x: bad"); },
+                                [this](eng::Scene& s) {
+                                    ++thirdStepRuns;
+                                    s.create("BrokenPart3");
+                                },
+                            });
         e.scenes().add("Menu", [this, &e](eng::Scene& s) {
             s.create("MenuRoot");
             shown = e.scenes().takeFailure();
@@ -128,7 +129,8 @@ TEST(SceneLoad, AFailedAsynchronousLoadOpensTheFailureSceneWithTheError) {
     h.frame();
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->failed());
-    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Menu") << "the failure scene opens at the end of that frame";
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Menu")
+        << "the failure scene opens at the end of that frame";
     EXPECT_EQ(h.engine().find("Old"), nullptr);
     EXPECT_EQ(h.engine().find("BrokenPart1"), nullptr) << "nothing of the half-built scene";
     ASSERT_TRUE(scenes.shown.has_value());

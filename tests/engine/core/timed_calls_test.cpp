@@ -36,10 +36,10 @@ TEST(TimedCalls, DelayCountsGameClockSeconds) {
         int expectedFrame;  // -1: must not fire within the limit
     };
     const Case cases[] = {
-        {1.0f, 200, 90},        // 1.5 s at 60 frames a second
-        {0.01f, 9100, 9000},    // a hundred times slower
-        {0.0f, 20000, -1},      // stopped
-        {0.0001f, 20000, -1},   // postponed almost indefinitely
+        {1.0f, 200, 90},       // 1.5 s at 60 frames a second
+        {0.01f, 9100, 9000},   // a hundred times slower
+        {0.0f, 20000, -1},     // stopped
+        {0.0001f, 20000, -1},  // postponed almost indefinitely
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -22,10 +22,10 @@ TEST(Transform, AxisConvention) {
         Vec3 forwardAfter;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {1, 0, 0}},   // turns right
-        {{0, -90, 0}, {-1, 0, 0}}, // turns left
-        {{90, 0, 0}, {0, -1, 0}},  // pitches the front down
-        {{0, 0, 90}, {0, 0, 1}},   // roll keeps the forward axis
+        {{0, 90, 0}, {1, 0, 0}},    // turns right
+        {{0, -90, 0}, {-1, 0, 0}},  // turns left
+        {{90, 0, 0}, {0, -1, 0}},   // pitches the front down
+        {{0, 0, 90}, {0, 0, 1}},    // roll keeps the forward axis
     };
     for (const auto& c : cases) expectNear(eng::fromEuler(c.euler) * eng::axis::forward, c.forwardAfter);
     // Rolling +90 about z moves the up axis to the left, as in the left-handed frame.

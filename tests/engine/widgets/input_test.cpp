@@ -21,7 +21,7 @@ using widgettest::calls;
 namespace {
 
 class WidgetInput : public ::testing::Test {
-  protected:
+protected:
     eng::testing::Harness h;
     SceneObject* find(const char* path) { return h.engine().findPathAnyState(path); }
 

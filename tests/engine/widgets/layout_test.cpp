@@ -18,7 +18,7 @@ using eng::ui::Screen;
 namespace {
 
 class Layout : public ::testing::Test {
-  protected:
+protected:
     eng::testing::Harness h;
 };
 

@@ -25,7 +25,7 @@ using widgettest::calls;
 namespace {
 
 class Widgets : public ::testing::Test {
-  protected:
+protected:
     eng::testing::Harness h;
     SceneObject* find(const char* path) { return h.engine().findPathAnyState(path); }
 };

@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 const std::vector<Level> kTwoLevels = {{{1.5f, 0.0f, -3.0f}, 2}, {{0.0f, 10.0f, 0.0f}, 0}};
 
 class LevelContainerFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir =

@@ -12,15 +12,15 @@
 #include "game/core/collision_and_trigger_handler.hpp"
 #include "game/core/game_play_scene_back_handler.hpp"
 #include "game/core/vehicle_controller.hpp"
-#include "publisher/ad_initializer.hpp"
 #include "gameplay_fixture.hpp"
+#include "publisher/ad_initializer.hpp"
 
 using fixture::runUntil;
 
 namespace {
 
 class Counter : public eng::Behaviour<Counter> {
-  public:
+public:
     int hits = 0;
     void Hit() { ++hits; }
     static void declareOperations(eng::Operations<Counter>& ops) { ops.add("Hit", &Counter::Hit); }
