@@ -20,7 +20,9 @@
 // cases the run keeps its progress in memory, starting from what could be read.
 #include "engine/store/store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -29,7 +31,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -375,9 +376,14 @@ bool walDatabaseAtRest(const fs::path& file) {
     std::error_code ec;
     if (fs::exists(fs::path(file.string() + "-shm"), ec)) return false;
     if (fs::file_size(fs::path(file.string() + "-wal"), ec) > 0 && !ec) return false;
-    std::ifstream in(file, std::ios::binary);
+    // A plain descriptor: this runs when descriptors may be short (the
+    // store could not open), and it must simply fail then.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     char header[20] = {};
-    if (!in.read(header, sizeof header)) return false;
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header)) return false;
     // "SQLite format 3\0", then the file format write and read versions: 2 = WAL.
     return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
 }
