@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,10 +45,13 @@ Saved readSaved(const fs::path& file, const std::string& vehicleKey) {
     return s;
 }
 
-// Runs offroad headless on `script`; after `killAfter` (if it is still
-// running) it is killed. Returns false when it could not be started or did
-// not end within the bound.
-bool runChild(const fs::path& dataDir, const fs::path& script, std::chrono::milliseconds killAfter) {
+// Runs offroad headless on `script` and kills it `killAfter` after the
+// driver has answered its first `startLines` commands (the count follows the
+// child's own progress, so a slow machine kills it as far into the script as
+// a fast one). Returns false when it could not be started or did not end
+// within the bound.
+bool runChild(const fs::path& dataDir, const fs::path& script, int startLines,
+              std::chrono::milliseconds killAfter) {
     const std::string bin = (fs::path(OFFROAD_BINARY_DIR) / "offroad").string();
     std::vector<std::string> args{bin,       "--headless",   "--data-dir", dataDir.string(),
                                   "--drive", script.string()};
@@ -61,24 +65,42 @@ bool runChild(const fs::path& dataDir, const fs::path& script, std::chrono::mill
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // The driver's answers (one line a command) come back through a pipe.
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        return false;
+    }
+    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
 
-    const auto killAt = Clock::now() + killAfter;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    int lines = 0;
+    std::optional<Clock::time_point> killAt;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     for (;;) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+            for (ssize_t i = 0; i < got; ++i) lines += buffer[i] == '\n';
+        if (!killAt && lines >= startLines) killAt = Clock::now() + killAfter;
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ::close(out[0]);
+            return true;
+        }
         const auto now = Clock::now();
-        if (now >= killAt || now >= deadline) {
+        if ((killAt && now >= *killAt) || now >= deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            ::close(out[0]);
             return now < deadline;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -116,11 +138,15 @@ TEST(PurchaseKill, CoinsPlusWhatTheyBoughtStayConstantAcrossKills) {
     };
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> killAfterMs(30, 300);
+    // Killed between the vehicle's purchase and a few hundred product clicks
+    // later: the first seven commands take the player to the store.
+    std::uniform_int_distribution<int> killAfterMs(0, 150);
+    std::uniform_int_distribution<int> startLines(4, 12);
     Saved last;
     for (int round = 0; round < 12; ++round) {
         const int ms = killAfterMs(random);
-        ASSERT_TRUE(runChild(dir, script, std::chrono::milliseconds(ms))) << "round " << round;
+        ASSERT_TRUE(runChild(dir, script, startLines(random), std::chrono::milliseconds(ms)))
+            << "round " << round;
         last = readSaved(file, vehicleKey);
         ASSERT_EQ(worth(last), kStartCoins)
             << "round " << round << " killed after " << ms << " ms: coins " << last.coins
