@@ -46,21 +46,6 @@ eng::Quat yawPitch(float yawDeg, float pitchDeg) {
     return eng::fromEuler({pitchDeg, yawDeg, 0.0f});
 }
 
-struct Frame {
-    eng::Vec3 point;
-    float yaw;
-    eng::Vec3 right;
-};
-
-Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance) {
-    Frame f;
-    f.point = origin + path.pointAt(distance);
-    f.yaw = path.yawAt(distance);
-    const eng::Vec3 d = path.directionAt(distance);
-    f.right = glm::normalize(eng::Vec3(d.z, 0.0f, -d.x));
-    return f;
-}
-
 float sideSign(Side s) {
     return s == Side::Right ? 1.0f : -1.0f;
 }

@@ -38,21 +38,6 @@ constexpr eng::Vec4 boostPad{0.96f, 0.62f, 0.13f, 1};
 // degrees a second.
 constexpr float kPickupSpin = 11.0f;  // about 120 degrees a second
 
-struct Frame {
-    eng::Vec3 point;
-    float yaw;
-    eng::Vec3 right;
-};
-
-Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance) {
-    Frame f;
-    f.point = origin + path.pointAt(distance);
-    f.yaw = path.yawAt(distance);
-    const eng::Vec3 d = path.directionAt(distance);
-    f.right = glm::normalize(eng::Vec3(d.z, 0.0f, -d.x));
-    return f;
-}
-
 eng::Quat yaw(float degrees) {
     return eng::fromEuler({0.0f, degrees, 0.0f});
 }

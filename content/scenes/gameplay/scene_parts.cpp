@@ -56,4 +56,13 @@ eng::Vec3 levelOrigin(int index) {
     return {static_cast<float>(index) * kLevelSpacing, 0.0f, 0.0f};
 }
 
+Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance) {
+    Frame f;
+    f.point = origin + path.pointAt(distance);
+    f.yaw = path.yawAt(distance);
+    const eng::Vec3 d = path.directionAt(distance);
+    f.right = glm::normalize(eng::Vec3(d.z, 0.0f, -d.x));
+    return f;
+}
+
 }  // namespace content::gameplay

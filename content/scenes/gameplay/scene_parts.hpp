@@ -54,6 +54,16 @@ eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const 
 
 eng::Vec3 levelOrigin(int index);
 
+// A place on a level's route: the point, the heading in degrees and the
+// route's right-hand side, flat.
+struct Frame {
+    eng::Vec3 point;
+    float yaw;
+    eng::Vec3 right;
+};
+// The frame `distance` metres along `path`, whose level starts at `origin`.
+Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance);
+
 // Step builders.
 void buildSetup(eng::Scene& scene, BuildState& state);
 void buildLevel(eng::Scene& scene, BuildState& state, int index);
