@@ -1,13 +1,11 @@
 #include "engine/audio/audio_system.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/clip_library.hpp"
@@ -19,34 +17,40 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
 float clampVolume(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
 
-// The SDL_mixer device. It stays process-wide on purpose: SDL_mixer is one
-// mixer per process, and while opening it takes well under a millisecond,
-// closing it takes ~50 ms (SDL joins its audio thread), which every engine
-// of the tests would pay. Its 32 channels are the mixer's own as well, so
-// the stamp of the voice that last took each channel is kept here, where a
-// stale voice of one engine cannot stop another engine's sound. What an
-// engine sets (master volume, clips and their converted copies) lives in
-// that engine's AudioSystem.
+// One of the mixer's channels: a clip, where in it the channel is, and how
+// loud and how fast it plays.
+struct Channel {
+    std::shared_ptr<const Clip> clip;  // null: the channel is free
+    double position = 0.0;             // in the clip's samples
+    float rate = 1.0f;                 // 1: as recorded; 2: an octave up
+    float volume = 1.0f;
+    bool loop = false;
+    std::uint64_t serial = 0;
+};
+
+// The audio device and the mixer on it. It stays process-wide on purpose:
+// opening it takes well under a millisecond, but closing it takes ~50 ms
+// (SDL joins its audio thread), which every engine of the tests would pay.
+// Its 32 channels are shared by every engine, so the stamp of the voice that
+// last took each channel is kept here, where a stale voice of one engine
+// cannot stop another engine's sound. What an engine sets (master volume,
+// clips) lives in that engine's AudioSystem.
+//
+// The mixing runs on SDL's audio thread (mix()); every change of the
+// channels from the game's side is made with the device locked.
 struct Device {
     ~Device() { close(); }
 
     bool open = false;
     bool failed = false;  // tried once and failed: stay silent, warn once
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    // Bumped by every open, so converted clips of an earlier one are redone.
-    unsigned long generation = 0;
-    int appliedMaster = -1;  // the device's master volume, -1 unknown
-    std::vector<std::uint64_t> channelSerial = std::vector<std::uint64_t>(kChannels, 0);
+    SDL_AudioDeviceID id = 0;
+    int frequency = kSampleRate;
+    float master = -1.0f;  // the device's master volume, -1 unknown
+    std::vector<Channel> channels = std::vector<Channel>(kChannels);
     std::uint64_t nextSerial = 1;
 
     void openFor(bool headless) {
@@ -57,16 +61,25 @@ struct Device {
             fail(SDL_GetError());
             return;
         }
-        if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) < 0) {
-            fail(Mix_GetError());
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Device::callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // Only the rate may differ from what is asked; SDL converts the rest.
+        id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (id == 0) {
+            fail(SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
-        Mix_AllocateChannels(kChannels);
-        Mix_QuerySpec(&frequency, &format, &channels);
-        appliedMaster = -1;
+        frequency = have.freq > 0 ? have.freq : kSampleRate;
+        master = -1.0f;
         open = true;
-        ++generation;
+        SDL_PauseAudioDevice(id, 0);
     }
 
     void fail(const char* why) {
@@ -76,22 +89,63 @@ struct Device {
 
     void close() {
         if (!open) return;
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(id);  // waits for the audio thread
+        for (Channel& c : channels) c = Channel{};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
+        id = 0;
     }
 
     void applyMaster(float volume) {
-        const int v = mixVolume(volume);
-        if (!open || v == appliedMaster) return;
-        Mix_MasterVolume(v);
-        appliedMaster = v;
+        if (!open || volume == master) return;
+        SDL_LockAudioDevice(id);
+        master = volume;
+        SDL_UnlockAudioDevice(id);
     }
 
     bool owns(const Voice& v) const {
         return open && v.channel >= 0 && v.channel < kChannels &&
-               channelSerial[static_cast<size_t>(v.channel)] == v.serial;
+               channels[static_cast<size_t>(v.channel)].serial == v.serial &&
+               channels[static_cast<size_t>(v.channel)].clip;
+    }
+
+    static void SDLCALL callback(void* self, Uint8* stream, int bytes) {
+        static_cast<Device*>(self)->mix(reinterpret_cast<float*>(stream),
+                                        static_cast<size_t>(bytes) / (2 * sizeof(float)));
+    }
+
+    // Sums every playing channel into `frames` stereo frames. Clips are mono:
+    // both sides get the same signal. A channel reads its clip at its rate,
+    // between samples by linear interpolation; a clip that ends frees its
+    // channel unless it loops.
+    void mix(float* out, size_t frames) {
+        std::fill(out, out + frames * 2, 0.0f);
+        const float gain = std::max(master, 0.0f);
+        const double step = static_cast<double>(kSampleRate) / frequency;
+        for (Channel& c : channels) {
+            if (!c.clip) continue;
+            const std::vector<float>& s = c.clip->samples;
+            const double length = static_cast<double>(s.size());
+            const double advance = step * c.rate;
+            const float level = c.volume * gain;
+            for (size_t f = 0; f < frames; ++f) {
+                if (c.position >= length) {
+                    if (!c.loop) {
+                        c.clip.reset();
+                        break;
+                    }
+                    c.position = std::fmod(c.position, length);
+                }
+                const size_t i = static_cast<size_t>(c.position);
+                const double t = c.position - static_cast<double>(i);
+                const float next = i + 1 < s.size() ? s[i + 1] : (c.loop ? s[0] : 0.0f);
+                const float v = static_cast<float>(s[i] + (next - s[i]) * t) * level;
+                out[2 * f] += v;
+                out[2 * f + 1] += v;
+                c.position += advance;
+            }
+        }
+        for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
 };
 
@@ -100,66 +154,16 @@ Device& device() {
     return d;
 }
 
-Mix_Chunk* convert(const Device& d, const Clip& clip) {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, kSampleRate, d.format, static_cast<Uint8>(d.channels),
-                          d.frequency) < 0) {
-        return nullptr;
-    }
-    const int bytes = static_cast<int>(clip.samples.size() * sizeof(float));
-    cvt.len = bytes;
-    cvt.buf = static_cast<Uint8*>(
-        SDL_malloc(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(cvt.len_mult, 1))));
-    if (!cvt.buf) return nullptr;
-    std::memcpy(cvt.buf, clip.samples.data(), static_cast<size_t>(bytes));
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        SDL_free(cvt.buf);
-        return nullptr;
-    }
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!chunk) {
-        SDL_free(cvt.buf);
-        return nullptr;
-    }
-    chunk->allocated = 1;  // Mix_FreeChunk frees the buffer too
-    chunk->abuf = cvt.buf;
-    chunk->alen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
-    chunk->volume = MIX_MAX_VOLUME;
-    return chunk;
-}
+// Holds the device's lock for a scope.
+struct DeviceLock {
+    explicit DeviceLock(const Device& d) : id(d.id) { SDL_LockAudioDevice(id); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(id); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+    SDL_AudioDeviceID id;
+};
 
 }  // namespace
-
-// The device's copies of one engine's clips, converted on first play and
-// dropped when a clip is added or the device was reopened. Freeing a chunk
-// halts the channels that play it.
-struct AudioSystem::Chunks {
-    std::unordered_map<std::string, Mix_Chunk*> byName;
-    unsigned long clipsVersion = 0;
-    unsigned long deviceGeneration = 0;
-
-    ~Chunks() { clear(); }
-
-    void clear() {
-        for (auto& [name, chunk] : byName)
-            if (chunk) Mix_FreeChunk(chunk);
-        byName.clear();
-    }
-
-    Mix_Chunk* chunkFor(const Device& d, const ClipLibrary& clips, const std::string& name) {
-        if (clipsVersion != clips.version() || deviceGeneration != d.generation) {
-            clear();
-            clipsVersion = clips.version();
-            deviceGeneration = d.generation;
-        }
-        auto it = byName.find(name);
-        if (it != byName.end()) return it->second;
-        const Clip* clip = clips.find(name);
-        Mix_Chunk* chunk = clip && !clip->samples.empty() ? convert(d, *clip) : nullptr;
-        byName.emplace(name, chunk);
-        return chunk;
-    }
-};
 
 void setMasterVolume(float volume) {
     AudioSystem::ensure(Engine::get()).setMasterVolume(volume);
@@ -169,14 +173,19 @@ float masterVolume() {
     return AudioSystem::ensure(Engine::get()).masterVolume();
 }
 
+float deviceMasterVolume() {
+    Device& d = device();
+    return d.open ? std::max(d.master, 0.0f) : -1.0f;
+}
+
 void shutdownDevice() {
     device().close();
 }
 
-AudioSystem::AudioSystem(bool headless) : chunks_(std::make_unique<Chunks>()) {
+AudioSystem::AudioSystem(bool headless) {
     Device& d = device();
     d.openFor(headless);
-    if (d.appliedMaster < 0) d.applyMaster(masterVolume_);
+    if (d.master < 0) d.applyMaster(masterVolume_);
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -206,30 +215,44 @@ void AudioSystem::warnUnknownClip(const std::string& name) {
 Voice AudioSystem::play(const std::string& clip, bool loop, float volume) {
     Device& d = device();
     if (!d.open) return {};
-    Mix_Chunk* chunk = chunks_->chunkFor(d, clips_, clip);
-    if (!chunk) return {};
+    std::shared_ptr<const Clip> shared = clips_.share(clip);
+    if (!shared || shared->samples.empty()) return {};
     d.applyMaster(masterVolume_);
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return {};
-    Mix_Volume(channel, mixVolume(volume));
+    DeviceLock lock(d);
+    auto free = std::find_if(d.channels.begin(), d.channels.end(), [](const Channel& c) { return !c.clip; });
+    if (free == d.channels.end()) return {};
     const std::uint64_t serial = d.nextSerial++;
-    d.channelSerial[static_cast<size_t>(channel)] = serial;
-    return {channel, serial};
+    *free = Channel{std::move(shared), 0.0, 1.0f, clampVolume(volume), loop, serial};
+    return {static_cast<int>(free - d.channels.begin()), serial};
 }
 
 void AudioSystem::stop(const Voice& voice) {
     Device& d = device();
-    if (!d.owns(voice)) return;
-    Mix_HaltChannel(voice.channel);
-    d.channelSerial[static_cast<size_t>(voice.channel)] = 0;
+    if (!d.open) return;
+    DeviceLock lock(d);
+    if (d.owns(voice)) d.channels[static_cast<size_t>(voice.channel)] = Channel{};
 }
 
 void AudioSystem::setVolume(const Voice& voice, float volume) {
-    if (device().owns(voice)) Mix_Volume(voice.channel, mixVolume(volume));
+    Device& d = device();
+    if (!d.open) return;
+    DeviceLock lock(d);
+    if (d.owns(voice)) d.channels[static_cast<size_t>(voice.channel)].volume = clampVolume(volume);
+}
+
+void AudioSystem::setRate(const Voice& voice, float rate) {
+    Device& d = device();
+    if (!d.open) return;
+    const float r = std::isfinite(rate) ? std::clamp(rate, kMinRate, kMaxRate) : 1.0f;
+    DeviceLock lock(d);
+    if (d.owns(voice)) d.channels[static_cast<size_t>(voice.channel)].rate = r;
 }
 
 bool AudioSystem::devicePlaying(const Voice& voice) const {
-    return device().owns(voice) && Mix_Playing(voice.channel) != 0;
+    Device& d = device();
+    if (!d.open) return false;
+    DeviceLock lock(d);
+    return d.owns(voice);
 }
 
 void AudioSystem::addListener(AudioListener& listener) {

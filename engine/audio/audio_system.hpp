@@ -1,5 +1,5 @@
 #pragma once
-// The audio device (SDL2_mixer) and each engine's sound settings.
+// The audio device, its mixer, and each engine's sound settings.
 //
 // AudioSystem is an engine service: one per engine, holding that engine's
 // master volume, clip library and the device's copies of its clips. The
@@ -7,8 +7,8 @@
 // scene (engine/core/class_wide.hpp); on a bare engine audio sources and
 // listeners add it when they are created or wake.
 //
-// The device itself is one per process, as SDL_mixer is: the first
-// AudioSystem opens it and it stays open until the process ends or
+// The device itself is one per process, with a mixer of 32 channels on SDL's
+// audio thread: the first AudioSystem opens it and it stays open until the process ends or
 // shutdownDevice(); a headless engine uses SDL's "dummy" driver unless
 // SDL_AUDIODRIVER says otherwise. When the device cannot be opened it logs
 // one warning and the game goes on silently: sources still keep and time
@@ -39,6 +39,10 @@ namespace eng::audio {
 void setMasterVolume(float volume);
 float masterVolume();
 
+// The master volume the device mixes at now, 0 .. 1; -1 while no device is
+// open.
+float deviceMasterVolume();
+
 // Closes the device; the app calls it before SDL_Quit. Sources play silently
 // afterwards. (Otherwise the device closes when the process ends.)
 void shutdownDevice();
@@ -68,6 +72,12 @@ public:
     Voice play(const std::string& clip, bool loop, float volume);
     void stop(const Voice& voice);
     void setVolume(const Voice& voice, float volume);
+    // Playback speed, which is also pitch: 1 as recorded, 2 an octave up;
+    // clamped to kMinRate .. kMaxRate (not finite: 1). An engine note
+    // follows the revs with it.
+    void setRate(const Voice& voice, float rate);
+    static constexpr float kMinRate = 0.25f;
+    static constexpr float kMaxRate = 4.0f;
     // The device still plays the voice (always false when silent).
     bool devicePlaying(const Voice& voice) const;
 
@@ -90,11 +100,8 @@ public:
     void onFrameBegin(Engine& engine) override;
 
 private:
-    struct Chunks;
-
     float masterVolume_ = 1.0f;
     ClipLibrary clips_;
-    std::unique_ptr<Chunks> chunks_;  // the device's copies of this engine's clips
     std::set<std::string> warned_;
     std::vector<AudioListener*> listeners_;
 };

@@ -220,6 +220,11 @@ const Clip* ClipLibrary::find(std::string_view name) const {
     return it == clips_.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<const Clip> ClipLibrary::share(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
 void ClipLibrary::add(Clip clip) {
     std::string name = clip.name;
     clips_.insert_or_assign(std::move(name), std::make_shared<const Clip>(std::move(clip)));

@@ -6,7 +6,7 @@
 // "LevelComplete", "LevelFailed", "Engine" (loopable engine hum), "Splash",
 // "Rain" (loopable noise), "Reward", "Crash". Game code may register further
 // clips. Samples are mono floats in -1 .. 1 at kSampleRate; the audio system
-// converts them for the device.
+// mixes them for the device.
 //
 // Each engine has its own library (in its AudioSystem): it starts with the
 // built-in clips, and a clip one engine registers is unknown to another.
@@ -36,6 +36,9 @@ public:
     // The clip of that name, or nullptr; valid until a clip of the same name
     // is added.
     const Clip* find(std::string_view name) const;
+    // The same clip, shared: a voice playing it keeps it alive after a clip
+    // of the same name replaces it.
+    std::shared_ptr<const Clip> share(std::string_view name) const;
     // Adds or replaces a clip.
     void add(Clip clip);
     std::vector<std::string> names() const;

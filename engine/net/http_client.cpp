@@ -1,32 +1,18 @@
 #include "engine/net/http_client.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string_view>
 
 #include "engine/base/log.hpp"
+#include "engine/net/internal/curl_api.hpp"
 
 namespace eng::net {
 namespace {
 
-// libcurl's global set-up must run once per process before any handle is
-// made; a function-local static makes that thread-safe. It outlives every
-// client, since the first client constructs it.
-struct CurlGlobal {
-    CurlGlobal() {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("libcurl could not be initialised");
-        }
-    }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void initCurlOnce() {
-    static CurlGlobal global;
-}
+using internal::CurlApi;
+using internal::curlApi;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -58,15 +44,20 @@ CURL* asEasy(void* handle) {
 
 }  // namespace
 
-HttpClient::HttpClient() {
-    initCurlOnce();
-    multi_ = curl_multi_init();
-    if (multi_ == nullptr) throw std::runtime_error("libcurl multi handle could not be created");
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     cancelAll();
-    curl_multi_cleanup(asMulti(multi_));
+    if (multi_ != nullptr) curlApi()->multi_cleanup(asMulti(multi_));
+}
+
+bool HttpClient::ready(std::string& why) {
+    if (multi_ != nullptr) return true;
+    const CurlApi* curl = curlApi(&why);
+    if (curl == nullptr) return false;
+    multi_ = curl->multi_init();
+    if (multi_ == nullptr) why = "libcurl multi handle could not be created";
+    return multi_ != nullptr;
 }
 
 std::size_t HttpClient::onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -86,7 +77,15 @@ std::shared_ptr<WebRequest> HttpClient::get(std::string url, RequestOptions opti
         request->finish(false, 0, "unsupported scheme", false);
         return request;
     }
-    CURL* easy = curl_easy_init();
+    std::string why;
+    if (!ready(why)) {
+        if (!warned_) log::warningf("Web requests are off: {}", why);
+        warned_ = true;
+        request->finish(false, 0, why, false);
+        return request;
+    }
+    const CurlApi& curl = *curlApi();
+    CURL* easy = curl.easy_init();
     if (easy == nullptr) {
         request->finish(false, 0, "request could not be created", false);
         return request;
@@ -94,52 +93,52 @@ std::shared_ptr<WebRequest> HttpClient::get(std::string url, RequestOptions opti
     request->maxBytes_ = options.maxResponseBytes;
     request->curlError_.assign(CURL_ERROR_SIZE, '\0');
 
-    curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, clampedMillis(options.connectTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, clampedMillis(options.totalTimeout));
+    curl.easy_setopt(easy, CURLOPT_URL, request->url().c_str());
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_.data());
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, clampedMillis(options.connectTimeout));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, clampedMillis(options.totalTimeout));
     // Name lookups run on a thread of libcurl's own. A request that ends while
     // its lookup still runs (a time-out, cancel(), the client going) would
     // otherwise make libcurl wait for that thread inside poll() or cancel(),
     // holding up the frame for as long as the system resolver takes, time-outs
     // or not. With this libcurl leaves the lookup to finish on its own.
 #if LIBCURL_VERSION_NUM >= 0x075700
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 #else
 #error "libcurl 7.87 or newer is needed: older ones wait for a running name lookup on the frame thread"
 #endif
     if (options.maxResponseBytes > 0) {
         // Rejects a response whose Content-Length is over the limit before any
         // of its body is read.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
+        curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
     }
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "offroad");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "offroad");
 
     // Only plain and secure HTTP, for the first address and every redirect.
 #if LIBCURL_VERSION_NUM >= 0x075500
-    const bool restricted = curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    const bool restricted = curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                            curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
 #else
     const bool restricted =
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK &&
+        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
 #endif
     if (!restricted) {
-        curl_easy_cleanup(easy);
+        curl.easy_cleanup(easy);
         request->finish(false, 0, "unsupported scheme", false);
         return request;
     }
 
-    const CURLMcode added = curl_multi_add_handle(asMulti(multi_), easy);
+    const CURLMcode added = curl.multi_add_handle(asMulti(multi_), easy);
     if (added != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        request->finish(false, 0, curl_multi_strerror(added), false);
+        curl.easy_cleanup(easy);
+        request->finish(false, 0, curl.multi_strerror(added), false);
         return request;
     }
     request->easy_ = easy;
@@ -150,27 +149,28 @@ std::shared_ptr<WebRequest> HttpClient::get(std::string url, RequestOptions opti
 
 void HttpClient::poll() {
     if (running_.empty()) return;
+    const CurlApi& curl = *curlApi();
     int stillRunning = 0;
-    const CURLMcode performed = curl_multi_perform(asMulti(multi_), &stillRunning);
+    const CURLMcode performed = curl.multi_perform(asMulti(multi_), &stillRunning);
     if (performed != CURLM_OK) {
-        log::warningf("Web requests could not advance: {}", curl_multi_strerror(performed));
+        log::warningf("Web requests could not advance: {}", curl.multi_strerror(performed));
     }
 
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+    while (CURLMsg* message = curl.multi_info_read(asMulti(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         const CURLcode result = message->data.result;
 
         WebRequest* raw = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        curl.easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         if (raw == nullptr) continue;
         WebRequest& request = *raw;
         const int status = static_cast<int>(code);
         const std::string curlText = request.curlError_.empty() || request.curlError_[0] == '\0'
-                                         ? std::string(curl_easy_strerror(result))
+                                         ? std::string(curl.easy_strerror(result))
                                          : std::string(request.curlError_.data());
 
         auto keep = release(request);
@@ -192,9 +192,11 @@ void HttpClient::poll() {
 void HttpClient::cancelAll() {
     auto running = std::move(running_);
     running_.clear();
+    if (running.empty()) return;
+    const CurlApi& curl = *curlApi();
     for (auto& [raw, request] : running) {
-        curl_multi_remove_handle(asMulti(multi_), asEasy(request->easy_));
-        curl_easy_cleanup(asEasy(request->easy_));
+        curl.multi_remove_handle(asMulti(multi_), asEasy(request->easy_));
+        curl.easy_cleanup(asEasy(request->easy_));
         request->easy_ = nullptr;
         request->client_ = nullptr;
         request->finish(false, request->status_, "cancelled", false);
@@ -208,8 +210,9 @@ std::shared_ptr<WebRequest> HttpClient::release(WebRequest& request) {
         running_.erase(found);
     }
     if (request.easy_ != nullptr) {
-        curl_multi_remove_handle(asMulti(multi_), asEasy(request.easy_));
-        curl_easy_cleanup(asEasy(request.easy_));
+        const CurlApi& curl = *curlApi();
+        curl.multi_remove_handle(asMulti(multi_), asEasy(request.easy_));
+        curl.easy_cleanup(asEasy(request.easy_));
         request.easy_ = nullptr;
     }
     request.client_ = nullptr;

@@ -54,7 +54,12 @@ private:
     // libcurl's write callback: collects the body and enforces the size limit.
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
 
-    void* multi_ = nullptr;  // the libcurl multi handle
+    // Loads libcurl and makes the multi handle on the first request; false
+    // (and why) when there is no libcurl to load.
+    bool ready(std::string& why);
+
+    void* multi_ = nullptr;  // the libcurl multi handle, made on the first request
+    bool warned_ = false;
     std::unordered_map<WebRequest*, std::shared_ptr<WebRequest>> running_;
 };
 

@@ -1,6 +1,5 @@
 // Audio under SDL's dummy driver: synthesised clips, playback state and its
 // timing, distance roll-off and the master volume.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,12 +134,12 @@ TEST_F(Audio, MasterVolumeReachesTheDeviceAndOutlivesSceneChanges) {
     for (const auto& row : table) {
         eng::audio::setMasterVolume(row[0]);
         EXPECT_FLOAT_EQ(eng::audio::masterVolume(), row[1]);
-        EXPECT_EQ(Mix_MasterVolume(-1), static_cast<int>(std::lround(row[1] * MIX_MAX_VOLUME)));
+        EXPECT_FLOAT_EQ(eng::audio::deviceMasterVolume(), row[1]);
     }
     eng::audio::setMasterVolume(0.0f);
     h.build([](eng::Scene& s) { s.create("Other").add<AudioSource>(); });
     EXPECT_FLOAT_EQ(eng::audio::masterVolume(), 0.0f);
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_FLOAT_EQ(eng::audio::deviceMasterVolume(), 0.0f);
     // A source still plays (and is timed) while everything is silent.
     AudioSource& a = source("Reward");
     a.Play();
@@ -150,19 +149,19 @@ TEST_F(Audio, MasterVolumeReachesTheDeviceAndOutlivesSceneChanges) {
 TEST(AudioEngines, EachEngineHasItsOwnVolumeAndClipsAndTheDeviceFollowsTheOneRunning) {
     eng::testing::Harness a, b;
     for (auto* h : {&a, &b}) eng::audio::AudioSystem::ensure(h->engine());  // as the game installs it
-    const auto deviceVolume = [] { return Mix_MasterVolume(-1); };
+    const auto deviceVolume = [] { return eng::audio::deviceMasterVolume(); };
 
     a.engine();
     eng::audio::setMasterVolume(0.25f);
     eng::audio::registerClip({"Horn", std::vector<float>(4410, 0.5f)});
-    EXPECT_EQ(deviceVolume(), 32);
+    EXPECT_FLOAT_EQ(deviceVolume(), 0.25f);
     b.frame();
     EXPECT_FLOAT_EQ(eng::audio::masterVolume(), 1.0f);
-    EXPECT_EQ(deviceVolume(), MIX_MAX_VOLUME) << "the device takes the volume of the engine that runs";
+    EXPECT_FLOAT_EQ(deviceVolume(), 1.0f) << "the device takes the volume of the engine that runs";
     EXPECT_EQ(eng::audio::findClip("Horn"), nullptr) << "a clip registered in the other engine";
     ASSERT_NE(eng::audio::findClip("Coin"), nullptr) << "every engine has the built-in clips";
     a.frame();
-    EXPECT_EQ(deviceVolume(), 32);
+    EXPECT_FLOAT_EQ(deviceVolume(), 0.25f);
     EXPECT_FLOAT_EQ(eng::audio::masterVolume(), 0.25f);
     ASSERT_NE(eng::audio::findClip("Horn"), nullptr);
 
