@@ -1,5 +1,6 @@
 #include "app/sdl_platform.hpp"
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/base/log.hpp"
@@ -203,10 +204,22 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             const eng::Vec2 d = window_.drawableSize();
             const eng::Vec2 p(e.tfinger.x * d.x, e.tfinger.y * d.y);
+            // SDL's finger ids are 64-bit and per touch device; the engine's
+            // are ints that are never negative (the mouse and automation use
+            // negative ones): each finger that goes down gets the next one, so
+            // a finger lifted and another put down in the same frame differ.
+            const std::pair<SDL_TouchID, SDL_FingerID> key(e.tfinger.touchId, e.tfinger.fingerId);
+            auto it = fingers_.find(key);
+            if (e.type == SDL_FINGERDOWN && it == fingers_.end()) {
+                it = fingers_.emplace(key, nextFinger_).first;
+                nextFinger_ = nextFinger_ == INT_MAX ? 0 : nextFinger_ + 1;
+            }
+            if (it == fingers_.end()) break;  // a finger that went down before the window saw it
             std::optional<bool> pressed;
             if (e.type == SDL_FINGERDOWN) pressed = true;
             if (e.type == SDL_FINGERUP) pressed = false;
-            in.queueTouch(static_cast<int>(e.tfinger.fingerId), p, pressed);
+            in.queueTouch(it->second, p, pressed);
+            if (e.type == SDL_FINGERUP) fingers_.erase(it);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -242,7 +255,10 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 eng::ui::Screen::setSize(window_.drawableSize());
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                in.releaseAll();  // cancels the fingers too
+                fingers_.clear();
+            }
             break;
         default:
             break;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/app_services.hpp"
 #include "engine/core/input.hpp"
@@ -47,6 +48,9 @@ private:
     eng::Engine& engine_;
     eng::Window& window_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    // The engine's touch id of each finger down (by touch device and finger).
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+    int nextFinger_ = 0;
     // The device's own accelerometer (phones, tablets), when it has one; a
     // game controller's accelerometer is switched on when the pad arrives.
     // Either one feeds Input::acceleration() in g, for tilt steering.

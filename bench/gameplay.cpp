@@ -5,6 +5,8 @@
 // next to nothing. The car is driven by the autopilot, so physics, triggers
 // and coins are all at work. BM_GameplayFrameWeather runs the game's levels
 // by day, in rain and at night with the headlights on.
+// BM_GameplayFrameVehicle runs the game's levels with the first car, the
+// bicycle and the motorbike.
 #include <benchmark/benchmark.h>
 
 #include "content/autopilot/autopilot.hpp"
@@ -16,6 +18,7 @@
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "world/effects_controller.hpp"
 
@@ -51,9 +54,10 @@ enum class Weather { Sunny, Rain, Night };
 
 // Loads the bench scene of `levels` levels on level 1 in the weather given
 // and lets the autopilot drive for two seconds. At night (night mode) the
-// high beam is on as well as the low beam.
-void startDriving(eng::testing::Harness& h, int levels, Weather weather) {
+// high beam is on as well as the low beam. `vehicle` is the vehicle index.
+void startDriving(eng::testing::Harness& h, int levels, Weather weather, int vehicle = 0) {
     registerScenes(h.engine().scenes());
+    h.store().setInt(game::keys::SelectedVehicleNum, vehicle);
     const int count = game::levelCount(h.engine());
     h.engine().scenes().addSteps("GameplayBench", benchSteps(levels <= 1, levels / count - 1));
     h.store().setInt(game::keys::SelectedLevel, 1);
@@ -105,5 +109,30 @@ void BM_GameplayFrameWeather(benchmark::State& state) {
     runFrames(state, h);
 }
 BENCHMARK(BM_GameplayFrameWeather)->Arg(0)->Arg(1)->Arg(2)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// The game's levels by day with the first vehicle of each kind: 0 car,
+// 1 bicycle, 2 motorbike.
+void BM_GameplayFrameVehicle(benchmark::State& state) {
+    eng::log::setConsoleEnabled(false);
+    const auto kind = static_cast<game::VehicleKind>(state.range(0));
+    int vehicle = -1;
+    const auto table = game::vehicleTable();
+    for (size_t i = 0; i < table.size() && vehicle < 0; ++i)
+        if (table[i].kind == kind) vehicle = static_cast<int>(i);
+    if (vehicle < 0) {
+        state.SkipWithError("the vehicle table has no vehicle of this kind");
+        return;
+    }
+    state.SetLabel(std::string(table[static_cast<size_t>(vehicle)].name));
+    eng::testing::Harness h;
+    startDriving(h, game::levelCount(h.engine()), Weather::Sunny, vehicle);
+    runFrames(state, h);
+}
+BENCHMARK(BM_GameplayFrameVehicle)
+    ->Arg(static_cast<int>(game::VehicleKind::Car))
+    ->Arg(static_cast<int>(game::VehicleKind::Bicycle))
+    ->Arg(static_cast<int>(game::VehicleKind::Motorbike))
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Frames per second of the demo scene and of the gameplay scene (by day, at
-// night with headlights, in rain) at 1280 x 720 in a real window (run it
+// night with headlights, in rain, and by day on its busiest level) at 1280 x 720 in a real window (run it
 // under Xvfb for the software-rendered figure). The goal is 60 fps or more
 // with Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "content/autopilot/autopilot.hpp"
@@ -19,6 +22,13 @@
 #include "world/effects_controller.hpp"
 
 namespace {
+
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 struct DemoWindow {
     std::unique_ptr<eng::Window> window;
@@ -65,11 +75,18 @@ void runScene(benchmark::State& state, const char* scene, void (*prepare)(eng::E
     if (prepare) prepare(*demo.engine);
     for (int i = 0; i < 30; ++i) demo.engine->frame(1.0 / 60.0);
     const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = processCpuSeconds();
     for (auto _ : state) demo.engine->frame(1.0 / 60.0);
+    const double cpu = processCpuSeconds() - cpuBegin;
     // Wall-clock frames per second (Mesa renders on its own threads, so CPU
     // time of this thread says little).
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     state.counters["fps"] = seconds > 0.0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+    // Processor time of all the program's threads (Mesa's included) per
+    // frame: the work a frame is, which other load on the machine does not
+    // change as much as it changes the frame rate.
+    state.counters["cpu_ms"] =
+        state.iterations() > 0 ? cpu * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
     state.counters["draws"] = demo.renderer->stats().drawCalls;
     state.counters["static"] = demo.renderer->stats().staticRenderers;
     state.counters["rebuilds"] = static_cast<double>(demo.renderer->stats().batchRebuilds);
@@ -134,9 +151,48 @@ void BM_GameplayRain(benchmark::State& state) {
     });
 }
 
+// Objects drawn for the level at `index`: its geometry and its checkpoint
+// group, with everything below them.
+int levelObjects(eng::Engine& e, int index) {
+    std::function<int(const eng::SceneObject&)> count = [&](const eng::SceneObject& o) {
+        int n = 1;
+        for (const eng::SceneObject* c : o.children()) n += count(*c);
+        return n;
+    };
+    int n = 0;
+    for (const std::string& root : {fmt::format("Level{}", index), fmt::format("CheckPoints{}", index)}) {
+        if (const eng::SceneObject* o = e.findPathAnyState(root)) n += count(*o);
+    }
+    return n;
+}
+
+// The gameplay scene by day on its busiest level (the one with the most
+// objects: scenery, props, movers, coins), the autopilot driving.
+void BM_GameplayBusiestLevel(benchmark::State& state) {
+    runScene(state, "Gameplay", [](eng::Engine& e) {
+        int busiest = 0, most = -1;
+        for (int i = 0;; ++i) {
+            if (!e.findPathAnyState(fmt::format("Level{}", i))) break;
+            if (const int n = levelObjects(e, i); n > most) {
+                most = n;
+                busiest = i;
+            }
+        }
+        e.store().setInt("SelectedLevel", busiest);
+        e.scenes().load("Gameplay");
+        e.frame(1.0 / 60.0);
+        if (auto* effects = e.findObjectOfType<game::EffectsController>()) {
+            if (effects->isRainy) effects->StopRain();
+            effects->Sunny();
+        }
+        if (auto* pilot = e.findObjectOfType<content::Autopilot>()) pilot->Engage();
+    });
+}
+
 BENCHMARK(BM_GameplayDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_GameplayNightHeadlights)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_GameplayRain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GameplayBusiestLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DemoDay)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_DemoNight)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -12,6 +12,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/widget_group.hpp"
+#include "ui/ui_color_theme.hpp"
 
 namespace content::ui {
 
@@ -40,6 +41,12 @@ struct Palette {
 };
 
 inline constexpr Palette palette{};
+
+// The four colours the themed widgets (UI_ColorApply) paint with, from the
+// palette: main = panels, secondary = the panels' accent bar, and their texts.
+inline game::UIColorBlock themeColors() {
+    return {palette.panel, palette.panelEdge, palette.text, palette.secondaryText};
+}
 
 // Short names for the palette's colours.
 namespace colors {

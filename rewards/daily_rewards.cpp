@@ -1,5 +1,6 @@
 #include "rewards/daily_rewards.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -300,7 +301,10 @@ void DailyRewardDialogueHandler::RefreshClaim() {
         show(NoClaim, false);
         show(Claim, true);
     }
-    // Centre the cell after the last claimed one.
+    // Bring the cell after the last claimed one to the middle of the row's
+    // viewport, as far as the row allows: nothing clips the row, so it is
+    // kept inside the viewport (a row that fits shows every day; a longer one
+    // keeps the viewport covered).
     if (RewardCellsParent && RewardCellTemplate) {
         auto* row = RewardCellsParent->get<eng::ui::RectTransform>();
         auto* cell = RewardCellTemplate->get<eng::ui::RectTransform>();
@@ -311,7 +315,12 @@ void DailyRewardDialogueHandler::RefreshClaim() {
             const float s = layout ? layout->spacing : 0.0f;
             const float w = cell->size().x;
             const float v = view->size().x;
-            row->anchoredPosition.x = -(s + w) / 2.0f - static_cast<float>(last + 1) * (s + w) + v / 2.0f;
+            const float centred = -(s + w) / 2.0f - static_cast<float>(last + 1) * (s + w) + v / 2.0f;
+            // The row's left edge from the viewport's left edge for a local x (point anchors).
+            const float rowWidth = row->size().x;
+            const float offset = row->anchorMin.x * v - row->pivot.x * rowWidth;
+            const float lowest = std::min(0.0f, v - rowWidth), highest = std::max(0.0f, v - rowWidth);
+            row->anchoredPosition.x = std::clamp(centred + offset, lowest, highest) - offset;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "world/effects_controller.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/render_settings.hpp"
@@ -133,10 +135,12 @@ void EffectsController::setTimeOfDay(float hours) {
 void EffectsController::applyLook(const Look& look) {
     eng::RenderSettings& settings = eng::RenderSettings::of(engine());
     settings.fog = true;
-    settings.fogMode = eng::FogMode::Linear;
+    settings.fogMode = eng::FogMode::ExponentialFromStart;
     settings.fogColor = look.fogColor;
     settings.fogStartDistance = look.fogStart;
     settings.fogEndDistance = look.fogEnd;
+    // e^-4: at fogEnd 98 % of the view is fog.
+    settings.fogDensity = 4.0f / std::max(look.fogEnd - look.fogStart, 1.0f);
     settings.ambientLight = look.ambient;
 }
 

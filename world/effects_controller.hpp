@@ -48,11 +48,13 @@ public:
     static constexpr float SunsetTimeOfDay = 17.7f;
     static constexpr float RainySunIntensity = 0.5f;
 
-    // The fog and ambient light a preset gives the scene.
+    // The fog and ambient light a preset gives the scene. The fog is
+    // exponential: clear up to fogStart, and thick enough by fogEnd to hide
+    // the world's far edge.
     struct Look {
         eng::Vec4 fogColor{0.72f, 0.8f, 0.88f, 1.0f};
-        float fogStart = 80.0f;
-        float fogEnd = 420.0f;
+        float fogStart = 60.0f;
+        float fogEnd = 250.0f;
         eng::Vec4 ambient{0.42f, 0.44f, 0.5f, 1.0f};
     };
 
@@ -79,9 +81,9 @@ public:
     eng::Ref<eng::SceneObject> MoonLight;
 
     Look DayLook;
-    Look RainLook{{0.5f, 0.53f, 0.58f, 1.0f}, 25.0f, 230.0f, {0.36f, 0.38f, 0.42f, 1.0f}};
-    Look NightLook{{0.02f, 0.03f, 0.06f, 1.0f}, 20.0f, 170.0f, {0.24f, 0.27f, 0.36f, 1.0f}};
-    Look SunsetLook{{0.78f, 0.58f, 0.46f, 1.0f}, 60.0f, 380.0f, {0.46f, 0.38f, 0.36f, 1.0f}};
+    Look RainLook{{0.5f, 0.53f, 0.58f, 1.0f}, 25.0f, 170.0f, {0.36f, 0.38f, 0.42f, 1.0f}};
+    Look NightLook{{0.02f, 0.03f, 0.06f, 1.0f}, 20.0f, 150.0f, {0.24f, 0.27f, 0.36f, 1.0f}};
+    Look SunsetLook{{0.78f, 0.58f, 0.46f, 1.0f}, 60.0f, 260.0f, {0.46f, 0.38f, 0.36f, 1.0f}};
 
     void onEnable() override;
 

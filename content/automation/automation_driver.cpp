@@ -9,9 +9,11 @@
 
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/widget_system.hpp"
+#include "ui/ui_slide_in.hpp"
 
 namespace automation {
 
@@ -27,6 +29,9 @@ bool HeadlessHost::screenshot(const std::filesystem::path&, std::string* error) 
 }
 
 namespace {
+
+// The most frames a click waits for a panel sliding in under its widget.
+constexpr int kSlideInWaitFrames = 120;
 
 struct Failure {
     std::string message;
@@ -262,7 +267,11 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
     try {
         switch (p.kind) {
             case ScriptLine::Kind::Click: {
-                findObject(p.subject);
+                // A player waits for a panel that slides in to come to rest
+                // before tapping it (at most a couple of seconds of frames).
+                eng::SceneObject& target = findObject(p.subject);
+                for (int i = 0; i < kSlideInWaitFrames && game::UI_SlideIn::slidingIn(target); ++i)
+                    host_.frame();
                 const eng::ui::ClickResult r = eng::ui::click(engine_, p.subject);
                 if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
                 host_.frame();
@@ -287,6 +296,22 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                     host_.frame();
                 }
                 engine_.input().queueKey(k, false);
+                host_.frame();
+                break;
+            }
+            case ScriptLine::Kind::Touch: {
+                eng::Vec2 at(static_cast<float>(p.x), static_cast<float>(p.y));
+                if (!p.subject.empty()) {
+                    const eng::SceneObject& o = findObject(p.subject);
+                    const auto* rt = o.get<eng::ui::RectTransform>();
+                    if (!rt) throw Failure{"\"" + p.subject + "\" is not a widget"};
+                    at = rt->screenRect().center();
+                    out["at"] = {at.x, at.y};
+                }
+                std::optional<bool> pressed;
+                if (p.touchPhase == ScriptLine::TouchPhase::Down) pressed = true;
+                if (p.touchPhase == ScriptLine::TouchPhase::Up) pressed = false;
+                engine_.input().queueTouch(p.touchId, at, pressed);
                 host_.frame();
                 break;
             }
@@ -409,6 +434,9 @@ std::string AutomationDriver::commandHelp() {
   click PATH                   press and release the widget at object path PATH
   key NAME                     tap a key (Escape/Back, Enter, Space, Up, A..Z, 0..9, F1..F12, ...)
   hold NAME SECONDS            hold a key down for SECONDS of real frame time
+  touch down|move|up ID X Y    finger ID (0 and up) goes down, moves or lifts at screen pixels X Y
+  touch down|move|up ID PATH   (origin top-left) or at the centre of the widget at PATH; several
+                               fingers may be held at once, e.g. touch down 1 HUD/TouchControls/...
   wait SECONDS                 run frames until SECONDS of game time have passed
   frames N                     run N frames
   text PATH                    read the text of the Text on PATH (or below it)

@@ -4,9 +4,14 @@
 // the real game the way a player would.
 //
 // Commands (blank lines and lines starting with '#' are skipped):
-//   click PATH                      press and release a widget (a checked click)
+//   click PATH                      press and release a widget (a checked click), once
+//                                   a panel sliding in under it has come to rest
 //   key NAME                        tap a key: down for one frame, then up
 //   hold NAME SECONDS               hold a key down for SECONDS of real frame time
+//   touch down|move|up ID X Y       a finger ID (0 and up) goes down, moves or lifts at
+//   touch down|move|up ID PATH      screen pixels X Y (origin top-left), or at the centre of
+//                                   the widget at PATH; then one frame runs. Several
+//                                   fingers may be down at once, each with its own ID.
 //   wait SECONDS                    run frames until SECONDS of game time passed
 //   frames N                        run N frames
 //   text PATH                       read the Text on PATH (or the first one below it)

@@ -13,35 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Length of the well-formed UTF-8 sequence starting at text[i], or 0 when the
-// byte there starts none (a stray continuation byte, an overlong form, a
-// surrogate, a code point above U+10FFFF or a cut-off sequence).
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = at(i);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    if (at(i + 1) < low || at(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-    return length;
-}
-
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
@@ -252,6 +223,41 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
         p.result["key"] = p.subject;
         if (!parseDouble(secondsText, p.seconds) || p.seconds < 0.0) throw Refusal{"hold needs KEY SECONDS"};
         p.result["seconds"] = p.seconds;
+    } else if (command == "touch") {
+        // "down|move|up ID X Y" or "down|move|up ID PATH" (the widget's centre).
+        p.kind = Kind::Touch;
+        std::string_view afterPhase;
+        const std::string_view phase = word(rest, afterPhase);
+        std::string_view where;
+        const std::string_view id = word(afterPhase, where);
+        p.result["phase"] = std::string(phase);
+        if (phase == "down") {
+            p.touchPhase = ScriptLine::TouchPhase::Down;
+        } else if (phase == "move") {
+            p.touchPhase = ScriptLine::TouchPhase::Move;
+        } else if (phase == "up") {
+            p.touchPhase = ScriptLine::TouchPhase::Up;
+        } else {
+            throw Refusal{"touch needs down|move|up ID X Y (or ID PATH)"};
+        }
+        long long touchId = 0;
+        if (!parseInt(id, touchId) || touchId < 0 || touchId > kMaxTouchId)
+            throw Refusal{"touch needs a finger ID from 0 to " + std::to_string(kMaxTouchId)};
+        p.touchId = static_cast<int>(touchId);
+        p.result["id"] = p.touchId;
+        if (where.empty()) throw Refusal{"touch needs X Y or a PATH after the ID"};
+        std::string_view yText;
+        const std::string_view xText = word(where, yText);
+        if (parseDouble(xText, p.x) && parseDouble(yText, p.y)) {
+            if (std::fabs(p.x) > 1.0e6 || std::fabs(p.y) > 1.0e6)
+                throw Refusal{"touch position out of range"};
+            p.result["x"] = p.x;
+            p.result["y"] = p.y;
+        } else {
+            p.x = p.y = 0.0;
+            p.subject = std::string(where);
+            p.result["path"] = p.subject;
+        }
     } else if (command == "wait") {
         p.kind = Kind::Wait;
         if (!parseDouble(rest, p.seconds) || p.seconds < 0.0) throw Refusal{"wait needs SECONDS"};
@@ -317,32 +323,6 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
 }
 
 }  // namespace
-
-std::optional<std::size_t> firstInvalidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = sequenceLength(text, i);
-        if (n == 0) return i;
-        i += n;
-    }
-    return std::nullopt;
-}
-
-std::string validUtf8(std::string_view text) {
-    if (!firstInvalidUtf8(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = sequenceLength(text, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
-            ++i;
-        } else {
-            out.append(text.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
-}
 
 std::optional<ScriptLine> parseScriptLine(std::string_view rawLine, int lineNumber) {
     const std::string_view line = trim(rawLine);

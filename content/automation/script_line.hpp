@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/utf8.hpp"
+
 namespace automation {
 
 struct ScriptLine {
@@ -19,6 +21,7 @@ struct ScriptLine {
         Click,
         Key,
         Hold,
+        Touch,
         Wait,
         Frames,
         Text,
@@ -48,7 +51,7 @@ struct ScriptLine {
     // argument, bytes that are not UTF-8); empty when it can.
     std::string error;
 
-    // PATH (click, text, active, slider, expect/until text|active|slider), the
+    // PATH (click, text, active, slider, expect/until text|active|slider, touch), the
     // key name (key, hold), the saved KEY (saved, save), the screenshot FILE
     // or the scene NAME.
     std::string subject;
@@ -66,7 +69,17 @@ struct ScriptLine {
     long long frames = 0;
     // hold, wait and until.
     double seconds = 0.0;
+    // touch: what the finger does, its id, and where: `x`, `y` in screen
+    // pixels, or the centre of the widget at `subject` when that is set.
+    enum class TouchPhase { Down, Move, Up };
+    TouchPhase touchPhase = TouchPhase::Down;
+    int touchId = 0;
+    double x = 0.0;
+    double y = 0.0;
 };
+
+// The largest finger id a script may use (ids are 0 and up).
+inline constexpr int kMaxTouchId = 1'000'000;
 
 // Largest frame count of one command ("frames N", and the bound on every
 // command that runs frames until something happens).
@@ -75,11 +88,8 @@ inline constexpr long long kMaxFramesPerCommand = 2'000'000;
 // Parses one script line; blank lines and lines starting with '#' give none.
 std::optional<ScriptLine> parseScriptLine(std::string_view line, int lineNumber);
 
-// `text` with every byte that is not part of valid UTF-8 replaced by U+FFFD:
-// safe to put into JSON, whatever its source.
-std::string validUtf8(std::string_view text);
-
-// Offset of the first byte of `text` that is not part of valid UTF-8, or none.
-std::optional<std::size_t> firstInvalidUtf8(std::string_view text);
+// The engine's UTF-8 checks, which every result line goes through.
+using eng::firstInvalidUtf8;
+using eng::validUtf8;
 
 }  // namespace automation

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
@@ -19,6 +21,31 @@ eng::bike::ControlHub* bicycleHub(eng::Engine& engine, eng::SceneObject& vehicle
     if (!vehicle.get<eng::bike::BicycleController>()) return nullptr;
     eng::SceneObject* scenario = engine.find("gameScenario");
     return scenario ? scenario->get<eng::bike::ControlHub>() : nullptr;
+}
+
+// The distance along `route` of the point nearest to `p` (horizontally)
+// among the stretch from `from` to `to` metres, and how far `p` lies from it.
+std::pair<float, float> projectWithin(const RoutePath& route, const eng::Vec3& p, float from, float to) {
+    const auto& pts = route.points();
+    float walked = 0.0f, best = from, bestDist = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const eng::Vec2 a(pts[i].position.x, pts[i].position.z);
+        const eng::Vec2 b(pts[i + 1].position.x, pts[i + 1].position.z);
+        const float length = glm::length(pts[i + 1].position - pts[i].position);
+        const float start = walked;
+        walked += length;
+        if (walked < from || start > to) continue;
+        const eng::Vec2 ab = b - a;
+        const float l2 = glm::dot(ab, ab);
+        const eng::Vec2 q(p.x, p.z);
+        const float t = l2 > 0 ? std::clamp(glm::dot(q - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(q - (a + ab * t));
+        if (d < bestDist) {
+            bestDist = d;
+            best = start + t * length;
+        }
+    }
+    return {best, bestDist};
 }
 
 }  // namespace
@@ -41,14 +68,23 @@ void Autopilot::fixedUpdate() {
     eng::SceneObject& vehicle = *gpController->CurrentVehicle;
     auto* car = vehicle.get<eng::CarPhysicsController>();
     auto* bike = vehicle.get<eng::bike::BicycleController>();
-    eng::bike::ControlHub* hub = bike ? bicycleHub(engine(), vehicle) : nullptr;
+    // The hub is looked up once: a search of the scene every step is slow.
+    if (bike && !hub_) hub_ = bicycleHub(engine(), vehicle);
+    eng::bike::ControlHub* hub = bike ? hub_.get() : nullptr;
     if (!car && !hub) return;
     const int level = engine().store().getInt(game::keys::SelectedLevel);
     if (level < 0 || level >= static_cast<int>(routes.size())) return;
     const RoutePath& route = routes[static_cast<size_t>(level)];
 
     const eng::Vec3 pos = vehicle.position();
-    progress_ = route.project(pos);
+    // Where the route loops back near itself (hairpins, a crater's rim) the
+    // nearest point overall may lie on another stretch: follow on from the
+    // last place, and look over the whole route only when the vehicle is
+    // far from it (a new level, a restart at the checkpoint).
+    const auto near = level == level_ ? projectWithin(route, pos, progress_ - 15.0f, progress_ + 40.0f)
+                                      : std::pair{0.0f, std::numeric_limits<float>::max()};
+    progress_ = near.second < 8.0f ? near.first : route.project(pos);
+    level_ = level;
     const float speed = car ? car->speed() : bike->currentSpeed();
     const float lookAhead = 7.0f + speed / 3.6f * 0.55f;
     const eng::Vec3 target = route.pointAt(progress_ + lookAhead);

@@ -12,6 +12,7 @@
 #include "content/levels/level_data.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/vehicles/bicycle/control_hub.hpp"
 
 namespace game {
 class GamePlayController;
@@ -44,6 +45,8 @@ public:
 
 private:
     float progress_ = 0.0f;
+    int level_ = -1;                       // the level progress_ was found on
+    eng::Ref<eng::bike::ControlHub> hub_;  // the bicycle's control hub, once found
 };
 
 // Lets the automation driver switch the autopilot of the running scene.

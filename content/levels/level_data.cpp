@@ -387,6 +387,10 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
     }
     readPickups(doc, level, r, routeLength);
     readBoosts(doc, level, r, routeLength);
+    readTerrainFields(doc, level);
+    readMoverFields(doc, level);
+    readScenery(doc, level);
+    readCameraZones(doc, level);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@
 //   "coins": {"from": 0.05, "to": 0.95, "every": 12},        // coins along the route
 //   "props": [{"at": 0.4, "side": "right", "kind": "rock", "size": [3, 2, 3]}],
 //   "pickups": [{"kind": "time", "at": 0.3}, {"kind": "fuel", "at": 0.6, "offset": -2}],
-//   "boosts": [{"from": 0.4, "to": 0.5, "height": 3}]        // scripted rides
+//   "boosts": [{"from": 0.4, "to": 0.5, "height": 3}],       // scripted rides
+//   "terrain": {"style": "rock", "left": 20, "right": -25},  // the ground (level_terrain.hpp)
+//   "surfaces": [{"from": 0.2, "to": 0.3, "kind": "mud"}]    // road surfaces
 // }
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,10 @@
 #include <string>
 #include <vector>
 
+#include "content/levels/level_camera_zones.hpp"
+#include "content/levels/level_movers.hpp"
+#include "content/levels/level_scenery.hpp"
+#include "content/levels/level_terrain.hpp"
 #include "engine/core/math.hpp"
 #include "game/catalogue/level_index.hpp"
 
@@ -147,6 +153,14 @@ struct LevelData {
     std::vector<PropData> props;
     std::vector<PickupData> pickups;
     std::vector<BoostData> boosts;
+    SceneryData scenery;
+    TerrainData terrain;
+    std::vector<SurfaceData> surfaces;
+    std::vector<CameraZoneData> cameraZones;
+    std::vector<MoverData> movers;
+    std::vector<WaterData> water;
+    std::vector<RampZoneData> rampZones;
+    std::vector<SwitchData> switches;
 };
 
 // Parses one level; `fileName` is used in error messages.

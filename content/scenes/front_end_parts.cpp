@@ -9,6 +9,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "ui/ui_color_theme.hpp"
+#include "ui/ui_slide_in.hpp"
 
 namespace content::frontend {
 namespace {
@@ -92,11 +94,25 @@ eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, co
                            eng::Vec2 size) {
     eng::SceneObject& shade = cover(parent, name, palette.shade);
     eng::SceneObject& box = panel(shade, "Panel", {0.5f, 0.5f}, size, {0, 0}, palette.panel);
-    panel(box, "Edge", {0.5f, 1.0f}, {size.x, 6}, {0, 0}, palette.panelEdge)
-        .get<eng::ui::Image>()
-        ->raycastTarget = false;
-    label(box, "Heading", heading, {0.5f, 1.0f}, {size.x - 40, 60}, {0, -18}, 40, palette.text).bold = true;
+    eng::SceneObject& edge = panel(box, "Edge", {0.5f, 1.0f}, {size.x, 6}, {0, 0}, palette.panelEdge);
+    edge.get<eng::ui::Image>()->raycastTarget = false;
+    auto& title = label(box, "Heading", heading, {0.5f, 1.0f}, {size.x - 40, 60}, {0, -18}, 40, palette.text);
+    title.bold = true;
+    // The panel, its bar and its heading follow the published theme; the
+    // scene's first dialogue brings the object that publishes it.
+    box.add<game::UI_ColorApply>();
+    edge.add<game::UI_ColorApply>([](game::UI_ColorApply& a) { a.Type = game::ContentType::Secondary; });
+    title.object().add<game::UI_ColorApply>();
+    if (!box.scene()->findPath(kColorThemeObject))
+        box.scene()
+            ->create(std::string(kColorThemeObject))
+            .add<game::UI_ColorSelector>(
+                [](game::UI_ColorSelector& c) { c.SelectedColorBlock = themeColors(); });
     return box;
+}
+
+void slideIn(eng::SceneObject& panel) {
+    panel.add<game::UI_SlideIn>([](game::UI_SlideIn& s) { s.slideType = game::SlideType::FromBottom; });
 }
 
 std::string wrapText(const std::string& text, std::size_t width, std::size_t maxLines) {

@@ -3,6 +3,7 @@
 // sound holder, dialogues and text wrapping.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
@@ -21,9 +22,16 @@ game::SoundController& soundController(eng::Scene& scene);
 
 // A full-screen shade holding a centred panel of `size` with a heading; the
 // shade catches every press, so the menu below cannot be clicked through it.
-// Returns the panel ("<name>/Panel").
+// The panel paints itself from the colour theme (UI_ColorApply), which the
+// object kColorThemeObject publishes (made with the scene's first
+// dialogue). Returns the panel ("<name>/Panel").
+inline constexpr std::string_view kColorThemeObject = "ColorTheme";
 eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, const std::string& heading,
                            eng::Vec2 size);
+
+// Makes `panel` slide up from the bottom edge into its place each time it
+// appears (UI_SlideIn): the panels the player opens from a menu.
+void slideIn(eng::SceneObject& panel);
 
 // Breaks `text` into lines of at most `width` characters at spaces (a longer
 // word keeps a line of its own); at most `maxLines` lines, the last one ending

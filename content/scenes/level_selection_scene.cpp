@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/scenes/balance_display.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/front_end_scenes.hpp"
 #include "content/ui_kit.hpp"
@@ -46,6 +47,7 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
     cover(c, "Background", {0.10f, 0.16f, 0.12f, 1}).get<eng::ui::Image>()->raycastTarget = false;
     // Below the strip a banner advertisement may take along the top edge.
     label(c, "Title", heading, {0.5f, 1.0f}, {900, 70}, {0, -64}, 56, palette.accent).bold = true;
+    balanceDisplay(c);
 
     auto& selection = scene.create("SelectionButtons").add<game::SelectionSceneButtons>();
     scene.create("BackKey").add<game::SelectionScreenBackHandler>();

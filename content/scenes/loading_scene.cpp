@@ -6,12 +6,80 @@
 #include "engine/core/camera.hpp"
 #include "frontend/async_scene_loader.hpp"
 #include "frontend/load_custom_scene_on_start.hpp"
+#include "ui/random_help.hpp"
+#include "ui/timed_fades.hpp"
 #include "ui/zav_ui_fade.hpp"
 
 namespace content {
+namespace {
+
+using namespace content::ui;
+
+// Seconds of loading screen after which the slow-load notice replaces "Loading".
+constexpr float SlowLoadNoticeDelay = 8.0f;
+
+// A fader on `o` over a widget group of its own, starting at `alpha`; presses go through.
+game::ZAV_UIFade& fader(eng::SceneObject& o, float alpha) {
+    o.add<eng::ui::WidgetGroup>([&](eng::ui::WidgetGroup& g) {
+        g.setAlpha(alpha);
+        g.blocksRaycasts = false;
+    });
+    return o.add<game::ZAV_UIFade>();
+}
+
+// The loading screen's hints and pictures: a tip line that changes every few
+// seconds without repeating a tip before all were shown, the vehicles'
+// cards in turn, a blinking "Loading" and, should the load take long, a
+// notice in its place.
+void loadingTips(eng::SceneObject& screen) {
+    auto& tip = label(screen, "Hint", "", {0.5f, 0.5f}, {1000, 40}, {0, -40}, 26, palette.secondaryText);
+    fader(tip.object(), 1.0f);
+    tip.object().add<game::RandomHelp>([](game::RandomHelp& h) {
+        h.texts = {
+            "Keep your speed up before a jump",
+            "Pass the blue checkpoint: a fall after it puts you back there",
+            "Brake before a sharp bend, not in it",
+            "Coins on the road buy vehicles, modes and more",
+            "Clocks on the road add a minute in time mode",
+            "Jerrycans fill the tank in fuel mode",
+            "The high beam lights the road far ahead at night",
+            "Orange chevrons on the road start a boost ride",
+        };
+    });
+
+    eng::SceneObject& cards = panel(screen, "VehicleCards", {0.5f, 0.5f}, {360, 60}, {0, 40}, {0, 0, 0, 0});
+    fader(cards, 1.0f);
+    auto& rotation = cards.add<game::RandomObjects>();
+    const char* names[] = {"Jeep", "Buggy", "Truck", "Bicycle"};
+    for (const char* name : names) {
+        eng::SceneObject& card = panel(cards, name, {0.5f, 0.5f}, {360, 60}, {0, 0}, palette.panel);
+        card.get<eng::ui::Image>()->raycastTarget = false;
+        label(card, "Text", name, {0.5f, 0.5f}, {340, 56}, {0, 0}, 34, palette.accent).bold = true;
+        rotation.Objects.push_back(&card);
+    }
+
+    auto& blink = label(screen, "LoadingLabel", "Loading", {0.5f, 0.5f}, {300, 40}, {0, -240}, 26);
+    fader(blink.object(), 0.0f);
+    blink.object().add<game::FadeInOutAdvanced>([](game::FadeInOutAdvanced& f) {
+        f.StartDelay = 0.1f;
+        f.VisibleDuration = 0.9f;
+        f.FadeDuration = 0.7f;
+        f.Count = 1000;
+    });
+    auto& slow = label(screen, "SlowLoadNotice", "Still loading, nearly there", {0.5f, 0.5f}, {600, 40},
+                       {0, -240}, 26, palette.gold);
+    slow.object().add<game::DisableOnEnable>(
+        [&](game::DisableOnEnable& d) { d.ToDisable = {&blink.object()}; });
+    slow.object().setActive(false);
+    screen.add<game::EnableAfterDelay>([&](game::EnableAfterDelay& e) {
+        e.Objects = {&slow.object()};
+        e.Delay = SlowLoadNoticeDelay;
+    });
+}
+
+}  // namespace
 
 void buildLoadingScene(eng::Scene& scene) {
-    using namespace content::ui;
     scene.create("LoadingCamera").add<eng::Camera>([](eng::Camera& c) {
         c.clearColor = {0.05f, 0.06f, 0.08f, 1};
     });
@@ -21,8 +89,7 @@ void buildLoadingScene(eng::Scene& scene) {
     screen.add<eng::ui::WidgetGroup>();
     auto& screenFade = screen.add<game::ZAV_UIFade>();
     frontend::title(screen, -120);
-    label(screen, "Hint", "Keep your speed up before a jump", {0.5f, 0.5f}, {900, 40}, {0, -40}, 26,
-          palette.secondaryText);
+    loadingTips(screen);
     eng::SceneObject& track =
         panel(screen, "BarTrack", {0.5f, 0.5f}, {720, 26}, {0, -140}, {0.2f, 0.22f, 0.26f, 1});
     eng::SceneObject& bar = panel(track, "LoadingBar", {0.5f, 0.5f}, {720, 26}, {0, 0}, palette.accent);

@@ -1,12 +1,14 @@
 // The main menu "MainMenu": play, continue, a new game behind a confirmation,
 // the two level selections, the garage, mode, store and settings panels, the
 // publisher links, the rate-us panel and the exit dialogue of the back key,
-// over a small 3D backdrop.
+// over a small 3D backdrop. The panels and dialogues the player opens slide
+// up into place.
 //
 // Layout (canvas units of the 1280x720 reference, which CanvasExpand keeps
 // whole on any screen shape): the title along the top edge, the play buttons
 // in a centred column, the garage / modes / store / settings column on the
 // left edge, the links on the right edge, exit in the bottom-right corner.
+#include "content/scenes/balance_display.hpp"
 #include "content/scenes/daily_reward_dialogue.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/front_end_scenes.hpp"
@@ -55,6 +57,7 @@ eng::ui::Image& option(eng::SceneObject& parent, const std::string& name, const 
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
     eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
     eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 500}, {0, 0}, palette.panel);
+    frontend::slideIn(box);
     panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge)
         .get<eng::ui::Image>()
         ->raycastTarget = false;
@@ -113,6 +116,7 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
 eng::SceneObject& panelSlot(eng::SceneObject& canvas, const std::string& name, const std::string& heading,
                             game::MainMenuController& menu, const std::string& closeOperation) {
     eng::SceneObject& box = dialogue(canvas, name, heading, {900, 560});
+    frontend::slideIn(box);
     eng::SceneObject& content = box.scene()->create("Content", &box);
     content.add<eng::ui::RectTransform>([](eng::ui::RectTransform& r) {
         r.anchorMin = {0, 0};
@@ -138,6 +142,7 @@ void buildMainMenuScene(eng::Scene& scene) {
 
     auto& c = canvas(scene, "Canvas");
     frontend::title(c, -16);
+    balanceDisplay(c);
 
     // Play starts from the first level; continue plays the saved level; a new
     // game asks first. The two level selections follow.
@@ -178,6 +183,7 @@ void buildMainMenuScene(eng::Scene& scene) {
     settingsPanel(c, menu, sound);
 
     eng::SceneObject& warning = dialogue(c, "NewGameWarning", "Start a new game?", {720, 320});
+    frontend::slideIn(warning);
     label(warning, "Text", "You start again from the first level.\nCoins, vehicles and unlocked levels stay.",
           kCentre, {660, 80}, {0, 10}, 24, palette.secondaryText);
     button(warning, "YesButton", "Yes", {0.5f, 0.0f}, {220, 60}, {-130, 24}, &menu, "YesClick",
@@ -187,6 +193,7 @@ void buildMainMenuScene(eng::Scene& scene) {
     warning.parent()->setActive(false);
 
     eng::SceneObject& rate = dialogue(c, "RateUsDialogue", "Enjoying offroad?", {720, 320});
+    frontend::slideIn(rate);
     label(rate, "Text", "A rating helps a small studio a lot.", kCentre, {660, 40}, {0, 10}, 24,
           palette.secondaryText);
     onClick(button(rate, "RateButton", "Rate", {0.5f, 0.0f}, {220, 60}, {-130, 24}, &buttons,
@@ -200,6 +207,7 @@ void buildMainMenuScene(eng::Scene& scene) {
     // The exit dialogue's template: the back key (and the exit button) put a
     // copy named "ExitDialogue" on the canvas.
     eng::SceneObject& exitBox = dialogue(c, "ExitDialogueTemplate", "Leave the game?", {720, 300});
+    frontend::slideIn(exitBox);
     auto& exitHandler = exitBox.parent()->add<game::ExitButtonMainMenuHandler>();
     button(exitBox, "YesButton", "Yes", {0.5f, 0.0f}, {220, 60}, {-130, 30}, &exitHandler,
            "ExitGameplayYesPressed", palette.red);

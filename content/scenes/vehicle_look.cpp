@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/scenes/gameplay/bicycle_look.hpp"
+#include "content/scenes/gameplay/car_models.hpp"
+#include "content/scenes/gameplay/motorbike_builder.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/render/mesh.hpp"
@@ -18,27 +21,26 @@ namespace content {
 using gameplay::visual;
 
 eng::SceneObject& vehicleBody(eng::Scene& scene, eng::SceneObject& parent, const game::VehicleLook& d) {
+    return carBody(scene, parent, d);
+}
+
+namespace {
+
+// The garage's stand-in for a vehicle that is not a car: its hull as a box.
+void hullBox(eng::Scene& scene, eng::SceneObject& parent, const game::VehicleLook& d) {
     eng::SceneObject& look = scene.create("Body", &parent);
     visual(scene, &look, "Chassis", eng::Mesh::box({d.hull.x, d.hull.y, d.hull.z}), {0, d.hull.y * 0.5f, 0},
            d.body, false);
-    visual(scene, &look, "Cabin", eng::Mesh::box({d.hull.x * 0.86f, 0.75f, d.hull.z * 0.42f}),
-           {0, d.hull.y + 0.37f, -d.hull.z * 0.08f}, d.cabin, false);
-    visual(scene, &look, "Bumper", eng::Mesh::box({d.hull.x + 0.1f, 0.25f, 0.3f}),
-           {0, 0.25f, d.hull.z * 0.5f}, {0.12f, 0.12f, 0.12f, 1}, false);
-    for (float s : {-1.0f, 1.0f})
-        visual(scene, &look, "Lamp", eng::Mesh::box({0.35f, 0.2f, 0.08f}), lampPosition(d, s),
-               {1.0f, 0.95f, 0.7f, 1}, false);
-    return look;
 }
 
+}  // namespace
+
 eng::Vec3 lampPosition(const game::VehicleLook& d, float side) {
-    return {side * d.hull.x * 0.32f, d.hull.y * 0.7f, d.hull.z * 0.5f + 0.02f};
+    return carLampPosition(d, side);
 }
 
 eng::Vec3 wheelPosition(const game::VehicleLook& d, int i) {
-    const float xs[] = {-0.85f, 0.85f, -0.85f, 0.85f};
-    const float zs[] = {1.35f, 1.35f, -1.35f, -1.35f};
-    return {xs[i & 3] * d.hull.x / 1.8f, 0.0f, zs[i & 3] * d.hull.z / 4.0f};
+    return carWheelPosition(d, i);
 }
 
 eng::SceneObject& tyre(eng::Scene& scene, eng::SceneObject& parent, const game::VehicleLook& d) {
@@ -51,15 +53,39 @@ eng::SceneObject& tyre(eng::Scene& scene, eng::SceneObject& parent, const game::
 eng::SceneObject& vehicleModel(eng::Scene& scene, eng::SceneObject* parent, const game::VehicleEntry& entry,
                                const std::string& name) {
     eng::SceneObject& model = scene.create(name, parent);
-    // The body rides on the wheels as in play: lift it by the wheel radius.
+    if (entry.kind == game::VehicleKind::Motorbike) {
+        gameplay::motorbikeLook(scene, model, entry.look);
+        return model;
+    }
+    if (entry.kind == game::VehicleKind::Bicycle) {
+        // As in play: the axles at the wheel radius above the turntable.
+        eng::SceneObject& lifted = scene.create("Model", &model);
+        lifted.setLocalPosition({0.0f, entry.look.wheelRadius, 0.0f});
+        gameplay::bicycleLook(scene, lifted, entry.look);
+        return model;
+    }
+    if (entry.kind != game::VehicleKind::Car) {
+        eng::SceneObject& lifted = scene.create("Model", &model);
+        lifted.setLocalPosition({0.0f, entry.look.wheelRadius, 0.0f});
+        hullBox(scene, lifted, entry.look);
+        for (float z : {-0.55f, 0.55f}) {
+            eng::SceneObject& pivot = scene.create("Wheel", &lifted);
+            pivot.setLocalPosition({0.0f, 0.0f, z});
+            tyre(scene, pivot, entry.look);
+        }
+        return model;
+    }
+    // The body rides on the wheels as in play: lift it by the wheel radius
+    // and the wheels' drop below their suspension tops.
     eng::SceneObject& lifted = scene.create("Model", &model);
-    lifted.setLocalPosition({0.0f, entry.look.wheelRadius, 0.0f});
+    lifted.setLocalPosition({0.0f, entry.look.wheelRadius + kCarWheelRestDrop, 0.0f});
     vehicleBody(scene, lifted, entry.look);
     for (int i = 0; i < 4; ++i) {
         eng::SceneObject& pivot = scene.create(fmt::format("Wheel{}", i), &lifted);
-        pivot.setLocalPosition(wheelPosition(entry.look, i));
-        tyre(scene, pivot, entry.look);
+        pivot.setLocalPosition(wheelPosition(entry.look, i) - eng::Vec3(0.0f, kCarWheelRestDrop, 0.0f));
+        carWheel(scene, pivot, entry.look, i);
     }
+    carStruts(scene, lifted, entry.look);
     return model;
 }
 
@@ -136,10 +162,11 @@ Turntable turntable(eng::Scene& scene, eng::Vec3 origin, eng::SceneObject* windo
     }
 
     eng::SceneObject& cam = scene.create("TurntableCamera");
-    // Looking a little below the vehicle keeps it in the upper part of the
-    // picture, clear of the labels along the bottom.
-    cam.setPosition(origin + eng::Vec3(0.0f, 2.8f, -9.0f));
-    cam.lookAt(origin + eng::Vec3(0.0f, 0.1f, 0.0f));
+    // Looking a little below the vehicle's middle keeps it in the upper part
+    // of the picture, clear of the labels along the bottom; from this far
+    // the tallest car (the truck) fits under the title.
+    cam.setPosition(origin + eng::Vec3(0.0f, 3.6f, -11.5f));
+    cam.lookAt(origin + eng::Vec3(0.0f, 0.5f, 0.0f));
     cam.add<eng::Camera>([&](eng::Camera& c) {
         c.fieldOfView = 38.0f;
         c.depth = window ? 1 : 0;

@@ -51,6 +51,7 @@ void AudioSource::Play() {
     startedAt_ = engine().clock().realTime();
     playSeconds_ = c->duration() / std::max(pitch, 0.01f);
     const audio::Voice v = system.play(clip, loop, effectiveVolume());
+    system.setRate(v, pitch);
     channel_ = v.channel;
     voiceSerial_ = v.serial;
 }
@@ -103,8 +104,10 @@ void AudioSource::update() {
         Stop();
         return;
     }
-    if (auto* s = engine().service<audio::AudioSystem>())
+    if (auto* s = engine().service<audio::AudioSystem>()) {
         s->setVolume({channel_, voiceSerial_}, effectiveVolume());
+        s->setRate({channel_, voiceSerial_}, pitch);
+    }
 }
 
 }  // namespace eng

@@ -13,9 +13,10 @@
 // object, or destroying it, stops it. With playOnAwake the source plays each
 // time it becomes enabled.
 //
-// The master volume (audio_system.hpp) scales every source. `pitch` changes
-// how long a one-shot counts as playing; the device plays clips at their
-// own pitch.
+// The master volume (audio_system.hpp) scales every source. `pitch` is the
+// playback rate (2: an octave up and twice as fast; the device clamps it to
+// its rate range), set again every frame while playing, so a loop can follow
+// an engine's revs; it also changes how long a one-shot counts as playing.
 #include <cstdint>
 #include <string>
 #include <string_view>

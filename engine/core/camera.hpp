@@ -8,6 +8,10 @@
 //    negated on x and the triangle winding inverted while it renders).
 //  - A camera with a viewport smaller than the screen draws into that part
 //    (x, y, width, height in 0..1 of the screen, origin bottom-left).
+//  - targetTexture, when set, makes the camera draw into a texture of that
+//    name instead of the screen, at its viewport's size in pixels; an
+//    image widget whose sprite has that name shows the picture (a mirror).
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -26,6 +30,7 @@ public:
     bool mirrored = false;
     Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
     Vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
+    std::string targetTexture;
 };
 
 }  // namespace eng

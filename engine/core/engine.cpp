@@ -494,14 +494,23 @@ void Engine::destroyNow(SceneObject& root) {
         }
     }
     root.detachFromParent();
+    // One pass over each scene's object list for the whole subtree: removing
+    // the objects one by one made tearing down a large scene quadratic.
+    std::unordered_set<const SceneObject*> gone;
+    std::vector<Scene*> scenes;
     for (auto& o : subtree) {
         Scene* s = o->scene_;
         if (!s) continue;
-        auto& v = s->objects_;
-        v.erase(std::remove(v.begin(), v.end(), o), v.end());
+        gone.insert(o.get());
+        if (std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
         o->scene_ = nullptr;
         o->children_.clear();
         o->parent_ = nullptr;
+    }
+    for (Scene* s : scenes) {
+        auto& v = s->objects_;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& o) { return gone.count(o.get()) != 0; }),
+                v.end());
     }
     for (auto& o : subtree) o->components_.clear();
 }

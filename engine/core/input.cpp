@@ -128,6 +128,18 @@ void Input::releaseAll() {
         if (held_[i]) queueKey(static_cast<Key>(i), false);
     }
     if (pointerHeld_) queuePointer(pointer_, false);
+    // Fingers on the screen are cancelled too: each ends where it was,
+    // marked cancelled so it clicks nothing.
+    std::vector<Event> cancels;
+    for (const Touch& t : touches_) {
+        if (!t.ended) cancels.push_back({Event::Kind::Touch, Key::Unknown, t.id, t.position, false, true});
+    }
+    // ... and those that went down since the last frame.
+    for (const Event& e : queue_) {
+        if (e.kind == Event::Kind::Touch && e.pressed && *e.pressed)
+            cancels.push_back({Event::Kind::Touch, Key::Unknown, e.id, e.position, false, true});
+    }
+    queue_.insert(queue_.end(), cancels.begin(), cancels.end());
 }
 
 void Input::beginFrame() {
@@ -162,7 +174,10 @@ void Input::beginFrame() {
                     if (e.pressed && *e.pressed) touches_.push_back({e.id, e.position, true, false});
                 } else {
                     it->position = e.position;
-                    if (e.pressed && !*e.pressed) it->ended = true;
+                    if (e.pressed && !*e.pressed && !it->ended) {
+                        it->ended = true;
+                        it->cancelled = e.cancel;
+                    }
                 }
                 break;
             }

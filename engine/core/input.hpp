@@ -107,6 +107,8 @@ struct Touch {
     Vec2 position{0.0f};
     bool began = false;  // this frame
     bool ended = false;  // this frame
+    // Ended without a lift (focus loss): it releases what it held, clicks nothing.
+    bool cancelled = false;
 };
 
 class Input {
@@ -133,7 +135,8 @@ public:
     void queueTouch(int id, Vec2 position, std::optional<bool> pressed);
     void setAxis(PadAxis a, float value) { axes_[static_cast<size_t>(a)] = value; }
     void setAcceleration(Vec3 a) { acceleration_ = a; }
-    // Releases everything held (focus loss).
+    // Releases everything held (focus loss): keys, the pointer and every
+    // touch, at the next beginFrame().
     void releaseAll();
 
     // Engine use: applies queued events for the frame that starts.
@@ -147,6 +150,7 @@ private:
         int id = 0;
         Vec2 position{0.0f};
         std::optional<bool> pressed;
+        bool cancel = false;
     };
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::array<bool, kKeys> held_{}, down_{}, up_{};

@@ -42,6 +42,11 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     bool hasProperty(std::string_view property) const;
+    // The same colours, textures and numbers (the names may differ): the
+    // two draw alike.
+    bool sameProperties(const Material& other) const {
+        return colors_ == other.colors_ && textures_ == other.textures_ && floats_ == other.floats_;
+    }
 
     void setColor(std::string_view property, Vec4 value);
     Vec4 getColor(std::string_view property) const;

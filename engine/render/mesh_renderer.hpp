@@ -7,7 +7,8 @@
 // of their meshes or one of their poses changes, so thousands of static
 // boxes cost a handful of draw calls. Everything else is drawn one by one.
 //
-// castShadows is kept for scenes that set it; the renderer draws no shadows.
+// castShadows: an opaque renderer throws a shadow from the sun unless this is
+// off (the open ground, which has nothing below it to shadow, need not).
 #include <memory>
 #include <string_view>
 

@@ -31,6 +31,8 @@ float RenderSettings::fogFactor(float distance) const {
             const float x = fogDensity * distance;
             return 1.0f - std::exp(-x * x);
         }
+        case FogMode::ExponentialFromStart:
+            return 1.0f - std::exp(-fogDensity * std::max(0.0f, distance - fogStartDistance));
     }
     return 0.0f;
 }

@@ -9,7 +9,8 @@
 // Fog blends surfaces (not the sky) towards fogColor with distance from the
 // camera: Linear between fogStartDistance and fogEndDistance, Exponential
 // with fogDensity (1 - e^(-density × d)), ExponentialSquared with
-// 1 - e^(-(density × d)^2).
+// 1 - e^(-(density × d)^2), ExponentialFromStart clear up to
+// fogStartDistance and then 1 - e^(-density × (d - fogStartDistance)).
 #include <memory>
 
 #include "engine/core/engine_service.hpp"
@@ -20,7 +21,7 @@ namespace eng {
 
 class Engine;
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
+enum class FogMode { Linear, Exponential, ExponentialSquared, ExponentialFromStart };
 
 class RenderSettings : public EngineService {
 public:

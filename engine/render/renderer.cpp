@@ -9,17 +9,20 @@
 #include "engine/base/log.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/render/internal/camera_targets.hpp"
 #include "engine/render/internal/gl_objects.hpp"
 #include "engine/render/internal/lit_mesh_pass.hpp"
 #include "engine/render/internal/post_effects_pass.hpp"
 #include "engine/render/internal/rain_pass.hpp"
 #include "engine/render/internal/scene_lights.hpp"
 #include "engine/render/internal/screenshot.hpp"
+#include "engine/render/internal/shadow_pass.hpp"
 #include "engine/render/internal/sky_pass.hpp"
 #include "engine/render/internal/static_batch_pass.hpp"
 #include "engine/render/internal/static_batcher.hpp"
 #include "engine/render/internal/textures.hpp"
 #include "engine/render/internal/widget_pass.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/window.hpp"
 #include "engine/widgets/screen.hpp"
 
@@ -37,10 +40,10 @@ Mat4 cameraView(const Camera& camera) {
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
-Mat4 cameraProjection(const Camera& camera, float aspect) {
+Mat4 cameraProjection(const Camera& camera, float aspect, float farLimit = 1e30f) {
     const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
     const float nearClip = std::max(camera.nearClip, 1e-3f);
-    const float farClip = std::max(camera.farClip, nearClip + 1e-3f);
+    const float farClip = std::max(std::min(camera.farClip, farLimit), nearClip + 1e-3f);
     Mat4 p = glm::perspective(fov, std::max(aspect, 1e-3f), nearClip, farClip);
     if (camera.mirrored) p = p * glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f));
     return p;
@@ -74,6 +77,8 @@ struct Renderer::Impl {
     RainPass rain{context};
     PostEffectsPass post{context};
     WidgetPass widgets{context, textures};
+    ShadowPass shadows{context};
+    CameraTargets targets{textures};
 
     std::filesystem::path pendingShot;
     bool shotPending = false;
@@ -88,7 +93,7 @@ struct Renderer::Impl {
         const bool gles = window.isGles();
         std::string err;
         if (!meshes.build(gles, &err) || !sky.build(gles, &err) || !post.build(gles, &err) ||
-            !rain.build(gles, &err) || !widgets.build(gles, &err)) {
+            !rain.build(gles, &err) || !widgets.build(gles, &err) || !shadows.build(gles, &err)) {
             error = "shader build failed: " + err;
             log::error(error);
             return false;
@@ -124,6 +129,7 @@ struct Renderer::Impl {
         context.stats.staticBatches = batches.count();
         context.stats.cameras = static_cast<int>(cameras.size());
 
+        drawShadows(engine, cameras, scene);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -140,8 +146,31 @@ struct Renderer::Impl {
         if (context.frame % 60 == 0) {
             meshes.dropExpiredMeshes();
             textures.dropExpiredPictures();
+            targets.dropUnused(context.frame, 600);
             widgets.purgeText();
         }
+    }
+
+    // The sun's shadow map, once a frame, around the camera that fills most
+    // of the window (cameras drawing into textures do not count); the other
+    // cameras use the same map.
+    void drawShadows(Engine& engine, const std::vector<const Camera*>& cameras, const SceneRenderers& scene) {
+        const Camera* main = nullptr;
+        float mainArea = 0.0f;
+        for (const Camera* c : cameras) {
+            const Vec4 vp = glm::clamp(c->viewport, Vec4(0.0f), Vec4(1.0f));
+            if (!c->targetTexture.empty() || vp.z * vp.w < mainArea) continue;
+            main = c;
+            mainArea = vp.z * vp.w;
+        }
+        if (!main) {
+            shadows.render(Lights{}, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), batches, meshes, scene.dynamic);
+            return;
+        }
+        const Vec3 eye = main->object().position();
+        shadows.render(gatherLights(engine, eye), eye, main->object().forward(), batches, meshes,
+                       scene.dynamic);
+        shadows.bind();
     }
 
     void drawCamera(Engine& engine, const Camera& camera, const SceneRenderers& scene, Vec2 screen) {
@@ -151,9 +180,14 @@ struct Renderer::Impl {
         const int w = std::max(1, static_cast<int>(std::lround(vp.z * screen.x)));
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
         const std::vector<PostEffect> effects = PostEffectsPass::effectsOf(camera);
-        const bool offscreen = !effects.empty();
+        // A camera drawing into a texture draws there alone, without effects.
+        const bool toTexture = !camera.targetTexture.empty();
+        const bool offscreen = !effects.empty() && !toTexture;
 
-        if (offscreen) {
+        if (toTexture) {
+            targets.begin(camera.targetTexture, w, h, context.frame);
+            glDisable(GL_SCISSOR_TEST);
+        } else if (offscreen) {
             post.beginOffscreen(w, h);
             glDisable(GL_SCISSOR_TEST);
         } else {
@@ -168,15 +202,22 @@ struct Renderer::Impl {
 
         CameraView view;
         view.viewProj = Renderer::viewProjection(camera, static_cast<float>(w) / static_cast<float>(h));
+        if (toTexture) view.viewProj = CameraTargets::flipForTarget(view.viewProj);
         view.position = camera.object().position();
-        view.frustum = Frustum::fromViewProjection(view.viewProj);
         view.lights = gatherLights(engine, view.position);
         view.fog = gatherFog(engine);
+        shadows.applyTo(view);
+        // Under a sky (which fades into the fog at the horizon), nothing
+        // beyond the distance the fog hides everything at is drawn.
+        const float farLimit = RenderSettings::of(engine).skybox ? fogOpaqueDistance(view.fog) : 1e30f;
+        view.frustum = Frustum::fromViewProjection(
+            cameraProjection(camera, static_cast<float>(w) / static_cast<float>(h), farLimit) *
+            cameraView(camera));
 
         LitMeshPass::beginOpaque();
         // The mirror flip turns front faces around; invert the winding while
-        // this camera renders.
-        glFrontFace(camera.mirrored ? GL_CW : GL_CCW);
+        // this camera renders (a texture's upside-down flip turns them again).
+        glFrontFace(camera.mirrored != toTexture ? GL_CW : GL_CCW);
         drawMeshes(scene, view, false);
         sky.draw(engine, view);
         LitMeshPass::beginTransparent();
@@ -186,6 +227,7 @@ struct Renderer::Impl {
         glFrontFace(GL_CCW);
         glDisable(GL_DEPTH_TEST);
         if (offscreen) post.apply(effects, x, y, w, h);
+        if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     void drawMeshes(const SceneRenderers& scene, const CameraView& view, bool transparent) {

@@ -3,15 +3,21 @@
 // every frame into the window and presents it.
 //
 // What it draws, in order:
+//  0. the sun's shadow map (internal/shadow_pass.hpp), once, around the
+//     camera that fills most of the window.
 //  1. every enabled Camera on an active object, lowest depth first, into its
 //     viewport: the sky (RenderSettings::skybox and the ProceduralSky's sun),
 //     the static batches and the moving MeshRenderers lit by the sun, the
-//     moon, ambient light and up to 8 spot / point lights, with fog, then
+//     moon, a sky / ground hemisphere of ambient light and up to 8 spot /
+//     point lights, shadowed from the sun, with fog (what the fog hides
+//     completely is not drawn), then
 //     the rain of live RainEmitters. A mirrored camera renders flipped left
-//     to right with the triangle winding inverted while it renders. The
-//     camera's enabled image effects (GrayscaleEffect, BlurEffect on the
-//     camera's object or its children) are applied to its picture, in the
-//     order they are found.
+//     to right with the triangle winding inverted while it renders. A
+//     camera with a targetTexture draws into that named texture instead of
+//     the window (image widgets show it by that sprite name), without
+//     image effects. Every other camera's enabled image effects
+//     (GrayscaleEffect, BlurEffect on the camera's object or its children)
+//     are applied to its picture, in the order they are found.
 //  2. OnScreenRainDrops over the whole view.
 //  3. the widgets of the root canvases in draw order (images, texts, shine).
 //

@@ -413,13 +413,30 @@ void CarPhysicsController::lateUpdate() {
     Runtime& rt = *rt_;
     if (!rt.rig.attached()) return;
     auto& w = layout();
-    const Quat rot = object().rotation();
+    SceneObject& car = object();
+    const Quat rot = car.rotation();
+    // Wheels are usually the car's own children: the car's pose, taken once,
+    // turns their world pose into a local one (the same sums as setPosition
+    // and setRotation, without walking the car's parents again per wheel).
+    const Vec3 carPosition = car.position();
+    const Vec3 carScale = car.lossyScale();
+    const Quat carInverse = glm::inverse(rot);
     for (int i = 0; i < rt.rig.wheelCount(); ++i) {
         SceneObject* visual = w[size_t(i)].visual.get();
         if (!visual) continue;
         const float steer = w[size_t(i)].steered ? rt.steerAngle : 0.0f;
-        visual->setPosition(rt.rig.wheelCenter(i));
-        visual->setRotation(rot * angleAxis(steer, axis::up) * angleAxis(rt.spin[size_t(i)], axis::right));
+        const Vec3 center = rt.rig.wheelCenter(i);
+        const Quat pose = rot * angleAxis(steer, axis::up) * angleAxis(rt.spin[size_t(i)], axis::right);
+        if (visual->parent() != &car) {
+            visual->setPosition(center);
+            visual->setRotation(pose);
+            continue;
+        }
+        const Vec3 v = carInverse * (center - carPosition);
+        visual->setLocalPosition(Vec3(carScale.x != 0 ? v.x / carScale.x : v.x,
+                                      carScale.y != 0 ? v.y / carScale.y : v.y,
+                                      carScale.z != 0 ? v.z / carScale.z : v.z));
+        visual->setLocalRotation(carInverse * pose);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
@@ -13,20 +14,25 @@
 namespace eng {
 namespace {
 
-float headingOf(const SceneObject& o) {
+// The target's heading as a flat unit vector (its forward, levelled; a
+// target pointing straight up or down keeps the heading of its yaw).
+Vec3 flatForward(const SceneObject& o) {
     const Vec3 f = o.forward();
-    if (f.x * f.x + f.z * f.z < 1e-8f) return toEuler(o.rotation()).y;
-    return glm::degrees(std::atan2(f.x, f.z));
-}
-
-float lerpAngle(float from, float to, float t) {
-    return from + signedDegrees(to - from) * std::clamp(t, 0.0f, 1.0f);
+    if (f.x * f.x + f.z * f.z < 1e-8f) return angleAxis(toEuler(o.rotation()).y, axis::up) * axis::forward;
+    return glm::normalize(Vec3(f.x, 0.0f, f.z));
 }
 
 float speedOf(const SceneObject& o) {
     if (auto* car = o.get<CarPhysicsController>()) return car->speed();
     if (auto* rb = o.get<RigidBody>()) return glm::length(rb->velocity()) * 3.6f;
     return 0.0f;
+}
+
+bool belongsTo(const SceneObject* o, const SceneObject& owner) {
+    for (; o; o = o->parent()) {
+        if (o == &owner) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -38,7 +44,43 @@ void CarFollowCamera::setTarget(SceneObject* t) {
     if (auto* settings = t->get<CarCameraSettings>()) {
         distance = settings->distance;
         height = settings->height;
+        firstPersonOffset = settings->eyePoint;
     }
+}
+
+Vec3 CarFollowCamera::smoothDamp(const Vec3& current, const Vec3& wanted, Vec3& velocity, float smoothTime,
+                                 float dt) {
+    if (dt <= 0.0f) return current;
+    const float omega = 2.0f / std::max(smoothTime, 1e-4f);
+    const float x = omega * dt;
+    // exp(-x), close enough for every step a frame makes.
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vec3 change = current - wanted;
+    const Vec3 temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    return wanted + (change + temp) * decay;
+}
+
+Vec3 CarFollowCamera::pulledIn(const SceneObject& target, const Vec3& pivot, const Vec3& wanted) const {
+    PhysicsWorld* physics = PhysicsWorld::find(engine());
+    if (!physics) return wanted;
+    const Vec3 ray = wanted - pivot;
+    const float length = glm::length(ray);
+    if (length < 1e-3f) return wanted;
+    const Vec3 dir = ray / length;
+    float from = 0.0f;
+    // Skip the target's own colliders (a hull the pivot sits in, a rider).
+    for (int tries = 0; tries < 4 && from < length; ++tries) {
+        RaycastHit hit;
+        if (!physics->raycast(pivot + dir * from, dir, length - from, &hit)) return wanted;
+        if (belongsTo(hit.object, target)) {
+            from += hit.distance + 0.05f;
+            continue;
+        }
+        const float reach = std::max(from + hit.distance - wallMargin, 0.5f);
+        return pivot + dir * std::min(reach, length);
+    }
+    return wanted;
 }
 
 void CarFollowCamera::lateUpdate() {
@@ -46,32 +88,34 @@ void CarFollowCamera::lateUpdate() {
     if (!t) return;
     const float dt = engine().clock().deltaTime();
     SceneObject& self = object();
+    const Vec3 heading = flatForward(*t);
 
     if (cameraSwitchView == 1) {
         self.setPosition(t->transformPoint(firstPersonOffset));
         self.setRotation(t->rotation());
-        yaw_ = headingOf(*t);
-        currentHeight_ = t->position().y + height;
+        fieldOfView_ = firstPersonFieldOfView;
+        // Leaving the first-person view glides out from the eye point.
+        smoothed_ = self.position();
+        velocity_ = Vec3(0.0f);
     } else {
-        const float wantedYaw = headingOf(*t);
-        const float wantedHeight = t->position().y + height;
+        const Vec3 wanted = t->position() - heading * distance + axis::up * height;
         if (snap_) {
-            yaw_ = wantedYaw;
-            currentHeight_ = wantedHeight;
+            smoothed_ = wanted;
+            velocity_ = Vec3(0.0f);
         } else {
-            yaw_ = lerpAngle(yaw_, wantedYaw, rotationDamping * dt);
-            currentHeight_ += (wantedHeight - currentHeight_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+            smoothed_ = smoothDamp(smoothed_, wanted, velocity_, smoothTime, dt);
         }
-        Vec3 p = t->position() - (angleAxis(yaw_, axis::up) * axis::forward) * distance;
-        p.y = currentHeight_;
-        self.setPosition(p);
-        self.lookAt(t->position() + axis::up * lookAtHeight);
+        const Vec3 pivot = t->position() + axis::up * lookAtHeight;
+        self.setPosition(pulledIn(*t, pivot, smoothed_));
+        self.lookAt(pivot + heading * lookAhead);
+        const float lo = minimumFieldOfView, hi = std::max(minimumFieldOfView, maximumFieldOfView);
+        fieldOfView_ = std::clamp(minimumFieldOfView + speedOf(*t) * fieldOfViewPerKmh, lo, hi);
     }
     snap_ = false;
-
-    const float lo = minimumFieldOfView, hi = std::max(minimumFieldOfView, maximumFieldOfView);
-    fieldOfView_ = std::clamp(minimumFieldOfView + speedOf(*t) * fieldOfViewPerKmh, lo, hi);
-    if (auto* cam = getComponent<Camera>()) cam->fieldOfView = fieldOfView_;
+    if (auto* cam = getComponent<Camera>()) {
+        cam->fieldOfView = fieldOfView_;
+        cam->nearClip = cameraSwitchView == 1 ? firstPersonNearClip : thirdPersonNearClip;
+    }
 }
 
 }  // namespace eng

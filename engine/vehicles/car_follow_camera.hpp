@@ -2,15 +2,28 @@
 // The follow camera of the car package, on the camera's object (which also
 // carries the Camera). Every late update it places its object behind and
 // above `target` (third-person, view counter 0) or at the driver's eye point
-// (first-person, view counter 1), and widens the Camera's field of view with
-// speed, never below minimumFieldOfView (nor above maximumFieldOfView).
+// (first-person, view counter 1). Any view counter other than 1 shows the
+// third-person view.
+//
+// Third person: the wanted place is `distance` behind the target along its
+// heading and `height` above it; the camera follows that place smoothed
+// like a critically damped spring (smoothTime: about the time it needs to
+// close most of a gap), so a jump or a hard turn reads instead of being
+// stuck to the screen. It looks at a point `lookAhead` metres ahead of the
+// target and `lookAtHeight` above it, so the road ahead stays in view. It
+// never sits inside the ground or a wall: a physics ray from that look
+// point towards the camera pulls it in to just short of the first solid
+// thing it meets (the target's own colliders do not count).
+//
+// The field of view widens with the target's speed, never below
+// minimumFieldOfView nor above maximumFieldOfView; the first-person view
+// uses firstPersonFieldOfView. The target's CarCameraSettings may also
+// give the driver's eye point.
 //
 // Setting `target` makes the camera follow that vehicle and jump straight to
 // its place behind it; when the target carries CarCameraSettings, distance
 // and height are taken from it at that moment (other components may change
-// them afterwards). In the third-person view the camera's heading and height
-// trail the target's (rotationDamping, heightDamping: fractions per second).
-// Any view counter other than 1 shows the third-person view.
+// them afterwards: camera zones glide them).
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -23,18 +36,28 @@ public:
     static constexpr std::string_view kTypeName = "CarFollowCamera";
 
     int cameraSwitchView = 0;  // view counter: 0 third-person, 1 first-person
-    float distance = 6.0f;
-    float height = 2.0f;
-    float heightDamping = 2.0f;
-    float rotationDamping = 3.0f;
-    float minimumFieldOfView = 50.0f;
+    float distance = 7.5f;
+    float height = 3.2f;
+    // Seconds the smoothed place needs to close most of a gap to the wanted one.
+    float smoothTime = 0.25f;
+    float minimumFieldOfView = 60.0f;
     float maximumFieldOfView = 70.0f;
     // Degrees of field of view added per km/h of the target's speed.
     float fieldOfViewPerKmh = 0.15f;
+    float firstPersonFieldOfView = 75.0f;
     // Driver's eye point in the target's local axes, for the first-person view.
     Vec3 firstPersonOffset{0.0f, 1.1f, 0.3f};
-    // Height above the target's origin that the third-person view looks at.
+    // The Camera's near clip in each view: in the first-person view the
+    // vehicle's own cab, windscreen and rider around the eye are clipped away
+    // so the road ahead shows over the bonnet.
+    float firstPersonNearClip = 1.0f;
+    float thirdPersonNearClip = 0.3f;
+    // Where the third-person view looks: this high above the target's
+    // origin and this far ahead of it along its heading.
     float lookAtHeight = 1.0f;
+    float lookAhead = 4.0f;
+    // How far short of a wall or the ground the camera stops when pulled in.
+    float wallMargin = 0.3f;
 
     SceneObject* target() const { return target_.get(); }
     void setTarget(SceneObject* t);
@@ -42,11 +65,18 @@ public:
 
     void lateUpdate() override;
 
+    // One step of a critically damped spring from `current` towards `wanted`
+    // over `dt` seconds; `velocity` carries the spring's state between steps.
+    static Vec3 smoothDamp(const Vec3& current, const Vec3& wanted, Vec3& velocity, float smoothTime,
+                           float dt);
+
 private:
+    Vec3 pulledIn(const SceneObject& target, const Vec3& pivot, const Vec3& wanted) const;
+
     Ref<SceneObject> target_;
-    float fieldOfView_ = 50.0f;
-    float yaw_ = 0.0f;
-    float currentHeight_ = 0.0f;
+    float fieldOfView_ = 60.0f;
+    Vec3 smoothed_{0.0f};
+    Vec3 velocity_{0.0f};
     bool snap_ = true;
 };
 

@@ -18,15 +18,24 @@ float screenAngle(Vec2 from, Vec2 to) {
 
 }  // namespace
 
-void CarSteeringWheel::onDisable() {
+void CarSteeringWheel::letGo() {
     grab_.release();
     angle_ = 0.0f;
+    if (wasActive_) {
+        CarPhysicsController* c = car.get();
+        if (!c) c = object().getInParent<CarPhysicsController>();
+        if (c) c->steerInput = 0.0f;
+    }
+    wasActive_ = false;
+}
+
+void CarSteeringWheel::onDisable() {
+    letGo();
 }
 
 void CarSteeringWheel::update() {
     if (!SteeringSettings::of(engine()).steeringWheel) {
-        grab_.release();
-        angle_ = 0.0f;
+        letGo();
         return;
     }
     const bool wasHeld = grab_.held();
@@ -44,6 +53,12 @@ void CarSteeringWheel::update() {
     Vec3 e = object().localEulerAngles();
     e.z = -angle_;
     object().setLocalEulerAngles(e);
+    // Straight and let go, the wheel leaves the steering to the keyboard and
+    // a game controller: it writes while held or turned (and once more when
+    // it is back to straight), as they do.
+    const bool active = grab_.held() || angle_ != 0.0f;
+    if (!active && !wasActive_) return;
+    wasActive_ = active;
     CarPhysicsController* c = car.get();
     if (!c) c = object().getInParent<CarPhysicsController>();
     if (c) c->steerInput = steer();

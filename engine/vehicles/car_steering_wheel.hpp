@@ -5,8 +5,10 @@
 // the wheel (within `radius` screen pixels of `center`) turns it by dragging
 // around its centre; clockwise on screen steers right. The wheel turns at
 // most maxAngle degrees either way (full lock) and springs back to straight
-// at returnSpeed degrees per second when let go. Every frame it writes the
-// car's steering input (angle / maxAngle) and turns its own object about its
+// at returnSpeed degrees per second when let go. While it is held or turned
+// it writes the car's steering input (angle / maxAngle) every frame, and once
+// more when it is back to straight, so the keyboard and a game controller
+// steer a straight, untouched wheel's car. It turns its own object about its
 // forward axis to match (positive angle = clockwise on screen).
 #include <string_view>
 
@@ -37,9 +39,12 @@ public:
     void update() override;
 
 private:
+    // Straightens the wheel, and the car's steering if the wheel held it.
+    void letGo();
     ScreenGrab grab_;
     float angle_ = 0.0f;
     float lastPointerAngle_ = 0.0f;
+    bool wasActive_ = false;
 };
 
 }  // namespace eng

@@ -8,7 +8,13 @@ void Button::click() {
 
 void Button::onDisable() {
     Selectable::onDisable();
+    const int held = acceptedDowns_;
     acceptedDowns_ = 0;
+    // A press cut short (the button hidden or switched off under a finger)
+    // is released now, so an input it holds is never left on. Not while the
+    // button is destroyed: its scene or dialogue is going away with it.
+    if (isDestroyed()) return;
+    for (int i = 0; i < held; ++i) fire(onPointerUp);
 }
 
 void Button::pointerDown(const PointerEvent& e) {

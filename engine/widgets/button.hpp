@@ -6,7 +6,8 @@
 //    (the touch controls hold an input while pressed),
 //  - onPointerUp when a contact whose down was accepted is released
 //    (anywhere, and even if the button stopped being interactable meanwhile,
-//    so a held input is always let go),
+//    so a held input is always let go), or at once when the button goes
+//    inactive while held (the press is cancelled; no second one follows),
 //  - onClick when it is released over the button while interactable.
 // click() fires onClick directly, without any checks; ui::click() in
 // widget_system.hpp is the checked press that automation uses.
@@ -28,7 +29,8 @@ public:
 
     void click();
 
-    // A button that goes inactive forgets its presses: no pointer-up follows.
+    // A button that goes inactive releases its presses (onPointerUp for
+    // each) and forgets them: the finger's later release reports nothing.
     void onDisable() override;
 
     void pointerDown(const PointerEvent& e) override;

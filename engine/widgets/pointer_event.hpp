@@ -9,7 +9,7 @@
 //  - pointerUp: released, sent to the receiver that got the down, wherever
 //    the release happens;
 //  - pointerClick: after pointerUp, when the release is over that same
-//    receiver;
+//    receiver (never for a cancelled touch, see Touch::cancelled);
 //  - pointerEnter / pointerExit: the pointer (not touches) moving onto and
 //    off a receiver, for hover highlights.
 #include "engine/core/math.hpp"

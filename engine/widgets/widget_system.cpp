@@ -97,7 +97,7 @@ void WidgetSystem::onFrameBegin(Engine& engine) {
     for (const Touch& t : touches) {
         if (t.began) press(engine, t.id, t.position);
         if (!t.began && !t.ended) move(t.id, t.position);
-        if (t.ended) release(engine, t.id, t.position);
+        if (t.ended) release(engine, t.id, t.position, !t.cancelled);
     }
 }
 
@@ -119,7 +119,7 @@ void WidgetSystem::move(int id, Vec2 position) {
     }
 }
 
-void WidgetSystem::release(Engine& engine, int id, Vec2 position) {
+void WidgetSystem::release(Engine& engine, int id, Vec2 position, bool mayClick) {
     auto it = contacts_.find(id);
     if (it == contacts_.end()) return;
     const Contact contact = it->second;
@@ -129,6 +129,7 @@ void WidgetSystem::release(Engine& engine, int id, Vec2 position) {
     if (!r) return;
     const PointerEvent e{id, position, contact.pressPosition};
     r->pointerUp(e);
+    if (!mayClick) return;
     SceneObject* hit = hitTest(engine, position);
     if (hit && eventReceiver(*hit) == receiver) r->pointerClick(e);
 }

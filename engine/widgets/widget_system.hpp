@@ -72,7 +72,8 @@ private:
     };
     void press(Engine& engine, int id, Vec2 position);
     void move(int id, Vec2 position);
-    void release(Engine& engine, int id, Vec2 position);
+    // A cancelled contact (mayClick false) is released without a click.
+    void release(Engine& engine, int id, Vec2 position, bool mayClick = true);
     void hover(Engine& engine, Vec2 position);
 
     std::vector<Canvas*> canvases_;

@@ -28,6 +28,9 @@ inline constexpr std::string_view SelectedMode = "SelectedMode";
 inline constexpr std::string_view SelectedVehicleNum = "SelectedVehicleNum";
 inline constexpr std::string_view NewGamePlay = "NewGamePlay";  // int, 1 new game, 0 continue
 
+// --- tutorial
+inline constexpr std::string_view DrivingTutorialDone = "DrivingTutorialDone";  // int, 1 once completed
+
 // --- wallet
 // Both int. Read and change them only through readBalance and addToBalance
 // (game/base/wallet.hpp), which keep a balance within 0 .. INT32_MAX.

@@ -16,7 +16,10 @@ namespace game {
 
 // What the gameplay scene builds for an entry. Cars come from the car
 // package; the motorbike and the bicycle join as kinds of their own.
-enum class VehicleKind { Car, Bicycle };
+enum class VehicleKind { Car, Bicycle, Motorbike };
+
+// The body a car is drawn with (two-wheelers ignore it).
+enum class CarShape { Pickup, Buggy, Truck };
 
 // The look: body and cabin colours, the body's size (the collider's too),
 // the wheels.
@@ -25,18 +28,28 @@ struct VehicleLook {
     eng::Vec4 cabin{1.0f};
     eng::Vec3 hull{1.8f, 0.7f, 4.0f};  // metres: width, height, length
     float wheelRadius = 0.42f;         // metres
+    CarShape shape = CarShape::Pickup;
+    float rearWheelRadius = 0.0f;  // metres; 0: as the front wheels
 };
 
 struct VehicleHandling {
     float mass = 1400.0f;          // kg
     float engineTorque = 1600.0f;  // the car package's drive torque
     float maxSpeed = 110.0f;       // km/h
+    // The car package's suspension, grip and steering (its defaults here).
+    float grip = 1.8f;
+    float suspensionStiffness = 30.0f;
+    float suspensionTravel = 0.3f;      // metres
+    float maxSteerAngle = 35.0f;        // degrees
+    float centreOfMassHeight = -0.15f;  // metres above the body's origin
 };
 
 // Where the follow camera sits behind and above the vehicle.
 struct VehicleCamera {
     float distance = 6.5f;  // metres behind
     float height = 2.3f;    // metres above
+    // The driver's eye (the first-person view), in the vehicle's local axes.
+    eng::Vec3 eye{0.0f, 1.1f, 0.3f};
 };
 
 struct VehicleEntry {

@@ -18,9 +18,12 @@ void BoostController::onTriggerEnter(eng::SceneObject& other) {
     if (!vehicle) return;
 
     auto* follower = vehicle->get<eng::WaypointPathFollower>();
-    if (follower && VehiclePath) follower->path = VehiclePath;
+    // A vehicle that cannot ride the path (the bicycle) drives on under its
+    // own power: held still without a follower it would stay on the pad.
+    if (!follower) return;
+    if (VehiclePath) follower->path = VehiclePath;
     if (auto* body = vehicle->get<eng::RigidBody>()) body->setKinematic(isKinematic);
-    if (follower) follower->setEnabled(isKinematic);
+    follower->setEnabled(isKinematic);
 }
 
 }  // namespace game

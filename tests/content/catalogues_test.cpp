@@ -93,9 +93,9 @@ TEST(GameplayCatalogues, AThreeLevelIndexBuildsAThreeLevelSceneInItsOrder) {
     EXPECT_EQ(h.store().getInt("SelectedLevel"), 2) << "the saved level is kept within the three";
     EXPECT_EQ(h.engine().find("Level3"), nullptr);
     EXPECT_EQ(h.engine().findObjectOfType<content::Autopilot>()->routes.size(), 3u);
-    // Level i is the i-th listed file: 47, 31 and 43 route points make the
-    // last road pieces 45, 29 and 41.
-    const int lastRoad[] = {45, 29, 41};
+    // Level i is the i-th listed file: 76, 49 and 52 route points make the
+    // last road pieces 74, 47 and 50.
+    const int lastRoad[] = {74, 47, 50};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NE(h.engine().find(fmt::format("Level{}/Road{}", i, lastRoad[i])), nullptr);
@@ -132,13 +132,14 @@ TEST(GameplayCatalogues, EveryVehicleOfTheTableBecomesAVehicleOfTheSceneInOrder)
                             v.look.wheelRadius);
             continue;
         }
-        EXPECT_EQ(vehicle->name(), fmt::format("Car{}_{}", i, v.name));
+        const bool motorbike = v.kind == game::VehicleKind::Motorbike;
+        EXPECT_EQ(vehicle->name(), fmt::format("{}{}_{}", motorbike ? "Motorbike" : "Car", i, v.name));
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarPhysicsController>()->engineTorque, v.handling.engineTorque);
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarPhysicsController>()->maxSpeed, v.handling.maxSpeed);
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarCameraSettings>()->distance, v.camera.distance);
         EXPECT_FLOAT_EQ(vehicle->get<eng::CarCameraSettings>()->height, v.camera.height);
         const auto& wheels = vehicle->get<eng::CarPhysicsController>()->wheels;
-        ASSERT_EQ(wheels.size(), 4u);
+        ASSERT_EQ(wheels.size(), motorbike ? 2u : 4u);
         EXPECT_FLOAT_EQ(wheels[0].radius, v.look.wheelRadius);
     }
 }

@@ -76,3 +76,44 @@ TEST(ScriptLineClock, SetsOrMovesByHoursAndRefusesTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptLineTouch, TakesAPhaseAFingerAndAPointOrAWidget) {
+    using Phase = automation::ScriptLine::TouchPhase;
+    struct Case {
+        const char* line;
+        bool ok;
+        Phase phase;
+        int id;
+        const char* path;  // "" for a point
+        double x, y;
+    } const cases[] = {
+        {"touch down 0 100 200.5", true, Phase::Down, 0, "", 100.0, 200.5},
+        {"touch move 3 -5 7", true, Phase::Move, 3, "", -5.0, 7.0},
+        {"touch up 12 HUD/Controls/Gas", true, Phase::Up, 12, "HUD/Controls/Gas", 0, 0},
+        {"touch up 2 100", true, Phase::Up, 2, "100", 0, 0},  // one number is a path, and finds nothing
+        {"touch tap 1 10 10", false, Phase::Down, 0, "", 0, 0},
+        {"touch down -1 10 10", false, Phase::Down, 0, "", 0, 0},  // the mouse's id
+        {"touch down 1000001 10 10", false, Phase::Down, 0, "", 0, 0},
+        {"touch down x 10 10", false, Phase::Down, 0, "", 0, 0},
+        {"touch down 1", false, Phase::Down, 0, "", 0, 0},
+        {"touch down 1 1e9 0", false, Phase::Down, 0, "", 0, 0},
+        {"touch", false, Phase::Down, 0, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto p = automation::parseScriptLine(c.line, 1);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->error.empty(), c.ok) << p->error;
+        if (!c.ok) continue;
+        EXPECT_EQ(p->kind, automation::ScriptLine::Kind::Touch);
+        EXPECT_EQ(p->touchPhase, c.phase);
+        EXPECT_EQ(p->touchId, c.id);
+        EXPECT_EQ(p->subject, c.path);
+        EXPECT_DOUBLE_EQ(p->x, c.x);
+        EXPECT_DOUBLE_EQ(p->y, c.y);
+    }
+}
+
+}  // namespace

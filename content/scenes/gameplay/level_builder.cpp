@@ -1,12 +1,16 @@
-// One level of the gameplay scene: the route's road pieces on their
-// embankments, ramps, water and cliffs, props, and the level's checkpoint
+// One level of the gameplay scene: the terrain and the route's road pieces
+// on it, ramps, water and cliffs, props, and the level's checkpoint
 // group (checkpoint marker, fall catcher, fail zones, level end, coins).
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "content/levels/terrain.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "content/scenes/gameplay/mover_builder.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
+#include "content/scenes/gameplay/scenery.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -25,10 +29,7 @@ namespace {
 namespace palette {
 constexpr eng::Vec4 road{0.42f, 0.36f, 0.29f, 1};
 constexpr eng::Vec4 roadEdge{0.33f, 0.28f, 0.22f, 1};
-constexpr eng::Vec4 earth{0.45f, 0.33f, 0.22f, 1};
-constexpr eng::Vec4 grass{0.33f, 0.56f, 0.26f, 1};
 constexpr eng::Vec4 water{0.18f, 0.42f, 0.7f, 1};
-constexpr eng::Vec4 cliff{0.38f, 0.36f, 0.34f, 1};
 constexpr eng::Vec4 ramp{0.72f, 0.52f, 0.26f, 1};
 constexpr eng::Vec4 rock{0.5f, 0.5f, 0.52f, 1};
 constexpr eng::Vec4 trunk{0.4f, 0.26f, 0.14f, 1};
@@ -39,8 +40,6 @@ constexpr eng::Vec4 checkpoint{0.2f, 0.5f, 0.95f, 1};
 constexpr eng::Vec4 finishDark{0.1f, 0.1f, 0.1f, 1};
 constexpr eng::Vec4 finishLight{0.95f, 0.95f, 0.95f, 1};
 }  // namespace palette
-
-constexpr float kGroundY = -12.0f;
 
 eng::Quat yawPitch(float yawDeg, float pitchDeg) {
     return eng::fromEuler({pitchDeg, yawDeg, 0.0f});
@@ -63,12 +62,8 @@ void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
         const float yaw = glm::degrees(std::atan2(d.x, d.z));
         const float pitch = -glm::degrees(std::atan2(d.y, horizontal));
         const eng::Vec3 mid = (a + b) * 0.5f;
-        if (gap) {
-            // The river under an open stretch of the route.
-            staticBox(scene, &root, fmt::format("River{}", i), {mid.x, -3.0f, mid.z}, yawPitch(yaw, 0),
-                      {level.roadWidth + 40.0f, 0.4f, horizontal}, palette::water);
-            continue;
-        }
+        // The river under an open stretch of the route comes with the terrain.
+        if (gap) continue;
         const eng::Quat rot = yawPitch(yaw, pitch);
         const float length = glm::length(d) + 0.6f;  // overlap so the joints stay smooth
         staticBox(scene, &root, fmt::format("Road{}", i), mid + rot * eng::Vec3(0, -0.5f, 0), rot,
@@ -78,13 +73,6 @@ void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
             staticBox(scene, &root, fmt::format("Kerb{}", i),
                       mid + rot * eng::Vec3(s * (level.roadWidth * 0.5f + 0.25f), -0.35f, 0), rot,
                       {0.5f, 0.5f, length}, palette::roadEdge);
-        }
-        // The embankment the road runs on, down to the ground.
-        const float top = std::min(a.y, b.y) - 1.0f;
-        const float height = top - kGroundY;
-        if (height > 0.2f) {
-            staticBox(scene, &root, fmt::format("Bank{}", i), {mid.x, kGroundY + height * 0.5f, mid.z},
-                      yawPitch(yaw, 0), {level.roadWidth + 3.0f, height, horizontal + 0.4f}, palette::earth);
         }
     }
 }
@@ -112,12 +100,21 @@ void buildRamp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
 }
 
 void buildProp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
-               const RoutePath& path, const eng::Vec3& origin, const PropData& prop, int index) {
+               const RoutePath& path, const Terrain& terrain, const eng::Vec3& origin, const PropData& prop,
+               int index) {
     const Frame f = frameAt(path, origin, prop.at * path.length());
     const float offset = level.roadWidth * 0.5f + 3.0f + prop.size.x * 0.5f;
     const eng::Vec3 base = f.point + f.right * (sideSign(prop.side) * offset);
-    // Props stand on the embankment's level beside the road.
-    const float groundTop = f.point.y - 1.0f;
+    // Props stand on the ground beside the road: on a slope on its lowest
+    // point under them, sunk into the rest, so no side hangs in the air.
+    float ground = terrain.heightAt(base.x - origin.x, base.z - origin.z);
+    for (float sx : {-0.5f, 0.5f}) {
+        for (float sz : {-0.5f, 0.5f}) {
+            ground = std::min(ground, terrain.heightAt(base.x - origin.x + sx * prop.size.x,
+                                                       base.z - origin.z + sz * prop.size.z));
+        }
+    }
+    const float groundTop = origin.y + ground;
     if (prop.kind == "tree") {
         eng::SceneObject& t = scene.create(fmt::format("Tree{}", index), &root);
         t.setPosition({base.x, groundTop, base.z});
@@ -125,17 +122,12 @@ void buildProp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
                {0, prop.size.y * 0.225f, 0}, palette::trunk, true);
         visual(scene, &t, "Crown", eng::Mesh::sphere(prop.size.x * 0.9f), {0, prop.size.y * 0.65f, 0},
                palette::leaves, true);
-        staticBox(scene, &t, "Bank", {base.x, (groundTop + kGroundY) * 0.5f, base.z}, yawPitch(f.yaw, 0),
-                  {prop.size.x * 2.0f, groundTop - kGroundY, prop.size.z * 2.0f}, palette::grass);
         return;
     }
     const eng::Vec4 color = prop.kind == "crate" ? palette::crate : palette::rock;
     staticBox(scene, &root, fmt::format("{}{}", prop.kind == "crate" ? "Crate" : "Rock", index),
               {base.x, groundTop + prop.size.y * 0.5f, base.z}, yawPitch(f.yaw + 17.0f * index, 0), prop.size,
               color, &solids);
-    staticBox(scene, &root, fmt::format("PropBank{}", index), {base.x, (groundTop + kGroundY) * 0.5f, base.z},
-              yawPitch(f.yaw, 0), {prop.size.x + 2.0f, groundTop - kGroundY, prop.size.z + 2.0f},
-              palette::grass);
 }
 
 void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& group,
@@ -145,13 +137,11 @@ void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& 
     const float offset = level.roadWidth * 0.5f + 1.5f + zone.width * 0.5f;
     const eng::Vec3 c = f.point + f.right * (sideSign(zone.side) * offset);
     const eng::Quat rot = yawPitch(f.yaw, 0);
+    // The terrain drops away at a fail zone: to a pond's bed under this
+    // water, or to the foot of a cliff.
     if (zone.kind == "water") {
         staticBox(scene, &root, fmt::format("Water{}", index), {c.x, f.point.y - 2.0f, c.z}, rot,
                   {zone.width, 0.3f, zone.length}, palette::water);
-    } else {
-        // A cliff: dark rock faces dropping away from the road edge.
-        staticBox(scene, &root, fmt::format("CliffFace{}", index), {c.x, f.point.y - 9.0f, c.z}, rot,
-                  {zone.width * 0.3f, 2.0f, zone.length}, palette::cliff);
     }
     eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index),
                                      {c.x, f.point.y - 2.5f, c.z}, rot, {zone.width, 3.0f, zone.length});
@@ -190,14 +180,14 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     const bool geometry = !state.onlySelectedGeometry || index == state.selectedLevel;
     if (geometry) {
         buildRoad(scene, root, solids, level, origin);
-        // The ground the route crosses.
-        const eng::Vec3 mid = origin + path.pointAt(path.length() * 0.5f);
-        staticBox(scene, &root, "Ground", {mid.x, kGroundY - 0.5f, mid.z}, eng::identityRotation(),
-                  {kLevelSpacing - 20.0f, 1.0f, path.length() + 160.0f}, palette::grass, &solids);
+        buildTerrain(scene, state, index, root, group, solids);
+        buildSurfaces(scene, state, index, root, group);
+        const Terrain terrain(level);
         for (size_t i = 0; i < level.ramps.size(); ++i)
             buildRamp(scene, root, solids, level, path, origin, level.ramps[i], int(i));
         for (size_t i = 0; i < level.props.size(); ++i)
-            buildProp(scene, root, solids, level, path, origin, level.props[i], int(i));
+            buildProp(scene, root, solids, level, path, terrain, origin, level.props[i], int(i));
+        buildScenery(scene, state, root, level, terrain, origin);
     }
 
     // Markers: where the vehicle starts, the checkpoint, and where it is put back.
@@ -265,6 +255,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
 
     // Time and fuel pickups, boost rides.
     if (geometry) buildPickups(scene, state, index, group);
+    // Moving props, water, ramp zones and switches.
+    if (geometry) buildMovers(scene, state, index, group);
+    buildCameraZones(scene, state, index, root, group, solids, geometry);
 
     if (gp) {
         game::LevelInfo info;

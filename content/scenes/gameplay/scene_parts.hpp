@@ -9,6 +9,10 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/mesh.hpp"
 
+namespace eng {
+class Material;
+}
+
 namespace game {
 class FuelConsumption;
 class GamePlayController;
@@ -30,6 +34,8 @@ struct BuildState {
     game::FuelConsumption* fuel = nullptr;
     int selectedLevel = 0;
     bool onlySelectedGeometry = false;
+    // The colours of the levels' scenery, shared so that they batch together.
+    std::vector<std::shared_ptr<eng::Material>> sceneryMaterials;
     // False until the level files were read: a bad file stops the build.
     bool ready = false;
 };
@@ -68,10 +74,28 @@ Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance);
 void buildSetup(eng::Scene& scene, BuildState& state);
 void buildLevel(eng::Scene& scene, BuildState& state, int index);
 void buildVehicles(eng::Scene& scene, BuildState& state);
+// The view switch and the rear-view mirror of the follow camera, with
+// their button and picture on `hud`.
+void buildCameraViews(eng::Scene& scene, BuildState& state, eng::SceneObject& hud);
 // The card gift screen under `canvas`, shown before the level-complete screen.
 void buildCardGift(eng::Scene& scene, BuildState& state, eng::SceneObject& canvas);
+// The driving tutorial under the heads-up display `hud`, on the first run of
+// level 0 only, and the scene's colour theme publisher.
+void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud);
 // The level's time and fuel pickups (under the mode roots, in play only while
 // the level is) and its boost rides; `group` is the level's checkpoint group.
 void buildPickups(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& group);
+// The level's camera zones (under `group`) and their tunnel shells (drawn
+// under `root`, colliding under `solids`, only with `geometry`).
+void buildCameraZones(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& root,
+                      eng::SceneObject& group, eng::SceneObject& solids, bool geometry);
+// The level's ground: the terrain drawn under `root`, its collider among
+// `solids`, the rivers under the gaps and their catchers in `group`.
+void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& root,
+                  eng::SceneObject& group, eng::SceneObject& solids);
+// The level's road surfaces (mud, ice, sand, rock): drawn on the road, and
+// the grip and drag they give the vehicle while the level is in play.
+void buildSurfaces(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& root,
+                   eng::SceneObject& group);
 
 }  // namespace content::gameplay

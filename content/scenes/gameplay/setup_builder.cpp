@@ -3,6 +3,7 @@
 #include "content/effects/scene_look.hpp"
 #include "content/effects/screen_flash.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
+#include "content/scenes/gameplay/touch_controls.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/animator.hpp"
@@ -24,6 +25,7 @@
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/mode_selection.hpp"
 #include "game/modes/timer.hpp"
+#include "ui/ui_color_theme.hpp"
 #include "world/effects_controller.hpp"
 
 namespace content::gameplay {
@@ -48,6 +50,7 @@ eng::SceneObject& screen(eng::SceneObject& canvas, const std::string& name, cons
     eng::SceneObject& root = content::ui::cover(canvas, name, content::ui::colors::shade);
     eng::SceneObject& box =
         content::ui::panel(root, "Panel", {0.5f, 0.5f}, {560, 380}, {0, 0}, content::ui::colors::panel);
+    box.add<game::UI_ColorApply>();  // the panel follows the colour theme
     content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor).bold = true;
     float y = 30.0f;
     for (const auto& b : buttons) {
@@ -170,6 +173,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         sl.setValueWithoutNotify(game::FuelConsumption::FullTank);
     });
 
+    buildTouchControls(scene, state, hud);
+    buildCameraViews(scene, state, hud);
+
     // Overlay screens.
     eng::SceneObject& over = content::ui::canvas(scene, "Screens", 10);
     eng::SceneObject& pause = screen(over, "PauseScreen", "Paused", content::ui::colors::white,
@@ -273,6 +279,7 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     screens.GCScreen = &complete;
     screens.GFScreen = &gameFail;
     buildCardGift(scene, state, over);
+    buildTutorial(scene, state, hud);
 }
 
 }  // namespace content::gameplay

@@ -3,6 +3,11 @@
 // carrying the game's vehicle components; index = "SelectedVehicleNum".
 #include <fmt/format.h>
 
+#include "content/effects/wheel_particles.hpp"
+#include "content/scenes/gameplay/bicycle_look.hpp"
+#include "content/scenes/gameplay/car_models.hpp"
+#include "content/scenes/gameplay/motorbike_builder.hpp"
+#include "content/scenes/gameplay/mover_builder.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "content/scenes/vehicle_look.hpp"
 #include "controls/bicycle_parts.hpp"
@@ -25,6 +30,7 @@
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_effect.hpp"
+#include "game/core/vehicle_sound.hpp"
 
 namespace content::gameplay {
 namespace {
@@ -37,15 +43,20 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
     car.setPosition({-100.0f - 10.0f * index, 2.0f, -100.0f});  // parked off the routes until placed
     car.add<eng::RigidBody>([&](eng::RigidBody& rb) {
         rb.mass = v.handling.mass;
-        rb.setCenterOfMass({0.0f, -0.15f, 0.1f});
+        rb.setCenterOfMass({0.0f, v.handling.centreOfMassHeight, 0.1f});
     });
     auto& physics = car.add<eng::CarPhysicsController>([&](eng::CarPhysicsController& c) {
         c.engineTorque = v.handling.engineTorque;
         c.maxSpeed = v.handling.maxSpeed;
+        c.grip = v.handling.grip;
+        c.suspensionStiffness = v.handling.suspensionStiffness;
+        c.suspensionTravel = v.handling.suspensionTravel;
+        c.maxSteerAngle = v.handling.maxSteerAngle;
     });
     car.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
         s.distance = v.camera.distance;
         s.height = v.camera.height;
+        s.eyePoint = v.camera.eye;
     });
     car.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) { k.car = &physics; });
     car.add<eng::WaypointPathFollower>().setEnabled(false);
@@ -97,31 +108,36 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
         h.highBeam = {&highBeam};
     });
     std::vector<eng::WheelSetup> wheels;
+    std::vector<eng::Ref<eng::SceneObject>> pivots;
     for (int i = 0; i < 4; ++i) {
         const eng::Vec3 at = wheelPosition(d, i);
         eng::SceneObject& pivot = scene.create(fmt::format("Wheel{}", i), &car);
         pivot.setLocalPosition(at);
-        tyre(scene, pivot, d);
+        carWheel(scene, pivot, d, i);
+        pivots.emplace_back(&pivot);
         eng::WheelSetup ws;
         ws.position = at;
-        ws.radius = d.wheelRadius;
+        ws.radius = carWheelRadius(d, i);
         ws.steered = i < 2;
         ws.driven = true;
         ws.visual = &pivot;
         wheels.push_back(ws);
     }
     physics.wheels = wheels;
+    carStruts(scene, car, d);
+    // Engine, tyre, landing and splash sounds; dust and spray from the wheels.
+    car.add<game::VehicleSound>([&](game::VehicleSound& s) { s.car = &physics; });
+    car.add<WheelParticles>([&](WheelParticles& p) {
+        p.car = &physics;
+        p.wheels = pivots;
+        for (int i = 0; i < 4; ++i) p.radii.push_back(carWheelRadius(d, i));
+    });
 
-    car.add<game::VehicleEffect>([&](game::VehicleEffect& v) { v.Meshes.push_back(&look); });
+    car.add<game::VehicleEffect>([&](game::VehicleEffect& v) {
+        v.Meshes.push_back(&look);
+        for (auto& pivot : pivots) v.Meshes.push_back(pivot);
+    });
     return car;
-}
-
-// A box part of the bicycle's look.
-eng::SceneObject& part(eng::Scene& scene, eng::SceneObject& parent, const char* name, eng::Vec3 size,
-                       eng::Vec3 at, eng::Vec4 color, eng::Vec3 euler = eng::Vec3(0.0f)) {
-    eng::SceneObject& o = visual(scene, &parent, name, eng::Mesh::box(size), at, color, false);
-    o.setLocalEulerAngles(euler);
-    return o;
 }
 
 // The stunt bicycle: the bicycle kit's physics, crash test and rider
@@ -130,8 +146,6 @@ eng::SceneObject& part(eng::Scene& scene, eng::SceneObject& parent, const char* 
 // legs follow the pedals. Its control hub sits on "gameScenario".
 eng::SceneObject& buildBicycle(eng::Scene& scene, BuildState& state, const game::VehicleEntry& v, int index) {
     const game::VehicleLook& d = v.look;
-    const eng::Vec4 frameColor = d.body, shirt = d.cabin;
-    const eng::Vec4 dark{0.1f, 0.1f, 0.1f, 1}, skin{0.9f, 0.72f, 0.58f, 1}, trousers{0.15f, 0.2f, 0.35f, 1};
 
     // The hub every bicycle control writes (keys, autopilot, panel).
     eng::SceneObject* scenario = &scene.create("gameScenario");
@@ -152,76 +166,21 @@ eng::SceneObject& buildBicycle(eng::Scene& scene, BuildState& state, const game:
         b.center = {0.0f, 0.35f, 0.0f};
     });
 
-    // Frame: down tube, top tube, seat stays, fork, seat.
-    eng::SceneObject& look = scene.create("Body", &bike);
-    part(scene, look, "DownTube", {0.06f, 0.06f, 0.75f}, {0, -0.05f, 0.2f}, frameColor, {35.0f, 0, 0});
-    part(scene, look, "TopTube", {0.06f, 0.06f, 0.7f}, {0, 0.2f, 0.1f}, frameColor);
-    part(scene, look, "SeatTube", {0.06f, 0.55f, 0.06f}, {0, 0.0f, -0.2f}, frameColor, {-15.0f, 0, 0});
-    part(scene, look, "ChainStay", {0.05f, 0.05f, 0.55f}, {0, -0.25f, -0.35f}, frameColor);
-    part(scene, look, "SeatStay", {0.05f, 0.05f, 0.6f}, {0, -0.0f, -0.42f}, frameColor, {-30.0f, 0, 0});
-    part(scene, look, "Seat", {0.14f, 0.05f, 0.26f}, {0, 0.3f, -0.26f}, dark);
-
-    // Handlebar with the fork below it: turns with steering.
-    eng::SceneObject& bar = scene.create("Handlebar", &bike);
-    bar.setLocalPosition({0.0f, 0.0f, 0.5f});
-    part(scene, bar, "Fork", {0.05f, 0.6f, 0.05f}, {0, 0.05f, 0.0f}, frameColor, {-15.0f, 0, 0});
-    part(scene, bar, "Bar", {0.62f, 0.05f, 0.05f}, {0, 0.38f, -0.08f}, dark);
+    const BicycleLook drawn = bicycleLook(scene, bike, d);
+    eng::SceneObject& look = *drawn.body;
+    eng::SceneObject& bar = *drawn.handlebar;
+    eng::SceneObject* const* wheels = drawn.wheels;
+    eng::SceneObject& crank = *drawn.crank;
+    eng::SceneObject* const* pedals = drawn.pedals;
+    eng::SceneObject& rider = *drawn.rider;
+    eng::SceneObject& torso = *drawn.torso;
+    eng::SceneObject* const* arms = drawn.arms;
+    eng::SceneObject* const* legs = drawn.legs;
     bar.add<controls::HandlebarTurn>([&](controls::HandlebarTurn& t) { t.hub = hub; });
-
-    // Wheels: a thin tyre and a hub; the kit spins and steers the pivots.
-    eng::SceneObject* wheels[2];
-    for (int i = 0; i < 2; ++i) {
-        eng::SceneObject& pivot = scene.create(fmt::format("Wheel{}", i), &bike);
-        eng::SceneObject& t = visual(scene, &pivot, "Tyre", eng::Mesh::cylinder(d.wheelRadius, 0.06f, 18),
-                                     {0, 0, 0}, dark, false);
-        t.setLocalEulerAngles({0.0f, 0.0f, 90.0f});
-        part(scene, pivot, "Spoke", {0.03f, d.wheelRadius * 1.8f, 0.03f}, {0, 0, 0},
-             {0.75f, 0.75f, 0.78f, 1});
-        part(scene, pivot, "Spoke", {0.03f, 0.03f, d.wheelRadius * 1.8f}, {0, 0, 0},
-             {0.75f, 0.75f, 0.78f, 1});
-        wheels[i] = &pivot;
-    }
-
-    // The crank and its pedals.
-    eng::SceneObject& crank = scene.create("bicycle_pedals", &bike);
-    crank.setLocalPosition({0.0f, -0.3f, -0.05f});
-    part(scene, crank, "Chainring", {0.03f, 0.2f, 0.2f}, {0.06f, 0, 0}, {0.6f, 0.6f, 0.62f, 1});
-    eng::SceneObject* pedals[2];
-    for (int s = 0; s < 2; ++s) {
-        const float side = s == 0 ? -1.0f : 1.0f;
-        part(scene, crank, "CrankArm", {0.03f, 0.03f, 0.34f}, {side * 0.1f, 0, side * 0.0f}, dark);
-        eng::SceneObject& pedal = scene.create(s == 0 ? "PedalLeft" : "PedalRight", &crank);
-        pedal.setLocalPosition({side * 0.16f, 0.0f, side * 0.17f});
-        part(scene, pedal, "Pedal", {0.1f, 0.025f, 0.07f}, {0, 0, 0}, dark);
-        pedals[s] = &pedal;
-    }
-
-    // The rider: "char_anim" is the figure's root (its lean and sideways
-    // shift come from pedalControls); RiderPose moves the limbs below it.
-    eng::SceneObject& rider = scene.create("char_anim", &bike);
-    rider.setLocalPosition({0.0f, 0.35f, -0.22f});
     auto& animator = rider.add<eng::Animator>();
     for (const char* trigger : {"bunnyHop", "backflip360", "rightflip180", "manual"})
         animator.rules.push_back({"", trigger, trigger});
     rider.add<eng::bike::RiderAnimation>([&](eng::bike::RiderAnimation& r) { r.hub = hub; });
-    eng::SceneObject& torso = scene.create("Torso", &rider);
-    part(scene, torso, "Chest", {0.34f, 0.55f, 0.2f}, {0, 0.3f, 0}, shirt);
-    part(scene, torso, "Head", {0.2f, 0.22f, 0.22f}, {0, 0.7f, 0.02f}, skin);
-    part(scene, torso, "Helmet", {0.23f, 0.1f, 0.27f}, {0, 0.84f, 0.0f}, frameColor);
-    eng::SceneObject* arms[2];
-    eng::SceneObject* legs[2];
-    for (int s = 0; s < 2; ++s) {
-        const float side = s == 0 ? -1.0f : 1.0f;
-        eng::SceneObject& arm = scene.create(s == 0 ? "ArmLeft" : "ArmRight", &torso);
-        arm.setLocalPosition({side * 0.21f, 0.52f, 0.0f});
-        part(scene, arm, "Arm", {0.09f, 0.5f, 0.09f}, {0, -0.25f, 0}, shirt);
-        arms[s] = &arm;
-        eng::SceneObject& leg = scene.create(s == 0 ? "LegLeft" : "LegRight", &rider);
-        leg.setLocalPosition({side * 0.1f, 0.0f, 0.0f});
-        part(scene, leg, "Thigh", {0.12f, 0.12f, 0.42f}, {0, 0, 0.21f}, trousers);
-        part(scene, leg, "Shin", {0.1f, 0.45f, 0.1f}, {0, -0.2f, 0.4f}, trousers);
-        legs[s] = &leg;
-    }
     rider.add<controls::RiderPose>([&](controls::RiderPose& p) {
         p.hub = hub;
         p.crank = &crank;
@@ -255,12 +214,14 @@ eng::SceneObject& buildBicycle(eng::Scene& scene, BuildState& state, const game:
     });
     eng::SceneObject& splashes = scene.create("Splashes", &bike);
     for (float z : {-0.55f, 0.55f})
-        part(scene, splashes, "Splash", {0.5f, 0.25f, 0.3f}, {0, -0.25f, z}, {0.75f, 0.85f, 0.95f, 0.8f});
+        visual(scene, &splashes, "Splash", eng::Mesh::box({0.5f, 0.25f, 0.3f}), {0, -0.25f, z},
+               {0.75f, 0.85f, 0.95f, 0.8f}, false);
     bike.add<eng::bike::SplashEffect>([&](eng::bike::SplashEffect& e) { e.splashes = &splashes; });
     bike.add<controls::BicycleKeyboardInput>([&](controls::BicycleKeyboardInput& k) { k.hub = hub; });
     bike.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
         s.distance = v.camera.distance;
         s.height = v.camera.height;
+        s.eyePoint = v.camera.eye;
     });
     bike.add<game::VehicleEffect>([&](game::VehicleEffect& e) {
         e.Meshes.push_back(&look);
@@ -283,8 +244,12 @@ void buildVehicles(eng::Scene& scene, BuildState& state) {
             case game::VehicleKind::Bicycle:
                 vehicle = &buildBicycle(scene, state, v, index);
                 break;
+            case game::VehicleKind::Motorbike:
+                vehicle = &buildMotorbike(scene, state, v, index);
+                break;
         }
         ++index;
+        addWaterSpray(scene, *vehicle);
         if (gp) gp->Vehicles.push_back(vehicle);
     }
     // Until the first restart or new level, the level continues from the selected car.

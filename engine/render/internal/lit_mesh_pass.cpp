@@ -6,10 +6,7 @@
 
 namespace eng::render::detail {
 
-namespace {
-
-// The mesh's bounds moved into the world: a box round the moved corners.
-void worldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
+void LitMeshPass::worldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner((i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
                           (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
@@ -20,18 +17,18 @@ void worldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
     }
 }
 
-}  // namespace
-
 LitMeshPass::~LitMeshPass() {
     for (auto& [key, m] : meshes_) m.gpu.release();
 }
 
 bool LitMeshPass::build(bool gles, std::string* error) {
-    for (int v = 0; v < 4; ++v) {
+    for (int v = 0; v < 8; ++v) {
         std::string defines;
+        if (v & 4) defines += "#define HAS_SHADOW\n";
         if (v & 2) defines += "#define HAS_TEX\n";
         if (v & 1) defines += "#define HAS_SPOTS\n";
-        if (!programs_[v].build(gles, shaders::kMeshVertex, defines + shaders::kMeshFragment, error))
+        if (!programs_[v].build(gles, defines + shaders::kMeshVertex, defines + shaders::kMeshFragment,
+                                error))
             return false;
     }
     return true;
@@ -59,7 +56,7 @@ void LitMeshPass::endTransparent() {
 
 GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots) {
     const CameraView& view = *draw.view;
-    const int v = (textured ? 2 : 0) + (spots && view.lights.spotCount > 0 ? 1 : 0);
+    const int v = (view.shadowed ? 4 : 0) + (textured ? 2 : 0) + (spots && view.lights.spotCount > 0 ? 1 : 0);
     GlProgram& p = programs_[v];
     if (draw.current != v) {
         p.use();
@@ -69,6 +66,12 @@ GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots) {
         p.set("uViewProj", view.viewProj);
         setLightUniforms(p, view.lights, view.fog, view.position);
         p.set("uTex", 0);
+        if (view.shadowed) {
+            p.set("uShadowMap", 1);
+            p.set("uShadowMatrix", view.shadowMatrix);
+            p.set("uShadowTexel", view.shadowTexel);
+            p.set("uShadowStrength", view.shadowStrength);
+        }
         draw.prepared[v] = true;
     }
     return p;

@@ -1,6 +1,6 @@
 #pragma once
-// Lit meshes: the four variants of the mesh program (with or without a
-// texture, with or without spot and point lights), the material of a draw,
+// Lit meshes: the eight variants of the mesh program (with or without a
+// texture, spot and point lights, the sun's shadow map), the material of a draw,
 // and the moving MeshRenderers, each drawn from a vertex buffer cached per
 // mesh and culled by its bounds.
 #include <memory>
@@ -26,7 +26,7 @@ namespace eng::render::detail {
 struct MeshDraw {
     const CameraView* view = nullptr;
     bool transparent = false;
-    bool prepared[4] = {false, false, false, false};
+    bool prepared[8] = {false, false, false, false, false, false, false, false};
     int current = -1;
 };
 
@@ -54,6 +54,10 @@ public:
     void drawDynamic(MeshDraw& draw, const std::vector<const MeshRenderer*>& renderers);
     // Releases the vertex buffers of meshes nobody holds any more.
     void dropExpiredMeshes();
+    // The mesh's vertex buffer, uploaded on first use.
+    GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
+    // The mesh's bounds moved into the world: a box round the moved corners.
+    static void worldBounds(const Mesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi);
 
 private:
     struct CachedMesh {
@@ -61,11 +65,10 @@ private:
         GpuMesh gpu;
     };
     GlProgram& useProgram(MeshDraw& draw, bool textured, bool spots);
-    GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
 
     FrameContext& context_;
     TextureCache& textures_;
-    GlProgram programs_[4];  // [textured * 2 + spots]
+    GlProgram programs_[8];  // [shadowed * 4 + textured * 2 + spots]
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
 };
 

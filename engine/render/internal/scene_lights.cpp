@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -14,6 +15,12 @@
 
 namespace eng::render::detail {
 
+namespace {
+// e^-4: the fog has left 2 % of the surface's colour, where the
+// environment presets put the end of their fog ("hidden by fogEnd").
+constexpr float kFogOpaqueDepth = 4.0f;
+}  // namespace
+
 Lights gatherLights(Engine& engine, Vec3 cameraPos) {
     Lights out;
     const RenderSettings& settings = RenderSettings::of(engine);
@@ -22,6 +29,8 @@ Lights gatherLights(Engine& engine, Vec3 cameraPos) {
         ambientScale = sky->ambientFactor();
     }
     out.ambient = Vec3(settings.ambientLight) * ambientScale;
+    // Light bounced off the ground: darker and a little warm.
+    out.ambientGround = out.ambient * Vec3(0.6f, 0.56f, 0.5f);
     struct Spot {
         float dist;
         Vec4 posRange, dirCos;
@@ -49,6 +58,13 @@ Lights gatherLights(Engine& engine, Vec3 cameraPos) {
             }
         }
     });
+    auto brightness = [](Vec3 c) { return c.r + c.g + c.b; };
+    for (int i = 1; i < out.dirCount; ++i) {
+        if (brightness(out.dirColor[i]) > brightness(out.dirColor[0])) {
+            std::swap(out.dirColor[i], out.dirColor[0]);
+            std::swap(out.dirDir[i], out.dirDir[0]);
+        }
+    }
     std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.dist < b.dist; });
     for (const Spot& s : spots) {
         if (out.spotCount >= kMaxSpots) break;
@@ -73,7 +89,12 @@ Fog gatherFog(Engine& engine) {
     if (SceneObject* haze = RainEffect::findPart(engine, RainPart::Fog)) {
         for (auto* e : haze->getAll<RainEmitter>()) {
             if (e->part != RainPart::Fog || !e->isLive()) continue;
-            if (f.mode < -0.5f || f.mode > 0.5f) {
+            if (f.mode > 2.5f) {
+                // Exponential after its start: thick enough that the haze
+                // hides everything by its end distance.
+                const float span = std::max(e->fogEndDistance - f.start, 1.0f);
+                f.density = std::max(f.density, kFogOpaqueDepth / span);
+            } else if (f.mode < -0.5f || f.mode > 0.5f) {
                 f.mode = 0.0f;
                 f.end = e->fogEndDistance;
                 f.start = 0.0f;
@@ -88,6 +109,15 @@ Fog gatherFog(Engine& engine) {
     return f;
 }
 
+float fogOpaqueDistance(const Fog& fog) {
+    if (fog.mode < -0.5f) return std::numeric_limits<float>::infinity();
+    if (fog.mode < 0.5f) return fog.end;
+    if (fog.density <= 0.0f) return std::numeric_limits<float>::infinity();
+    if (fog.mode < 1.5f) return kFogOpaqueDepth / fog.density;
+    if (fog.mode < 2.5f) return std::sqrt(kFogOpaqueDepth) / fog.density;
+    return fog.start + kFogOpaqueDepth / fog.density;
+}
+
 bool spotsReach(const Lights& l, Vec3 lo, Vec3 hi) {
     for (int i = 0; i < l.spotCount; ++i) {
         const Vec3 p(l.spotPosRange[i]);
@@ -100,6 +130,7 @@ bool spotsReach(const Lights& l, Vec3 lo, Vec3 hi) {
 
 void setLightUniforms(GlProgram& meshProgram, const Lights& l, const Fog& fog, Vec3 cameraPos) {
     meshProgram.set("uAmbient", l.ambient);
+    meshProgram.set("uAmbientGround", l.ambientGround);
     meshProgram.set("uDirCount", l.dirCount);
     if (l.dirCount > 0) {
         glUniform3fv(meshProgram.location("uDirDir"), l.dirCount, &l.dirDir[0].x);

@@ -25,7 +25,8 @@ struct Lights {
     Vec4 spotPosRange[kMaxSpots];  // position, range
     Vec4 spotDirCos[kMaxSpots];    // direction, cosine of the half angle (-2: a point light)
     Vec3 spotColor[kMaxSpots];
-    Vec3 ambient{0.0f};
+    Vec3 ambient{0.0f};        // from the sky, on faces turned up
+    Vec3 ambientGround{0.0f};  // bounced off the ground, on faces turned down
 };
 
 struct Fog {
@@ -34,7 +35,9 @@ struct Fog {
     Vec4 color{0.0f};
 };
 
-// Spot and point lights beyond kMaxSpots are dropped farthest first.
+// Spot and point lights beyond kMaxSpots are dropped farthest first. The
+// brightest directional light comes first: it is the one that casts
+// shadows.
 Lights gatherLights(Engine& engine, Vec3 cameraPos);
 Fog gatherFog(Engine& engine);
 
@@ -52,6 +55,16 @@ struct CameraView {
     Frustum frustum;
     Lights lights;
     Fog fog;
+    // The frame's shadow map of the first directional light, when one was
+    // drawn (see shadow_pass.hpp); it is bound to texture unit 1.
+    bool shadowed = false;
+    Mat4 shadowMatrix{1.0f};
+    float shadowTexel = 0.0f;
+    float shadowStrength = 1.0f;  // 0 no shadow .. 1 the sun wholly blocked
 };
+
+// The distance beyond which the fog leaves nothing of a surface's own
+// colour (so it need not be drawn); infinite without such a fog.
+float fogOpaqueDistance(const Fog& fog);
 
 }  // namespace eng::render::detail

@@ -15,7 +15,8 @@ uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirColor[4];
 uniform vec3 uCameraPos;
-uniform vec4 uFog;  // x: mode (-1 off, 0 linear, 1 exp, 2 exp2), y: start, z: end, w: density
+uniform vec3 uAmbientGround;
+uniform vec4 uFog;  // x: mode (-1 off, 0 linear, 1 exp, 2 exp2, 3 exp after start), y: start, z: end, w: density
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -28,9 +29,19 @@ void main() {
     vNormal = n;
     vUv = aUv;
     // Faces are flat, so sun, moon and ambient light are the same at every
-    // vertex of a triangle: light them here, not per pixel.
-    vec3 lit = uAmbient;
-    for (int i = 0; i < uDirCount; ++i) {
+    // vertex of a triangle: light them here, not per pixel. The ambient
+    // light is a hemisphere: sky light from above, darker ground light
+    // from below.
+    vec3 lit = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+    int first = 0;
+#ifdef HAS_SHADOW
+    // The first directional light is the sun that casts the shadow map:
+    // the fragment shader lights with it, shadowed. (Its light and the
+    // point in the map are worked out there from vWorld and vNormal, which
+    // costs less than passing two more values down.)
+    first = 1;
+#endif
+    for (int i = first; i < uDirCount; ++i) {
         lit += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
     }
     vLit = lit;
@@ -41,9 +52,11 @@ void main() {
             f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
         } else if (uFog.x < 1.5) {
             f = 1.0 - exp(-uFog.w * d);
-        } else {
+        } else if (uFog.x < 2.5) {
             float x = uFog.w * d;
             f = 1.0 - exp(-x * x);
+        } else {
+            f = 1.0 - exp(-uFog.w * max(d - uFog.y, 0.0));
         }
     }
     vFog = f;
@@ -51,10 +64,11 @@ void main() {
 }
 )";
 
-// Built in variants: HAS_TEX (a "_MainTex" picture) and HAS_SPOTS (spot or
-// point lights in range). Software rasterisers run both sides of a branch,
-// so the variants keep texture sampling and the spot loop out of the
-// common case.
+// Built in variants: HAS_TEX (a "_MainTex" picture), HAS_SPOTS (spot or
+// point lights in range) and HAS_SHADOW (the sun's shadow map is drawn).
+// Software rasterisers run both sides of a branch, so the variants keep
+// texture sampling, the spot loop and the shadow taps out of the cases
+// that do not need them.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -70,6 +84,35 @@ uniform vec4 uSpotPosRange[8];
 uniform vec4 uSpotDirCos[8];
 uniform vec3 uSpotColor[8];
 uniform vec4 uFogColor;
+#ifdef HAS_SHADOW
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;     // world -> shadow map (xy texture coordinates, z depth, 0..1)
+uniform float uShadowTexel;     // one texel of the map, in texture coordinates
+uniform float uShadowStrength;  // how much of the sun a shadow takes away
+uniform vec3 uDirDir[4];
+uniform vec3 uDirColor[4];
+// The share of the sun reaching this point, filtered over a 3 x 3 texel
+// footprint (PCF) by four bilinear depth-compare taps half a texel apart,
+// fading out towards the map's edge so its end never shows as a line.
+// One tap first: where it finds the 2 x 2 texels round the point wholly
+// lit or wholly shadowed (most of the picture), that is the answer, and
+// the three other taps are only paid for along shadow edges.
+float sunShare() {
+    vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
+    vec2 edge = abs(p.xy - 0.5) * 2.0;
+    float reach = max(edge.x, edge.y);
+    if (reach >= 1.0 || p.z >= 1.0) return 1.0;
+    float h = 0.5 * uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z));
+    if (s > 0.0 && s < 1.0) {
+        s += texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z));
+        s *= 0.25;
+    }
+    return mix(s, 1.0, smoothstep(0.8, 1.0, reach));
+}
+#endif
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
@@ -77,6 +120,11 @@ void main() {
     base *= texture(uTex, vUv);
 #endif
     vec3 lit = vLit;
+#ifdef HAS_SHADOW
+    // Faces turned away from the sun get none of it: no taps for them.
+    float facing = dot(normalize(vNormal), -uDirDir[0]);
+    if (facing > 0.0) lit += uDirColor[0] * (facing * mix(1.0, sunShare(), uShadowStrength));
+#endif
 #ifdef HAS_SPOTS
     vec3 n = normalize(vNormal);
     for (int i = 0; i < uSpotCount; ++i) {
@@ -94,6 +142,23 @@ void main() {
     vec3 color = mix(base.rgb * lit, base.rgb, uUnlit) + uEmission;
     color = mix(color, uFogColor.rgb, vFog);
     fragColor = vec4(color, base.a);
+}
+)";
+
+// The shadow map: depth only, seen from the sun.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
 }
 )";
 

@@ -1,5 +1,9 @@
 #include "engine/render/internal/static_batch_pass.hpp"
 
+#include <functional>
+#include <string>
+#include <unordered_map>
+
 namespace eng::render::detail {
 
 void StaticBatchPass::release() {
@@ -7,13 +11,55 @@ void StaticBatchPass::release() {
     batches_.clear();
 }
 
+namespace {
+size_t lookHash(const Material& m) {
+    const Vec4 c = m.color();
+    const Vec4 e = m.getColor("_EmissionColor");
+    size_t h = std::hash<std::string>()(m.getTexture("_MainTex"));
+    for (const float v : {c.r, c.g, c.b, c.a, e.r, e.g, e.b, m.getFloat("_Unlit")})
+        h = h * 1000003u ^ std::hash<float>()(v);
+    return h;
+}
+}  // namespace
+
+void StaticBatchPass::mergeAlikeMaterials(std::vector<StaticBatchInput>& inputs) {
+    watched_.clear();
+    std::unordered_map<size_t, std::vector<std::shared_ptr<Material>>> alike;
+    std::unordered_set<const Material*> seen;
+    for (auto& in : inputs) {
+        if (!in.material || keepApart_.count(in.material.get())) continue;
+        if (seen.insert(in.material.get()).second) watched_.push_back({in.material, in.material->version()});
+        auto& list = alike[lookHash(*in.material)];
+        const std::shared_ptr<Material>* found = nullptr;
+        for (const auto& c : list) {
+            if (c == in.material || c->sameProperties(*in.material)) {
+                found = &c;
+                break;
+            }
+        }
+        if (!found) {
+            list.push_back(in.material);
+            continue;
+        }
+        in.material = *found;
+    }
+}
+
 void StaticBatchPass::update(SceneRenderers& scene) {
-    if (built_ && scene.staticSignature == signature_) return;
+    bool edited = false;
+    for (const Watched& w : watched_) {
+        if (w.material->version() == w.version) continue;
+        keepApart_.insert(w.material.get());
+        edited = true;
+    }
+    if (built_ && !edited && scene.staticSignature == signature_) return;
     release();
     resolveWorlds(scene.statics);
+    mergeAlikeMaterials(scene.statics);
     for (auto& sb : buildStaticBatches(scene.statics)) {
         Batch b;
         b.material = sb.material;
+        b.castShadows = sb.castShadows;
         b.gpu.upload(sb.vertices);
         b.boundsMin = sb.boundsMin;
         b.boundsMax = sb.boundsMax;

@@ -3,7 +3,13 @@
 // cell (see static_batcher.hpp), rebuilt only when the scene's static
 // renderers changed, each drawn with one call unless its cell is outside
 // the camera's view.
+//
+// Static renderers whose materials have the same properties share batches
+// (scene builders make a material per box, most of them alike). A material
+// that changes after it was merged is drawn in batches of its own from the
+// next rebuild on, which its change sets off.
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/internal/gl_objects.hpp"
@@ -23,19 +29,33 @@ public:
     // or after invalidate().
     void update(SceneRenderers& scene);
     // The batches point at geometry of the old scene: rebuild them.
-    void invalidate() { built_ = false; }
+    void invalidate() {
+        built_ = false;
+        keepApart_.clear();
+    }
     int count() const { return static_cast<int>(batches_.size()); }
 
     // The batches of the draw's kind (opaque or transparent) in view.
     void draw(LitMeshPass& meshes, MeshDraw& draw);
 
-private:
     struct Batch {
         std::shared_ptr<Material> material;
+        bool castShadows = true;
         GpuMesh gpu;
         Vec3 boundsMin{0.0f}, boundsMax{0.0f};
     };
+    const std::vector<Batch>& batches() const { return batches_; }
+
+private:
     void release();
+    // Points each input at the first material alike to its own.
+    void mergeAlikeMaterials(std::vector<StaticBatchInput>& inputs);
+    struct Watched {
+        std::shared_ptr<Material> material;
+        uint64_t version;
+    };
+    std::vector<Watched> watched_;  // the merged materials, as they were merged
+    std::unordered_set<const Material*> keepApart_;
 
     FrameContext& context_;
     std::vector<Batch> batches_;

@@ -12,12 +12,13 @@ namespace {
 struct CellKey {
     const Material* material;
     long long x, z;
+    bool castShadows;
     bool operator==(const CellKey&) const = default;
 };
 struct CellHash {
     size_t operator()(const CellKey& k) const {
         return std::hash<const void*>()(k.material) ^ (std::hash<long long>()(k.x) * 31u) ^
-               (std::hash<long long>()(k.z) * 131u);
+               (std::hash<long long>()(k.z) * 131u) ^ (k.castShadows ? 0x9e37u : 0u);
     }
 };
 }  // namespace
@@ -44,9 +45,9 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<StaticBatchInput>&
             }
             const Vec3 c = (w[0].position + w[1].position + w[2].position) / 3.0f;
             const CellKey key{in.material.get(), static_cast<long long>(std::floor(c.x / cellSize)),
-                              static_cast<long long>(std::floor(c.z / cellSize))};
+                              static_cast<long long>(std::floor(c.z / cellSize)), in.castShadows};
             auto [it, added] = index.try_emplace(key, batches.size());
-            if (added) batches.push_back({in.material, {}, w[0].position, w[0].position});
+            if (added) batches.push_back({in.material, in.castShadows, {}, w[0].position, w[0].position});
             StaticBatch& batch = batches[it->second];
             for (const MeshVertex& v : w) {
                 batch.boundsMin = glm::min(batch.boundsMin, v.position);
@@ -80,9 +81,10 @@ SceneRenderers gatherRenderers(const Engine& engine) {
             in.mesh = r->mesh.get();
             in.material = r->material;
             in.object = &o;
+            in.castShadows = r->castShadows;
             in.key = mix(mix(mix(reinterpret_cast<uintptr_t>(r), reinterpret_cast<uintptr_t>(in.mesh)),
                              reinterpret_cast<uintptr_t>(in.material.get())),
-                         o.poseVersion());
+                         o.poseVersion() * 2 + (r->castShadows ? 1 : 0));
             sig = mix(sig, in.key);
             out.statics.push_back(std::move(in));
         }

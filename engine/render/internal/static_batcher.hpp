@@ -27,6 +27,7 @@ class SceneObject;
 
 struct StaticBatch {
     std::shared_ptr<Material> material;
+    bool castShadows = true;
     std::vector<MeshVertex> vertices;  // world space
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
@@ -38,11 +39,13 @@ struct StaticBatchInput {
     Mat4 world{1.0f};
     uint64_t key = 0;  // identity and pose of the renderer, for the signature
     const SceneObject* object = nullptr;
+    bool castShadows = true;
 };
 
 inline constexpr float kStaticBatchCellSize = 32.0f;
 
-// Merges the inputs, grouped by material and cell (first appearance order).
+// Merges the inputs, grouped by material, cell and whether they cast
+// shadows (first appearance order).
 std::vector<StaticBatch> buildStaticBatches(const std::vector<StaticBatchInput>& inputs,
                                             float cellSize = kStaticBatchCellSize);
 

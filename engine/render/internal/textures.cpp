@@ -53,6 +53,7 @@ TextureCache::~TextureCache() {
 
 GLuint TextureCache::named(const std::string& name) {
     if (name.empty()) return 0;
+    if (auto lent = lent_.find(name); lent != lent_.end()) return lent->second;
     auto it = named_.find(name);
     if (it != named_.end()) return it->second;
     GLuint t = 0;

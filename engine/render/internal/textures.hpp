@@ -30,6 +30,10 @@ public:
     GLuint picture(const std::shared_ptr<const ui::Picture>& picture);
     // Deletes the textures of pictures nobody holds any more.
     void dropExpiredPictures();
+    // A texture someone else owns (a camera's target), shown under `name`
+    // before any file of that name until it is withdrawn.
+    void lend(const std::string& name, GLuint texture) { lent_[name] = texture; }
+    void withdraw(const std::string& name) { lent_.erase(name); }
 
 private:
     struct CachedPicture {
@@ -38,6 +42,7 @@ private:
     };
     std::filesystem::path shippedData_;
     std::map<std::string, GLuint, std::less<>> named_;  // 0: failed to load
+    std::map<std::string, GLuint, std::less<>> lent_;
     std::unordered_map<const ui::Picture*, CachedPicture> pictures_;
 };
 

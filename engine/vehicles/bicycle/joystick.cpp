@@ -21,6 +21,7 @@ ControlHub* BicycleJoystick::target() {
 
 void BicycleJoystick::onDisable() {
     grab_.release();
+    wasHeld_ = false;
     knob_ = Vec2(0.0f);
     if (ControlHub* h = target()) {
         h->pedalInput = 0.0f;
@@ -36,6 +37,11 @@ void BicycleJoystick::update() {
         const float len = glm::length(knob_);
         if (len > 1.0f) knob_ /= len;
     }
+    // Let go, the stick leaves the hub to the keyboard and the autopilot: it
+    // writes while held and once more, centred, when it is let go.
+    const bool held = grab_.held();
+    if (!held && !wasHeld_) return;
+    wasHeld_ = held;
     ControlHub* h = target();
     if (!h) return;
     const float x = std::fabs(knob_.x) < deadZone ? 0.0f : knob_.x;

@@ -1,15 +1,16 @@
 #pragma once
 // The bicycle kit's on-screen joystick layout: a stick of `radius` screen
 // pixels around `center`. A finger that goes down on it drags the knob;
-// every frame while enabled the joystick writes the control hub:
+// every frame while the knob is held the joystick writes the control hub:
 //
 //  - steering: the knob's sideways offset (-1..1, right positive);
 //  - pedal: pushing up, in proportion, up to maxPedal at the top;
 //  - rear brake: pulled down past brakeThreshold.
 //
 // Offsets inside deadZone count as centred. Let go, the knob recentres
-// (pedal 0, steering 0, brake off). Disabling the joystick recentres the hub
-// once, so a switch to another layout leaves nothing held.
+// (pedal 0, steering 0, brake off, written once) and the hub is left to the
+// keyboard and the autopilot. Disabling the joystick recentres the hub once,
+// so a switch to another layout leaves nothing held.
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -43,6 +44,7 @@ private:
     ControlHub* target();
     ScreenGrab grab_;
     Vec2 knob_{0.0f};
+    bool wasHeld_ = false;
     Ref<ControlHub> found_;
 };
 

@@ -290,7 +290,7 @@ TEST_F(Menus, LayoutFitsDesktopAndPhoneScreens) {
             if (*s.panel) {
                 ASSERT_TRUE(run(std::string("click ") + s.panel));
             }
-            run("frames 1");
+            run(*s.panel ? "frames 40" : "frames 1");  // an opened panel slides into place first
             std::vector<std::pair<std::string, eng::ui::Rect>> rects;
             for (auto* b : h.engine().findObjectsOfType<eng::ui::Button>()) {
                 if (!b->object().activeInHierarchy()) continue;

@@ -1,8 +1,11 @@
-// The real gameplay scene, driven by the autopilot: each vehicle of the
-// vehicle table finishes each of the first three levels.
+// The real gameplay scene, driven by the autopilot: every vehicle of the
+// vehicle table finishes every level. One test per level, so the levels run
+// side by side; the game clock runs three times as fast as the frames (the
+// autopilot steers every fixed step, so it drives just the same).
 #include <gtest/gtest.h>
 
 #include "content/autopilot/autopilot.hpp"
+#include "content/levels/level_data.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
@@ -10,12 +13,19 @@
 
 namespace {
 
+constexpr int kLevelCount = 20;
+constexpr float kTimeScale = 3.0f;
+// The longest level takes under two minutes of game time at the autopilot's speeds.
+constexpr double kGameSecondsPerLevel = 240.0;
+
 struct LevelRun {
     bool loaded = false;
     bool completed = false;
     double gameSeconds = 0.0;
     int coins = 0;
     bool fell = false;
+    bool crashed = false;  // the bicycle's crash screen
+    float progress = 0.0f;
 };
 
 LevelRun driveLevel(int level, int vehicle) {
@@ -33,11 +43,13 @@ LevelRun driveLevel(int level, int vehicle) {
         pilot = h.engine().findObjectOfType<content::Autopilot>();
     }
     if (!pilot) return {};
+    h.clock().setTimeScale(kTimeScale);
     pilot->Engage();
     LevelRun r;
     r.loaded = true;
     const double start = h.clock().time();
-    for (int i = 0; i < 60 * 150; ++i) {
+    // Bounded by frames, whatever the scale.
+    for (int i = 0; i < int(60 * kGameSecondsPerLevel / kTimeScale) * 2; ++i) {
         h.frame();
         // A completed level shows the card gift first.
         if (auto* screen = h.engine().find("Screens/RandomCardScreen")) {
@@ -48,27 +60,49 @@ LevelRun driveLevel(int level, int vehicle) {
             r.fell = true;
             break;
         }
+        // A crash stops the clock: no use waiting on.
+        if (auto* crash = h.engine().find("Screens/BikeCrashedScreen"); crash && crash->activeInHierarchy()) {
+            r.crashed = true;
+            break;
+        }
+        if (h.clock().time() - start > kGameSecondsPerLevel) break;
     }
     r.gameSeconds = h.clock().time() - start;
     r.coins = h.store().getInt(game::keys::TotalCoins);
+    r.progress = pilot->progress();
     return r;
 }
 
+class AutopilotLevels : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
-TEST(AutopilotLevels, EveryVehicleFinishesTheFirstThreeLevels) {
-    for (int level = 0; level < 3; ++level) {
-        for (int vehicle = 0; vehicle < static_cast<int>(game::vehicleTable().size()); ++vehicle) {
-            const LevelRun r = driveLevel(level, vehicle);
-            if (!r.loaded) {
-                ADD_FAILURE() << "level " << level << " car " << vehicle
-                              << ": the gameplay scene has no autopilot after 10 s of frames";
-                continue;
-            }
-            EXPECT_TRUE(r.completed) << "level " << level << " car " << vehicle
-                                     << (r.fell ? " fell off" : " did not finish") << " after "
-                                     << r.gameSeconds << " s";
-            EXPECT_GT(r.coins, 5) << "level " << level << " car " << vehicle;
+TEST(AutopilotLevelsShipped, TheLevelIndexListsTheLevelsDrivenHere) {
+    const auto levels = content::loadLevels(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets" / "levels");
+    EXPECT_EQ(static_cast<int>(levels.size()), kLevelCount);
+}
+
+TEST_P(AutopilotLevels, EveryVehicleFinishesTheLevel) {
+    const int level = GetParam();
+    for (int vehicle = 0; vehicle < static_cast<int>(game::vehicleTable().size()); ++vehicle) {
+        const std::string who = "level " + std::to_string(level) + " vehicle " + std::to_string(vehicle) +
+                                " (" + std::string(game::vehicleTable()[size_t(vehicle)].name) + ")";
+        const LevelRun r = driveLevel(level, vehicle);
+        if (!r.loaded) {
+            ADD_FAILURE() << who << ": the gameplay scene has no autopilot after 10 s of frames";
+            continue;
         }
+        EXPECT_TRUE(r.completed) << who
+                                 << (r.fell      ? " fell off"
+                                     : r.crashed ? " crashed"
+                                                 : " did not finish")
+                                 << " after " << r.gameSeconds << " s, " << r.progress
+                                 << " m along the route";
+        EXPECT_GT(r.coins, 5) << who;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels, ::testing::Range(0, kLevelCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });

@@ -71,14 +71,15 @@ TEST(NightScreenshots, TheNightIsDarkAndTheHeadlightsCarryTheView) {
     EXPECT_GT(a.distinctColours(), 200u) << "not blank";
     EXPECT_LT(brightness(a, 0.0, 1.0, 0.0, 1.0), 0.2) << "the night is dark";
     EXPECT_LT(brightness(a, 0.0, 1.0, 0.0, 0.3), 0.15) << "and so is its sky";
-    // Beside the car, on the road just ahead of it: the dipped beam's pool
-    // of light against the dark verge at the edge of the picture.
-    const double pool = brightness(a, 0.3, 0.42, 0.45, 0.56);
+    // Beside the car's cab, on the road just ahead of it: the dipped beam's
+    // pool of light against the dark verge at the edge of the picture (the
+    // follow camera sits high behind the car, which fills the lower middle).
+    const double pool = brightness(a, 0.36, 0.44, 0.51, 0.58);
     const double verge = brightness(a, 0.0, 0.1, 0.45, 0.56);
     EXPECT_GT(pool, verge + 0.1) << pool << " against " << verge;
-    // Further ahead, over the car's roof: the high beam lights it up.
-    const double aheadLow = brightness(a, 0.4, 0.6, 0.33, 0.42);
-    const double aheadHigh = brightness(b, 0.4, 0.6, 0.33, 0.42);
+    // Further ahead, beyond the dipped beam's reach: the high beam lights it up.
+    const double aheadLow = brightness(a, 0.42, 0.58, 0.38, 0.47);
+    const double aheadHigh = brightness(b, 0.42, 0.58, 0.38, 0.47);
     EXPECT_GT(aheadHigh, aheadLow + 0.1) << aheadHigh << " against " << aheadLow;
     std::filesystem::remove_all(dir);
 }

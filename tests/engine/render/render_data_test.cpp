@@ -68,7 +68,9 @@ TEST(RenderSettings, FogFactorPerMode) {
     for (const Case& c : {Case{eng::FogMode::Linear, 5.0f, 0.0f}, Case{eng::FogMode::Linear, 20.0f, 0.5f},
                           Case{eng::FogMode::Linear, 50.0f, 1.0f},
                           Case{eng::FogMode::Exponential, 10.0f, 1.0f - std::exp(-1.0f)},
-                          Case{eng::FogMode::ExponentialSquared, 20.0f, 1.0f - std::exp(-4.0f)}}) {
+                          Case{eng::FogMode::ExponentialSquared, 20.0f, 1.0f - std::exp(-4.0f)},
+                          Case{eng::FogMode::ExponentialFromStart, 5.0f, 0.0f},
+                          Case{eng::FogMode::ExponentialFromStart, 20.0f, 1.0f - std::exp(-1.0f)}}) {
         s.fogMode = c.mode;
         EXPECT_NEAR(s.fogFactor(c.distance), c.expected, 1e-5f)
             << static_cast<int>(c.mode) << " at " << c.distance;

@@ -243,7 +243,10 @@ TEST(Bicycle, JoystickWritesTheHub) {
     in.queueTouch(8, {600.0f, 100.0f}, true);
     r.h.frame();
     EXPECT_EQ(stick.knob(), eng::Vec2(0.0f));
+    // Let go, it leaves the hub to the other controls; disabled, it recentres it once.
     r.hub().steerInput = 0.7f;
+    r.h.frames(3);
+    EXPECT_EQ(r.hub().steerInput, 0.7f);
     stick.setEnabled(false);
     EXPECT_EQ(r.hub().steerInput, 0.0f);
 }

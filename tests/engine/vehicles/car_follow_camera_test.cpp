@@ -1,10 +1,12 @@
 // The follow camera: placement in both views, per-car settings, the
-// speed-dependent field of view with its bounds.
+// smoothed follow, the pull-in in front of walls, the speed-dependent field
+// of view with its bounds.
 #include "engine/vehicles/car_follow_camera.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/camera.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
@@ -52,11 +54,16 @@ TEST(CarFollowCamera, SitsBehindAndAboveTheTargetWithItsSettings) {
     EXPECT_FLOAT_EQ(r.follow().height, 3.0f);
     r.h.frame();
     expectNear(r.cam().position(), {2.0f, 5.0f, 5.0f}, 1e-3f);
-    EXPECT_GT(r.cam().forward().x, 0.9f);  // looking at the target
-    // A change of the distance afterwards is kept (camera zones glide it).
+    // Looking past the target at the road ahead of it.
+    const Vec3 look = Vec3(14.0f, 3.0f, 5.0f) - r.cam().position();
+    expectNear(r.cam().forward(), look / glm::length(look), 1e-3f);
+    // A change of the distance afterwards is kept (camera zones glide it);
+    // the camera follows it smoothly, closing most of the gap in ~0.5 s.
     r.follow().distance = 4.0f;
     r.h.frame();
-    EXPECT_NEAR(r.cam().position().x, 6.0f, 1e-3f);
+    EXPECT_LT(r.cam().position().x, 3.0f);
+    r.h.frames(60);
+    EXPECT_NEAR(r.cam().position().x, 6.0f, 0.05f);
 }
 
 TEST(CarFollowCamera, TrailsATurnAndJumpsOnANewTarget) {
@@ -65,9 +72,12 @@ TEST(CarFollowCamera, TrailsATurnAndJumpsOnANewTarget) {
     r.h.frame();
     r.target().setEulerAngles({0.0f, 0.0f, 0.0f});  // now facing +z
     r.h.frame();
-    // Part of the way round only: the heading trails.
-    EXPECT_LT(r.cam().position().z, 4.9f);
-    EXPECT_LT(r.cam().position().x, 9.0f);
+    // On its way, not there: the camera trails the turn.
+    EXPECT_LT(r.cam().position().z, 5.0f);
+    EXPECT_GT(r.cam().position().z, 0.0f);
+    EXPECT_GT(r.cam().position().x, 2.0f);
+    r.h.frames(10);
+    EXPECT_LT(r.cam().position().z, 4.0f);
     r.h.frames(300);
     expectNear(r.cam().position(), {10.0f, 5.0f, -3.0f}, 0.05f);
     // Setting the target again (a respawn) places the camera at once.
@@ -79,11 +89,38 @@ TEST(CarFollowCamera, TrailsATurnAndJumpsOnANewTarget) {
 
 TEST(CarFollowCamera, FirstPersonViewSitsAtTheDriversEye) {
     Rig r;
+    // The car's own eye point, taken with its other settings.
+    r.target().get<eng::CarCameraSettings>()->eyePoint = {0.0f, 1.6f, 1.2f};
     r.follow().setTarget(&r.target());
     r.follow().cameraSwitchView = 1;
     r.h.frame();
-    expectNear(r.cam().position(), r.target().transformPoint(r.follow().firstPersonOffset), 1e-4f);
+    expectNear(r.cam().position(), r.target().transformPoint({0.0f, 1.6f, 1.2f}), 1e-4f);
     expectNear(r.cam().forward(), r.target().forward(), 1e-4f);
+    const eng::Camera& camera = *r.cam().get<eng::Camera>();
+    EXPECT_FLOAT_EQ(camera.fieldOfView, r.follow().firstPersonFieldOfView);
+    // The cab around the eye is clipped away, and only in this view.
+    EXPECT_FLOAT_EQ(camera.nearClip, r.follow().firstPersonNearClip);
+    r.follow().cameraSwitchView = 0;
+    r.h.frame();
+    EXPECT_FLOAT_EQ(camera.nearClip, r.follow().thirdPersonNearClip);
+}
+
+TEST(CarFollowCamera, PullsInFrontOfAWallButNotOfTheTargetsOwnParts) {
+    Rig r;
+    eng::Scene& scene = *r.h.engine().activeScene();
+    // A wall across the line from the target back to the camera's place.
+    auto& wall = scene.create("Wall");
+    wall.setPosition({5.0f, 3.0f, 5.0f});
+    wall.add<eng::BoxCollider>([](eng::BoxCollider& b) { b.size = {1.0f, 20.0f, 20.0f}; });
+    auto& rider = scene.create("Rider", &r.target());
+    rider.setPosition({8.5f, 3.2f, 5.0f});
+    rider.add<eng::BoxCollider>([](eng::BoxCollider& b) { b.size = {0.6f, 0.6f, 0.6f}; });
+    r.follow().setTarget(&r.target());
+    r.h.frame();
+    r.h.frame();
+    // In front of the wall's face (x = 5.5), not at the rider just behind the target.
+    EXPECT_GT(r.cam().position().x, 5.5f);
+    EXPECT_LT(r.cam().position().x, 6.0f);
 }
 
 TEST(CarFollowCamera, FieldOfViewWidensWithSpeedWithinItsBounds) {
@@ -91,7 +128,7 @@ TEST(CarFollowCamera, FieldOfViewWidensWithSpeedWithinItsBounds) {
         float speedMs;
         float fov;
     };
-    for (const Case& c : {Case{0.0f, 50.0f}, Case{10.0f, 50.0f + 36.0f * 0.15f}, Case{80.0f, 70.0f}}) {
+    for (const Case& c : {Case{0.0f, 60.0f}, Case{10.0f, 60.0f + 36.0f * 0.15f}, Case{80.0f, 70.0f}}) {
         SCOPED_TRACE(c.speedMs);
         Rig r;
         r.follow().setTarget(&r.target());
@@ -104,9 +141,9 @@ TEST(CarFollowCamera, FieldOfViewWidensWithSpeedWithinItsBounds) {
     // A zone that raises the minimum raises the view at rest.
     Rig r;
     r.follow().setTarget(&r.target());
-    r.follow().minimumFieldOfView = 60.0f;
+    r.follow().minimumFieldOfView = 65.0f;
     r.h.frame();
-    EXPECT_FLOAT_EQ(r.cam().get<eng::Camera>()->fieldOfView, 60.0f);
+    EXPECT_FLOAT_EQ(r.cam().get<eng::Camera>()->fieldOfView, 65.0f);
 }
 
 }  // namespace

@@ -131,6 +131,13 @@ TEST_F(Controls, SteeringWheelTurnsByDraggingClockwiseAndSpringsBack) {
     h.frames(30);
     EXPECT_EQ(wheel.angle(), 0.0f);
     EXPECT_EQ(car().steerInput, 0.0f);
+    // Straight and let go, the wheel leaves the steering to the keyboard.
+    h.pressKey(Key::Left);
+    h.frames(30);
+    EXPECT_EQ(car().steerInput, -1.0f);
+    h.releaseKey(Key::Left);
+    h.frames(30);
+    EXPECT_EQ(car().steerInput, 0.0f);
     // With the wheel switched off it writes nothing.
     SteeringSettings::useSteeringWheel() = false;
     car().steerInput = 0.25f;

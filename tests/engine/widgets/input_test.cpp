@@ -159,13 +159,31 @@ TEST_F(WidgetInput, TouchesPressSeveralButtonsAtOnceAndReleaseEachOnItsOwn) {
     EXPECT_EQ(calls(find("Canvas/Left")), (std::vector<std::string>{"Down", "Up", "Clicked"}));
     EXPECT_EQ(calls(find("Canvas/Gas")), std::vector<std::string>{"Down"});
     EXPECT_TRUE(gas->isPressed());
-    // Hiding a held button forgets the press; no late pointer-up arrives.
+    // Hiding a held button releases the press at once (an input it holds
+    // is let go); the finger's later lift reports nothing more.
     find("Canvas/Gas")->setActive(false);
+    EXPECT_EQ(calls(find("Canvas/Gas")), (std::vector<std::string>{"Down", "Up"}));
     h.input().queueTouch(1, {1100, 600}, false);
     h.frame();
     find("Canvas/Gas")->setActive(true);
-    EXPECT_EQ(calls(find("Canvas/Gas")), std::vector<std::string>{"Down"});
+    h.frame();
+    EXPECT_EQ(calls(find("Canvas/Gas")), (std::vector<std::string>{"Down", "Up"}));
     EXPECT_FALSE(gas->isPressed());
+
+    // A finger lifted outside its button releases it, without a click; a
+    // focus loss cancels every finger still down.
+    h.input().queueTouch(7, {1100, 600}, true);
+    h.input().queueTouch(8, {150, 600}, true);
+    h.frame();
+    h.input().queueTouch(7, {640, 100}, std::nullopt);
+    h.frame();
+    h.input().queueTouch(7, {640, 100}, false);
+    h.input().releaseAll();
+    h.frame();
+    EXPECT_EQ(calls(find("Canvas/Gas")), (std::vector<std::string>{"Down", "Up", "Down", "Up"}));
+    EXPECT_EQ(calls(find("Canvas/Left")), (std::vector<std::string>{"Down", "Up", "Clicked", "Down", "Up"}))
+        << "a cancelled finger releases without a click";
+    EXPECT_TRUE(h.input().touches().empty() || h.input().touches().front().ended);
 }
 
 namespace {

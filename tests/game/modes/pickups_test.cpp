@@ -186,6 +186,25 @@ TEST(Pickups, ABoostZoneHandsTheVehicleToItsPathAndTheZoneAtTheEndHandsItBack) {
     EXPECT_LT(vehicle.position().y, y - 1.0f) << "physics moves the vehicle again";
 }
 
+TEST(Pickups, AVehicleWithoutAPathFollowerDrivesThroughABoostZone) {
+    eng::testing::Harness h;
+    eng::SceneObject* start = nullptr;
+    Gameplay g = fixture::buildGameplay(
+        h, {.levels = 1, .vehicles = 1, .bodies = true}, [&](eng::Scene& s, Gameplay&) {
+            auto* path = &s.create("Ramp").add<eng::WaypointPath>([](eng::WaypointPath& p) {
+                p.points = {{0, 50, 0}, {0, 55, 20}, {0, 50, 40}};
+            });
+            start = &fixture::triggerVolume(s, "BoostStart", {0, 50, 0}, {4, 4, 4});
+            start->add<game::BoostController>([&](game::BoostController& b) {
+                b.isKinematic = true;
+                b.VehiclePath = path;
+            });
+        });
+    h.frame();
+    driveInto(h, *g.vehicles[0], *start);
+    EXPECT_FALSE(g.vehicles[0]->get<eng::RigidBody>()->isKinematic()) << "not held on the pad";
+}
+
 TEST(Pickups, ABoostZoneWithoutAPathKeepsTheFollowersPathAndOnlyThePlayerTriggersIt) {
     eng::testing::Harness h;
     eng::WaypointPath* previous = nullptr;

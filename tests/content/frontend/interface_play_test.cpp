@@ -1,0 +1,182 @@
+// The interface utilities in the real scenes, through the automation driver:
+// the loading screen's rotating tips and timed switches, the menu dialogues
+// that slide in, and the daily reward row kept inside its panel on desktop
+// and phone-shaped screens.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/automation/automation_driver.hpp"
+#include "content/register_scenes.hpp"
+#include "content/scenes/front_end_scenes.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/testing/harness.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/screen.hpp"
+#include "engine/widgets/text.hpp"
+#include "frontend/zelk_application.hpp"
+#include "game/base/saved_keys.hpp"
+#include "publisher/ad_initializer.hpp"
+#include "publisher/zelk_gameplay_settings.hpp"
+#include "rewards/daily_rewards.hpp"
+#include "ui/random_help.hpp"
+#include "ui/ui_slide_in.hpp"
+
+namespace {
+
+class Interface : public ::testing::Test {
+protected:
+    Interface() : host(h.engine()), driver(h.engine(), host) { registerScenes(h.engine().scenes()); }
+    ~Interface() override { eng::ui::Screen::setSize(eng::ui::Screen::kDefaultSize); }
+
+    nlohmann::ordered_json exec(const std::string& line) {
+        auto r = driver.execute(line, ++lineNo);
+        return r ? *r : nlohmann::ordered_json{{"ok", false}, {"error", "no result"}};
+    }
+    bool run(const std::string& line) {
+        const auto r = exec(line);
+        const bool ok = r.value("ok", false);
+        EXPECT_TRUE(ok) << line << " -> " << r.dump();
+        return ok;
+    }
+    std::string text(const std::string& path) {
+        const auto r = exec("text " + path);
+        EXPECT_TRUE(r.value("ok", false)) << r.dump();
+        return r.value("value", std::string());
+    }
+    eng::ui::Rect rect(const std::string& path) {
+        eng::SceneObject* o = h.engine().findPathAnyState(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto* r = o ? o->get<eng::ui::RectTransform>() : nullptr;
+        return r ? r->screenRect() : eng::ui::Rect{};
+    }
+
+    // The real loading scene's content with its opener switched off, so the
+    // loading screen stays up with its tips instead of moving on.
+    void holdLoadingScreen() {
+        h.build(
+            [](eng::Scene& s) {
+                content::buildLoadingScene(s);
+                s.findPath("Opener")->setActive(false);
+                s.findPath("Canvas/LoadingScreen")->setActive(true);
+            },
+            "ZELKInGameLoadingAnimated");
+        ASSERT_TRUE(run("until active Canvas/LoadingScreen/Hint = true 5"));
+        run("frames 2");
+    }
+
+    eng::testing::Harness h;
+    automation::HeadlessHost host;
+    automation::AutomationDriver driver;
+    int lineNo = 0;
+};
+
+const char* const kTip = "Canvas/LoadingScreen/Hint";
+
+}  // namespace
+
+TEST_F(Interface, LoadingTipsShowEveryTipOnceARoundAndNeverTheSameTwiceInARow) {
+    holdLoadingScreen();
+    auto* help = h.engine().findPathAnyState(kTip)->get<game::RandomHelp>();
+    ASSERT_NE(help, nullptr);
+    const size_t n = help->texts.size();
+    ASSERT_GE(n, 3u);
+    // A tip changes every 5 s: read one in the middle of each showing, over
+    // two full rounds and the first tip of a third.
+    std::vector<std::string> shown{text(kTip)};
+    run("wait 3");
+    for (size_t k = 1; k < 2 * n + 1; ++k) {
+        run("wait 5");
+        shown.push_back(text(kTip));
+    }
+    for (size_t round = 0; round < 2; ++round) {
+        const std::set<std::string> distinct(shown.begin() + static_cast<long>(round * n),
+                                             shown.begin() + static_cast<long>((round + 1) * n));
+        EXPECT_EQ(distinct.size(), n) << "round " << round << " repeats a tip";
+        for (const auto& tip : distinct)
+            EXPECT_NE(std::find(help->texts.begin(), help->texts.end(), tip), help->texts.end()) << tip;
+    }
+    for (size_t k = 1; k < shown.size(); ++k) EXPECT_NE(shown[k], shown[k - 1]) << "tip " << k;
+}
+
+TEST_F(Interface, TheLoadingScreenBlinksItsLabelTurnsCardsAndOwnsUpToASlowLoad) {
+    holdLoadingScreen();
+    // One vehicle card at a time.
+    auto activeCards = [&] {
+        int n = 0;
+        for (const char* c : {"Jeep", "Buggy", "Truck", "Bicycle"})
+            n += h.engine().find(std::string("Canvas/LoadingScreen/VehicleCards/") + c) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(activeCards(), 1);
+    run("expect active Canvas/LoadingScreen/LoadingLabel = true");
+    run("expect active Canvas/LoadingScreen/SlowLoadNotice = false");
+    ASSERT_TRUE(run("until active Canvas/LoadingScreen/SlowLoadNotice = true 10"));
+    run("expect active Canvas/LoadingScreen/LoadingLabel = false");
+    run("wait 4");
+    EXPECT_EQ(activeCards(), 1);
+}
+
+TEST_F(Interface, AMenuDialogueSlidesUpIntoPlaceWithinHalfASecond) {
+    game::AdInitializer::DailyRewardCheck() = true;  // no calendar over the menu
+    game::ZELKApplication::MainMenuDisplayCount() = 0;
+    ASSERT_TRUE(run("scene MainMenu"));
+    ASSERT_TRUE(run("until active MainMenu = true 10"));
+    run("frames 2");
+    const eng::ui::Rect resting = rect("Canvas/NewGameWarning/Panel");
+    ASSERT_TRUE(run("click Canvas/NewGameButton"));
+    run("frames 1");
+    const float H = eng::ui::Screen::height();
+    EXPECT_GT(rect("Canvas/NewGameWarning/Panel").y, resting.y + H * 0.5f) << "it starts below the screen";
+    run("frames 30");
+    EXPECT_NEAR(rect("Canvas/NewGameWarning/Panel").y, resting.y, 1.0f);
+    EXPECT_NEAR(rect("Canvas/NewGameWarning/Panel").x, resting.x, 0.01f);
+    auto* slide = h.engine().findPathAnyState("Canvas/NewGameWarning/Panel")->get<game::UI_SlideIn>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_TRUE(slide->arrived(1.0f));
+    // Closed and opened again: it slides in again, to the same place.
+    ASSERT_TRUE(run("click Canvas/NewGameWarning/Panel/NoButton"));
+    ASSERT_TRUE(run("click Canvas/NewGameButton"));
+    run("frames 31");
+    EXPECT_NEAR(rect("Canvas/NewGameWarning/Panel").y, resting.y, 1.0f);
+    // The dialogue's panel paints from the published theme.
+    run("expect saved float MainColorA = 0.94");
+}
+
+TEST_F(Interface, TheDailyRewardRowStaysInsideItsPanelOnDesktopAndPhoneScreens) {
+    game::ZELKGameplaySettings::Instance().DailyRewards = true;
+    for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2400, 1080}, eng::Vec2{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        eng::ui::Screen::setSize(size);
+        // Today is the first day, a middle one and the last one: the row scrolls.
+        for (int next : {0, 3, 6}) {
+            SCOPED_TRACE("day " + std::to_string(next + 1));
+            game::AdInitializer::DailyRewardCheck() = false;
+            h.store().setString(game::keys::LastSavedTime,
+                                game::formatClaimTime(h.engine().wallClock().now() - std::chrono::hours(48)));
+            h.store().setInt(game::keys::NextDailyRewardToShowIndex, next);
+            ASSERT_TRUE(run("scene MainMenu"));
+            ASSERT_TRUE(run("until active Canvas/DailyRewardDialogue = true 10"));
+            run("frames 40");  // slid into place
+            const eng::ui::Rect panel = rect("Canvas/DailyRewardDialogue/Panel");
+            EXPECT_GE(panel.x, 0.0f);
+            EXPECT_LE(panel.xMax(), size.x + 0.5f);
+            EXPECT_GE(panel.y, 0.0f);
+            EXPECT_LE(panel.yMax(), size.y + 0.5f);
+            eng::SceneObject* row = h.engine().find("Canvas/DailyRewardDialogue/Panel/Days/Row");
+            ASSERT_NE(row, nullptr);
+            ASSERT_GE(row->childCount(), 7u);
+            for (eng::SceneObject* cell : row->children()) {
+                if (!cell->activeInHierarchy()) continue;
+                const eng::ui::Rect r = cell->get<eng::ui::RectTransform>()->screenRect();
+                EXPECT_GE(r.x, panel.x - 0.5f) << cell->path();
+                EXPECT_LE(r.xMax(), panel.xMax() + 0.5f) << cell->path();
+                EXPECT_GE(r.y, panel.y - 0.5f) << cell->path();
+                EXPECT_LE(r.yMax(), panel.yMax() + 0.5f) << cell->path();
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+// The camera views in the real gameplay scene, driven through the
+// automation driver: the view key and button switch to the first-person
+// view with its rear-view mirror and back, and the tunnel of level 7 (an
+// inner camera zone inside a wider third-person zone) switches the view
+// while the autopilot drives through it and back when it comes out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/automation/automation_driver.hpp"
+#include "content/register_scenes.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/testing/harness.hpp"
+#include "engine/vehicles/car_follow_camera.hpp"
+
+namespace {
+
+class CameraViews : public ::testing::Test {
+protected:
+    CameraViews() : host(h.engine()), driver(h.engine(), host) {
+        registerScenes(h.engine().scenes());
+        h.engine().scenes().load(std::string(firstSceneName()));
+        h.frame();
+    }
+
+    bool run(const std::string& line) {
+        auto r = driver.execute(line, ++lineNo);
+        EXPECT_TRUE(r.has_value()) << line;
+        if (!r) return false;
+        const bool ok = (*r)["ok"].get<bool>();
+        EXPECT_TRUE(ok) << line << " -> " << r->dump();
+        return ok;
+    }
+
+    void startLevel(int level) {
+        ASSERT_TRUE(run("until active MainMenu = true 10"));
+        run("save int UnlockedLevelsCount 20");
+        run("save int SelectedLevel " + std::to_string(level));
+        ASSERT_TRUE(run("scene Gameplay"));
+        ASSERT_TRUE(run("until active GameController = true 30"));
+        run("frames 5");
+    }
+
+    int view() {
+        auto* camera = h.engine().findObjectOfType<eng::CarFollowCamera>();
+        return camera ? camera->cameraSwitchView : -1;
+    }
+
+    eng::testing::Harness h;
+    automation::HeadlessHost host;
+    automation::AutomationDriver driver;
+    int lineNo = 0;
+};
+
+TEST_F(CameraViews, TheKeyAndTheButtonSwitchToFirstPersonWithTheMirrorAndBack) {
+    startLevel(0);
+    EXPECT_EQ(view(), 0);
+    run("expect active HUD/RearViewMirror = false");
+    run("expect active FollowCamObject/RearViewCamera = false");
+    run("key C");
+    ASSERT_TRUE(run("until active HUD/RearViewMirror = true 1"));
+    EXPECT_EQ(view(), 1);
+    run("expect active FollowCamObject/RearViewCamera = true");
+    run("key C");
+    ASSERT_TRUE(run("until active HUD/RearViewMirror = false 1"));
+    EXPECT_EQ(view(), 0);
+    run("click HUD/CameraButton");
+    ASSERT_TRUE(run("until active HUD/RearViewMirror = true 1"));
+    run("click HUD/CameraButton");
+    ASSERT_TRUE(run("until active HUD/RearViewMirror = false 1"));
+    run("expect active FollowCamObject/RearViewCamera = false");
+}
+
+TEST_F(CameraViews, TheTunnelZoneSwitchesToFirstPersonAndBack) {
+    startLevel(14);
+    ASSERT_TRUE(run("expect active HUD/RearViewMirror = false"));
+    run("autopilot on");
+    // The wider third-person zone around the tunnel, then the tunnel itself.
+    ASSERT_TRUE(run("until log Trigger Enter 120"));
+    EXPECT_EQ(view(), 0);
+    ASSERT_TRUE(run("until active HUD/RearViewMirror = true 20")) << "the tunnel shows the first-person view";
+    EXPECT_EQ(view(), 1);
+    // Out of the tunnel the first-person view stays until the wider zone ends.
+    ASSERT_TRUE(run("until log Trigger Exit 30"));
+    EXPECT_EQ(view(), 1);
+    ASSERT_TRUE(run("until active HUD/RearViewMirror = false 20")) << "the third-person view comes back";
+    run("expect log Trigger Exit");
+    EXPECT_EQ(view(), 0);
+}
+
+}  // namespace

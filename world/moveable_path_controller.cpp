@@ -1,0 +1,45 @@
+#include "world/moveable_path_controller.hpp"
+
+#include "engine/base/log.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "game/base/tags.hpp"
+#include "game/core/game_play_controller.hpp"
+
+namespace game {
+
+void MoveablePathController::onEnable() {
+    if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
+}
+
+void MoveablePathController::onDisable() {
+    release();
+}
+
+eng::SceneObject* MoveablePathController::vehicle() const {
+    GamePlayController* gp = gpController.get();
+    return gp ? gp->CurrentVehicle.get() : nullptr;
+}
+
+bool MoveablePathController::carrying() const {
+    const eng::SceneObject* v = vehicle();
+    return v && v->parent() == &object();
+}
+
+void MoveablePathController::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    eng::log::info("Inside trgger check");
+    if (eng::SceneObject* v = vehicle()) v->setParent(&object(), true);
+}
+
+void MoveablePathController::onTriggerExit(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    release();
+}
+
+void MoveablePathController::release() {
+    // Not while the scene is being torn down: the vehicle goes with it.
+    if (carrying() && !object().isDestroyed()) vehicle()->setParent(nullptr, true);
+}
+
+}  // namespace game

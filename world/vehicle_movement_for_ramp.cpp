@@ -1,0 +1,31 @@
+#include "world/vehicle_movement_for_ramp.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/vehicles/car_controller.hpp"
+#include "game/base/tags.hpp"
+#include "game/core/game_play_controller.hpp"
+
+namespace game {
+
+void VehicleMovementForRamp::onEnable() {
+    if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
+}
+
+void VehicleMovementForRamp::onTriggerEnter(eng::SceneObject& other) {
+    if (!other.compareTag(tags::Player)) return;
+    GamePlayController* gp = gpController.get();
+    eng::SceneObject* vehicle = gp ? gp->CurrentVehicle.get() : nullptr;
+    if (!vehicle) return;
+    auto* car = vehicle->get<eng::CarPhysicsController>();
+    if (!car) return;
+    const Settings& s = isRampSettings ? kRamp : kNormal;
+    if (auto* body = vehicle->get<eng::RigidBody>()) body->setMass(s.mass);
+    car->engineTorque = s.engineTorque;
+    car->minEngineRPM = s.minEngineRPM;
+    car->maxEngineRPM = s.maxEngineRPM;
+    car->downForce = s.downForce;
+}
+
+}  // namespace game
