@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "frontend/products_purchase_handler.hpp"
@@ -15,6 +14,7 @@
 #include "game/catalogue/vehicle_table.hpp"
 #include "publisher/rating_system.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
@@ -24,21 +24,10 @@ constexpr const char* kGarage = "Canvas/VehicleSelection/";
 constexpr const char* kPanel = "Canvas/GarageScreen/Panel/Content/Garage/";
 constexpr const char* kModes = "Canvas/ModeSelectionScreen/Panel/Content/Modes/";
 
-class Shop : public ::testing::Test {
+class Shop : public testsupport::DrivenGame {
 protected:
-    explicit Shop(eng::testing::HarnessOptions options = {})
-        : h(std::move(options)), host(h.engine()), driver(h.engine(), host) {
-        registerScenes(h.engine().scenes());
-    }
+    explicit Shop(eng::testing::HarnessOptions options = {}) : DrivenGame(std::move(options)) {}
 
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
     // Opens a scene directly, with the given balance.
     void open(const std::string& scene, int coins, int diamonds = 0) {
         h.store().setInt(game::keys::TotalCoins, coins);
@@ -63,11 +52,6 @@ protected:
         const auto& m = game::modeRegistry()[i];
         return game::keys::lockKey(m.lockPrefix, m.lockId);
     }
-
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
-    int lineNo = 0;
 };
 
 // The first vehicle that costs something, and its price.

@@ -7,30 +7,17 @@
 
 #include <string>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
-class CameraViews : public ::testing::Test {
+class CameraViews : public testsupport::DrivenGame {
 protected:
-    CameraViews() : host(h.engine()), driver(h.engine(), host) {
-        registerScenes(h.engine().scenes());
-        h.engine().scenes().load(std::string(firstSceneName()));
-        h.frame();
-    }
-
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
+    CameraViews() { openFirstScene(); }
 
     void startLevel(int level) {
         ASSERT_TRUE(run("until active MainMenu = true 10"));
@@ -45,11 +32,6 @@ protected:
         auto* camera = h.engine().findObjectOfType<eng::CarFollowCamera>();
         return camera ? camera->cameraSwitchView : -1;
     }
-
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
-    int lineNo = 0;
 };
 
 TEST_F(CameraViews, TheKeyAndTheButtonSwitchToFirstPersonWithTheMirrorAndBack) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "controls/bike_ride.hpp"
 #include "engine/core/animator.hpp"
@@ -18,6 +17,7 @@
 #include "engine/vehicles/car_controller.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
@@ -28,19 +28,8 @@ int motorbikeIndex() {
     return -1;
 }
 
-class MotorbikePlay : public ::testing::Test {
+class MotorbikePlay : public testsupport::DrivenGame {
 protected:
-    MotorbikePlay() : host(h.engine()), driver(h.engine(), host) { registerScenes(h.engine().scenes()); }
-
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
-
     // Opens level 0 of the gameplay scene with vehicle `vehicle` saved as the choice.
     bool startLevel(int vehicle) {
         run("save int SelectedLevel 0");
@@ -52,11 +41,7 @@ protected:
         return gp && gp->CurrentVehicle;
     }
 
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
     game::GamePlayController* gp = nullptr;
-    int lineNo = 0;
 };
 
 float signedYaw(const eng::SceneObject& o) {

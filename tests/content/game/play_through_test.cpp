@@ -4,33 +4,18 @@
 
 #include <sstream>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
-class PlayThrough : public ::testing::Test {
+class PlayThrough : public testsupport::DrivenGame {
 protected:
-    PlayThrough() : host(h.engine()), driver(h.engine(), host) {
-        registerScenes(h.engine().scenes());
-        h.engine().scenes().load(std::string(firstSceneName()));
-        h.frame();
-    }
-
-    // Runs one driver command; true when it succeeded (a failure is reported
-    // with the driver's result line).
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
+    PlayThrough() { openFirstScene(); }
 
     game::GamePlayController& controller() {
         auto* gp = h.engine().findObjectOfType<game::GamePlayController>();
@@ -46,11 +31,6 @@ protected:
         run("expect saved string ZELKSceneToLoadName = Gameplay");
         run("frames 5");
     }
-
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
-    int lineNo = 0;
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <set>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/shine_effect.hpp"
@@ -19,6 +18,7 @@
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "rewards/daily_rewards.hpp"
 #include "rewards/random_card_gift.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
@@ -29,21 +29,11 @@ constexpr const char* kFirstCell = "Canvas/DailyRewardDialogue/Panel/Days/Row/Re
 // Hours after the epoch where the tests' wall clock stands.
 constexpr long kNowHours = 490000;
 
-class Rewards : public ::testing::Test {
+class Rewards : public testsupport::DrivenGame {
 protected:
-    Rewards() : host(h.engine()), driver(h.engine(), host) {
-        registerScenes(h.engine().scenes());
+    Rewards() {
         game::ZELKGameplaySettings::Instance().DailyRewards = true;
         run("clock set " + std::to_string(kNowHours));
-    }
-
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
     }
 
     // Stores a claim `hoursAgo` before the wall clock's now, of day `next` - 1.
@@ -67,11 +57,6 @@ protected:
         eng::SceneObject* d = h.engine().find(kDialogue);
         return d ? d->get<game::DailyRewardDialogueHandler>() : nullptr;
     }
-
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
-    int lineNo = 0;
 };
 
 TEST_F(Rewards, FirstLaunchShowsDayOneAsTodayAndAClaimCreditsOnce) {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/gameplay/touch_controls.hpp"
 #include "controls/mobile_controls_buttons.hpp"
@@ -23,6 +22,7 @@
 #include "engine/widgets/widget_system.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
@@ -36,22 +36,10 @@ int bicycleIndex() {
     return -1;
 }
 
-class TouchPlay : public ::testing::Test {
+class TouchPlay : public testsupport::DrivenGame {
 protected:
-    TouchPlay() : host(h.engine()), driver(h.engine(), host) {
-        registerScenes(h.engine().scenes());
-        h.engine().scenes().load(std::string(firstSceneName()));
-        h.frame();
-    }
+    TouchPlay() { openFirstScene(); }
 
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
     std::string path(const char* root, const std::string& rest) { return std::string(root) + "/" + rest; }
 
     // The main menu with the dialogues a fresh one opens (the daily reward,
@@ -108,11 +96,6 @@ protected:
         return o->get<eng::ui::RectTransform>()->screenRect().center();
     }
     std::string at(eng::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
-    int lineNo = 0;
 };
 
 TEST_F(TouchPlay, CarButtonsDriveWithTwoFingersAndAFingerLiftedOffItsButtonLetsGo) {

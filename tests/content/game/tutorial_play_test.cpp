@@ -3,31 +3,20 @@
 // tutorial, and it is not shown again.
 #include <gtest/gtest.h>
 
-#include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "publisher/ad_initializer.hpp"
+#include "tests/support/driven_game.hpp"
 #include "ui/ui_slide_in.hpp"
 
 namespace {
 
-class Tutorial : public ::testing::Test {
+class Tutorial : public testsupport::DrivenGame {
 protected:
-    Tutorial() : host(h.engine()), driver(h.engine(), host) {
-        registerScenes(h.engine().scenes());
-        game::AdInitializer::DailyRewardCheck() = true;
-    }
+    Tutorial() { game::AdInitializer::DailyRewardCheck() = true; }
 
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
     bool exists(const std::string& path) { return h.engine().findPathAnyState(path) != nullptr; }
     void key(eng::Key k, bool down) { h.input().queueKey(k, down); }
 
@@ -37,11 +26,6 @@ protected:
         ASSERT_TRUE(run("until active GameController = true 30"));
         run("frames 2");
     }
-
-    eng::testing::Harness h;
-    automation::HeadlessHost host;
-    automation::AutomationDriver driver;
-    int lineNo = 0;
 };
 
 }  // namespace

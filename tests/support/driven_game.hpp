@@ -1,0 +1,46 @@
+#pragma once
+// The fixture of the tests that play the real game headless through the
+// automation driver, as a player would: a harness with every scene
+// registered, and the driver's commands one line at a time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "content/automation/automation_driver.hpp"
+#include "content/register_scenes.hpp"
+#include "engine/testing/harness.hpp"
+
+namespace testsupport {
+
+class DrivenGame : public ::testing::Test {
+protected:
+    explicit DrivenGame(eng::testing::HarnessOptions options = {})
+        : h(std::move(options)), host(h.engine()), driver(h.engine(), host) {
+        registerScenes(h.engine().scenes());
+    }
+
+    // Loads the first scene, as the program's start does, and runs a frame.
+    void openFirstScene() {
+        h.engine().scenes().load(std::string(firstSceneName()));
+        h.frame();
+    }
+
+    // Runs one driver command; true when it succeeded (a failure is reported
+    // with the driver's result line).
+    bool run(const std::string& line) {
+        auto r = driver.execute(line, ++lineNo);
+        EXPECT_TRUE(r.has_value()) << line;
+        if (!r) return false;
+        const bool ok = (*r)["ok"].get<bool>();
+        EXPECT_TRUE(ok) << line << " -> " << r->dump();
+        return ok;
+    }
+
+    eng::testing::Harness h;
+    automation::HeadlessHost host;
+    automation::AutomationDriver driver;
+    int lineNo = 0;
+};
+
+}  // namespace testsupport
