@@ -21,7 +21,6 @@
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_head_lights.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
@@ -251,11 +250,7 @@ eng::SceneObject& buildMotorbike(eng::Scene& scene, BuildState&, const game::Veh
             c.wheels.push_back(w);
         }
     });
-    bike.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
-        s.distance = v.camera.distance;
-        s.height = v.camera.height;
-        s.eyePoint = v.camera.eye;
-    });
+    addCameraSettings(bike, v);
     bike.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) { k.car = &physics; });
     bike.add<eng::WaypointPathFollower>().setEnabled(false);
 

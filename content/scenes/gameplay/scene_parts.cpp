@@ -3,6 +3,8 @@
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/vehicles/car_camera_settings.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 
 namespace content::gameplay {
 
@@ -63,6 +65,14 @@ Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance) {
     const eng::Vec3 d = path.directionAt(distance);
     f.right = glm::normalize(eng::Vec3(d.z, 0.0f, -d.x));
     return f;
+}
+
+void addCameraSettings(eng::SceneObject& vehicle, const game::VehicleEntry& entry) {
+    vehicle.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
+        s.distance = entry.camera.distance;
+        s.height = entry.camera.height;
+        s.eyePoint = entry.camera.eye;
+    });
 }
 
 }  // namespace content::gameplay

@@ -18,6 +18,7 @@ class FuelConsumption;
 class GamePlayController;
 class GameplayScreensHandler;
 class SoundController;
+struct VehicleEntry;
 }  // namespace game
 
 namespace content::gameplay {
@@ -59,6 +60,10 @@ eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const 
                              eng::Vec3 position, eng::Quat rotation, eng::Vec3 size);
 
 eng::Vec3 levelOrigin(int index);
+
+// The follow camera's settings that `vehicle` carries, from its entry of the
+// vehicle table: third-person distance and height, first-person eye point.
+void addCameraSettings(eng::SceneObject& vehicle, const game::VehicleEntry& entry);
 
 // A place on a level's route: the point, the heading in degrees and the
 // route's right-hand side, flat.

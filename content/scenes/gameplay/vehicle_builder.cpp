@@ -22,7 +22,6 @@
 #include "engine/vehicles/bicycle/crash_test.hpp"
 #include "engine/vehicles/bicycle/rider_animation.hpp"
 #include "engine/vehicles/bicycle/splash_effect.hpp"
-#include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_head_lights.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
@@ -53,11 +52,7 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
         c.suspensionTravel = v.handling.suspensionTravel;
         c.maxSteerAngle = v.handling.maxSteerAngle;
     });
-    car.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
-        s.distance = v.camera.distance;
-        s.height = v.camera.height;
-        s.eyePoint = v.camera.eye;
-    });
+    addCameraSettings(car, v);
     car.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) { k.car = &physics; });
     car.add<eng::WaypointPathFollower>().setEnabled(false);
 
@@ -218,11 +213,7 @@ eng::SceneObject& buildBicycle(eng::Scene& scene, BuildState& state, const game:
                {0.75f, 0.85f, 0.95f, 0.8f}, false);
     bike.add<eng::bike::SplashEffect>([&](eng::bike::SplashEffect& e) { e.splashes = &splashes; });
     bike.add<controls::BicycleKeyboardInput>([&](controls::BicycleKeyboardInput& k) { k.hub = hub; });
-    bike.add<eng::CarCameraSettings>([&](eng::CarCameraSettings& s) {
-        s.distance = v.camera.distance;
-        s.height = v.camera.height;
-        s.eyePoint = v.camera.eye;
-    });
+    addCameraSettings(bike, v);
     bike.add<game::VehicleEffect>([&](game::VehicleEffect& e) {
         e.Meshes.push_back(&look);
         e.Meshes.push_back(&rider);
