@@ -9,6 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/printable.hpp"
+
 namespace content {
 namespace {
 
@@ -18,17 +20,7 @@ namespace lim = level_limits;
 // Text from the file itself (a parser's token, a key) goes into messages
 // cut short and with anything but printable ASCII escaped.
 std::string printable(std::string_view text, std::size_t maxLength = 40) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < maxLength; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("\\x{:02x}", c);
-        }
-    }
-    if (text.size() > maxLength) out += "...";
-    return out;
+    return eng::printableAscii(text, maxLength);
 }
 
 // Follows a parse to where it stops, to name the field of a number the

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/printable.hpp"
+
 namespace game {
 namespace {
 
@@ -34,17 +36,7 @@ std::string readIndexText(const std::filesystem::path& path) {
 // Text from the file itself (a parser's token) goes into messages cut short
 // and with anything but printable ASCII escaped.
 std::string printable(std::string_view text, std::size_t maxLength = 200) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < maxLength; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("\\x{:02x}", c);
-        }
-    }
-    if (text.size() > maxLength) out += "...";
-    return out;
+    return eng::printableAscii(text, maxLength);
 }
 
 // A name of a file directly inside the levels folder: no folder part, not
