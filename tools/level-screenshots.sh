@@ -25,7 +25,7 @@ save int UnlockedLevelsCount $count
 save int SelectedLevel $i
 scene Gameplay
 until active GameController = true 20
-frames 45
+frames 150
 screenshot $out/level_${n}_start.png
 autopilot on
 wait ${drive[$i]:-14}
