@@ -1,8 +1,11 @@
 // The real gameplay scene, driven by the autopilot: every vehicle of the
-// vehicle table finishes every level. One test per level, so the levels run
-// side by side; the game clock runs three times as fast as the frames (the
-// autopilot steers every fixed step, so it drives just the same).
+// vehicle table finishes every level. One test per level and vehicle, so
+// they run side by side; the game clock runs three times as fast as the
+// frames (the autopilot steers every fixed step, so it drives just the same).
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/levels/level_data.hpp"
@@ -73,7 +76,9 @@ LevelRun driveLevel(int level, int vehicle) {
     return r;
 }
 
-class AutopilotLevels : public ::testing::TestWithParam<int> {};
+// One test per level and vehicle, so that ctest spreads them over the cores
+// and each stays short even on a small machine under the sanitizers.
+class AutopilotLevels : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 }  // namespace
 
@@ -82,27 +87,25 @@ TEST(AutopilotLevelsShipped, TheLevelIndexListsTheLevelsDrivenHere) {
     EXPECT_EQ(static_cast<int>(levels.size()), kLevelCount);
 }
 
-TEST_P(AutopilotLevels, EveryVehicleFinishesTheLevel) {
-    const int level = GetParam();
-    for (int vehicle = 0; vehicle < static_cast<int>(game::vehicleTable().size()); ++vehicle) {
-        const std::string who = "level " + std::to_string(level) + " vehicle " + std::to_string(vehicle) +
-                                " (" + std::string(game::vehicleTable()[size_t(vehicle)].name) + ")";
-        const LevelRun r = driveLevel(level, vehicle);
-        if (!r.loaded) {
-            ADD_FAILURE() << who << ": the gameplay scene has no autopilot after 10 s of frames";
-            continue;
-        }
-        EXPECT_TRUE(r.completed) << who
-                                 << (r.fell      ? " fell off"
-                                     : r.crashed ? " crashed"
-                                                 : " did not finish")
-                                 << " after " << r.gameSeconds << " s, " << r.progress
-                                 << " m along the route";
-        EXPECT_GT(r.coins, 5) << who;
-    }
+TEST_P(AutopilotLevels, TheVehicleFinishesTheLevel) {
+    const auto [level, vehicle] = GetParam();
+    const std::string who = "level " + std::to_string(level) + " vehicle " + std::to_string(vehicle) + " (" +
+                            std::string(game::vehicleTable()[size_t(vehicle)].name) + ")";
+    const LevelRun r = driveLevel(level, vehicle);
+    ASSERT_TRUE(r.loaded) << who << ": the gameplay scene has no autopilot after 10 s of frames";
+    EXPECT_TRUE(r.completed) << who
+                             << (r.fell      ? " fell off"
+                                 : r.crashed ? " crashed"
+                                             : " did not finish")
+                             << " after " << r.gameSeconds << " s, " << r.progress << " m along the route";
+    EXPECT_GT(r.coins, 5) << who;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels, ::testing::Range(0, kLevelCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels,
+                         ::testing::Combine(::testing::Range(0, kLevelCount),
+                                            ::testing::Range(0,
+                                                             static_cast<int>(game::vehicleTable().size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::string(game::vehicleTable()[size_t(std::get<1>(info.param))].name);
                          });
