@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "content/levels/terrain.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
@@ -52,22 +53,31 @@ constexpr float kSteepNormal = 0.72f;
 constexpr float kSkirtDepth = 10.0f;
 
 // A river's surface moves gently (a slow swell and a shimmer), so it reads
-// as water and not as a blue floor.
+// as water and not as a blue floor. One swell moves the rivers of a level; it
+// sits on the level's checkpoint group, so only the level in play moves its
+// water and the others keep theirs still.
 class RiverSwell : public eng::Behaviour<RiverSwell> {
 public:
     static constexpr std::string_view kTypeName = "RiverSwell";
-    float baseY = 0.0f;
-    float phase = 0.0f;
-    std::shared_ptr<eng::Material> material;
+    struct River {
+        eng::SceneObject* water = nullptr;
+        float baseY = 0.0f;
+        float phase = 0.0f;
+        std::shared_ptr<eng::Material> material;
+    };
+    std::vector<River> rivers;
 
     void update() override {
-        const float t = static_cast<float>(engine().clock().time()) + phase;
-        eng::Vec3 p = object().position();
-        p.y = baseY + 0.06f * std::sin(t * 1.3f);
-        object().setPosition(p);
-        if (material) {
-            const float s = 1.0f + 0.06f * std::sin(t * 2.1f);
-            material->setColor({kWater.r * s, kWater.g * s, kWater.b * s, kWater.a});
+        const float now = static_cast<float>(engine().clock().time());
+        for (River& r : rivers) {
+            const float t = now + r.phase;
+            eng::Vec3 p = r.water->position();
+            p.y = r.baseY + 0.06f * std::sin(t * 1.3f);
+            r.water->setPosition(p);
+            if (r.material) {
+                const float s = 1.0f + 0.06f * std::sin(t * 2.1f);
+                r.material->setColor({kWater.r * s, kWater.g * s, kWater.b * s, kWater.a});
+            }
         }
     }
 };
@@ -143,6 +153,7 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
     });
 
     int n = 0;
+    std::vector<RiverSwell::River> swells;
     for (const Terrain::River& r : terrain.rivers()) {
         const eng::Vec3 centre = origin + r.centre;
         const eng::Quat rot = eng::fromEuler({0.0f, r.yaw, 0.0f});
@@ -151,11 +162,7 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
                       {r.width, 0.3f, r.length}, kWater);
         auto* look = water.get<eng::MeshRenderer>();
         look->isStatic = false;
-        water.add<RiverSwell>([&](RiverSwell& s) {
-            s.baseY = centre.y - 0.15f;
-            s.phase = float(n) * 1.7f;
-            s.material = look->material;
-        });
+        swells.push_back({&water, centre.y - 0.15f, float(n) * 1.7f, look->material});
         // Falling into the river is a fall off the route, wherever the
         // route runs: a catcher just under its surface.
         eng::SceneObject& catcher =
@@ -165,6 +172,7 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
             [&](game::CheckPointHandler& h) { h.gpController = state.controller; });
         ++n;
     }
+    if (!swells.empty()) group.add<RiverSwell>([&](RiverSwell& s) { s.rivers = std::move(swells); });
 }
 
 }  // namespace content::gameplay
