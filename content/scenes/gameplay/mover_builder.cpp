@@ -181,29 +181,26 @@ void buildGate(eng::Scene& scene, eng::SceneObject& body, const MoverData& m) {
     if (m.solid) solidBox(body, s, {0, s.y * 0.5f, 0});
 }
 
+// A mover or a pendulum: the two go back and forth between their limits
+// along the same axis, with the same fields.
+template <typename Legs>
+void setLegs(Legs& h, const MoverData& m) {
+    h.speed = m.speed;
+    h.upperLimit = m.upper;
+    h.lowerLimit = m.lower;
+    h.x = m.axis.x;
+    h.y = m.axis.y;
+    h.z = m.axis.z;
+    h.movingToUpperLimit = m.toUpper;
+}
+
 void addMotion(eng::SceneObject& body, const MoverData& m) {
     switch (m.motion) {
         case MoverMotion::Move:
-            body.add<game::MovementHandler>([&](game::MovementHandler& h) {
-                h.speed = m.speed;
-                h.upperLimit = m.upper;
-                h.lowerLimit = m.lower;
-                h.x = m.axis.x;
-                h.y = m.axis.y;
-                h.z = m.axis.z;
-                h.movingToUpperLimit = m.toUpper;
-            });
+            body.add<game::MovementHandler>([&](game::MovementHandler& h) { setLegs(h, m); });
             break;
         case MoverMotion::Swing:
-            body.add<game::PendulumHandler>([&](game::PendulumHandler& h) {
-                h.speed = m.speed;
-                h.upperLimit = m.upper;
-                h.lowerLimit = m.lower;
-                h.x = m.axis.x;
-                h.y = m.axis.y;
-                h.z = m.axis.z;
-                h.movingToUpperLimit = m.toUpper;
-            });
+            body.add<game::PendulumHandler>([&](game::PendulumHandler& h) { setLegs(h, m); });
             break;
         case MoverMotion::Spin:
             body.add<game::RotationHandler>([&](game::RotationHandler& h) {
