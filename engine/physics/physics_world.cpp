@@ -16,6 +16,7 @@
 #include "engine/physics/collider_shape.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/ray_test.hpp"
 #include "engine/physics/rigid_body.hpp"
 
 namespace eng {
@@ -861,7 +862,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     const Vec3 dir = direction / len;
     const btVector3 from = bt::toBt(origin), to = bt::toBt(origin + dir * maxDistance);
     RayCallback cb(from, to, hitTriggers);
-    impl_->world.rayTest(from, to, cb);
+    detail::rayTest(impl_->world, from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {
         *hit = RaycastHit{};

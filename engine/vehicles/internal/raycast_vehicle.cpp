@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/physics_access.hpp"
+#include "engine/physics/internal/ray_test.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 
@@ -35,7 +36,7 @@ public:
     }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         WheelRay ray(from, to, self_);
-        world_.rayTest(from, to, ray);
+        detail::rayTest(world_, from, to, ray);
         if (!ray.hasHit()) return nullptr;
         result.m_hitPointInWorld = ray.m_hitPointWorld;
         result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -108,15 +109,24 @@ TEST_F(PropsPlay, ACarRidesTheLiftThenCrossesWaterRampZonesAndSwitchesToTheFinis
     eng::SceneObject& lift = find("CheckPoints0/Mover0_platform/Body");
     const float liftFloor = lift.position().y;
 
-    // Onto the lift, which holds still for its first leg, and stop there.
+    // Onto the lift, which holds still for its first leg, and stop there:
+    // well onto the 24 m deck, so the whole car stands on it. Stopped just
+    // past the deck's edge, the rear wheels would hang over the road and
+    // catch on it as the deck rises.
     run("autopilot on");
     ASSERT_TRUE(runUntil([&] { return car->parent() == &lift; }, 20)) << "the car drove onto the lift";
     EXPECT_TRUE(h.log().has("Inside trgger check"));
+    const auto fromDeckCentre = [&] {
+        const eng::Vec3 d = car->position() - lift.position();
+        return std::hypot(d.x, d.z);
+    };
+    ASSERT_TRUE(runUntil([&] { return fromDeckCentre() < 8.0f; }, 10)) << "the car drove onto the deck";
     run("autopilot off");
     h.pressKey(eng::Key::Space);
     auto* body = car->get<eng::RigidBody>();
     ASSERT_TRUE(runUntil([&] { return glm::length(body->velocity()) < 0.2f; }, 10))
         << "it stopped on the deck";
+    ASSERT_LT(fromDeckCentre(), 10.0f) << "the whole car stands on the deck";
     const float carBefore = car->position().y;
 
     // The lift rises 2 m and carries the car up with it.

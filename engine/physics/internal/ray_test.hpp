@@ -1,0 +1,24 @@
+#pragma once
+// A closest-hit ray query over a Bullet world that answers rays against
+// static boxes (the road, ledges, walls) with an exact slab test instead of
+// Bullet's general convex cast, which costs many support-point iterations per
+// box. Every other object (bodies, compounds, meshes, height fields, and any
+// box the ray starts inside) goes through Bullet's own single-object test, so
+// the results are Bullet's wherever the shortcut does not apply.
+#include <btBulletCollisionCommon.h>
+
+namespace eng::detail {
+
+// Like btCollisionWorld::rayTest: reports hits to `result`, which filters
+// objects with its needsCollision as usual.
+void rayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result);
+
+// The slab test alone: the entry fraction (0..1) of the ray from `from` to
+// `to` into the box of half extents `half` placed at `box`, and the box face
+// normal there in world space; they are set on a Hit only.
+enum class RayBox { Miss, Hit, StartsInside };
+RayBox rayBoxEntry(const btVector3& from, const btVector3& to, const btTransform& box, const btVector3& half,
+                   btScalar& fraction, btVector3& normal);
+
+}  // namespace eng::detail
