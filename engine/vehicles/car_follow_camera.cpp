@@ -83,12 +83,21 @@ Vec3 CarFollowCamera::pulledIn(const SceneObject& target, const Vec3& pivot, con
     return wanted;
 }
 
+void CarFollowCamera::shake(float strength) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    const float left = shakeSeconds > 0.0f ? shakeStrength_ * (1.0f - shakeAge_ / shakeSeconds) : 0.0f;
+    if (strength <= left) return;
+    shakeStrength_ = strength;
+    shakeAge_ = 0.0f;
+}
+
 void CarFollowCamera::lateUpdate() {
     SceneObject* t = target_.get();
     if (!t) return;
     const float dt = engine().clock().deltaTime();
     SceneObject& self = object();
     const Vec3 heading = flatForward(*t);
+    shakeOffset_ = Vec3(0.0f);
 
     if (cameraSwitchView == 1) {
         self.setPosition(t->transformPoint(firstPersonOffset));
@@ -108,8 +117,22 @@ void CarFollowCamera::lateUpdate() {
         const Vec3 pivot = t->position() + axis::up * lookAtHeight;
         self.setPosition(pulledIn(*t, pivot, smoothed_));
         self.lookAt(pivot + heading * lookAhead);
+        // The jolt moves the camera after it took aim, so the whole view
+        // jumps; two unrelated rates keep it from reading as a wobble.
+        if (shakeStrength_ > 0.0f && shakeAge_ < shakeSeconds) {
+            const float fade = 1.0f - shakeAge_ / shakeSeconds;
+            const float a = shakeAmplitude * shakeStrength_ * fade * fade;
+            constexpr float kTwoPi = 6.2831853f;
+            shakeOffset_ = axis::up * (a * std::sin(shakeAge_ * kTwoPi * 13.0f)) +
+                           self.right() * (0.6f * a * std::sin(shakeAge_ * kTwoPi * 9.0f + 1.0f));
+            self.setPosition(self.position() + shakeOffset_);
+        }
         const float lo = minimumFieldOfView, hi = std::max(minimumFieldOfView, maximumFieldOfView);
         fieldOfView_ = std::clamp(minimumFieldOfView + speedOf(*t) * fieldOfViewPerKmh, lo, hi);
+    }
+    if (shakeStrength_ > 0.0f) {
+        shakeAge_ += dt;
+        if (shakeAge_ >= shakeSeconds) shakeStrength_ = 0.0f;
     }
     snap_ = false;
     if (auto* cam = getComponent<Camera>()) {

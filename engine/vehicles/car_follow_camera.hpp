@@ -20,6 +20,13 @@
 // uses firstPersonFieldOfView. The target's CarCameraSettings may also
 // give the driver's eye point.
 //
+// shake(strength) gives the third-person view a short jolt (a hard
+// landing): the camera's place swings up and down by up to
+// shakeAmplitude × strength metres and side to side by 0.6 of that, dying
+// away over shakeSeconds. It moves
+// the view only: the smoothed follow place is untouched, and the
+// first-person view does not shake.
+//
 // Setting `target` makes the camera follow that vehicle and jump straight to
 // its place behind it; when the target carries CarCameraSettings, distance
 // and height are taken from it at that moment (other components may change
@@ -58,10 +65,17 @@ public:
     float lookAhead = 4.0f;
     // How far short of a wall or the ground the camera stops when pulled in.
     float wallMargin = 0.3f;
+    float shakeAmplitude = 0.22f;  // metres at strength 1
+    float shakeSeconds = 0.4f;
 
     SceneObject* target() const { return target_.get(); }
     void setTarget(SceneObject* t);
     float fieldOfView() const { return fieldOfView_; }
+    // Starts a shake of `strength` 0..1; a weaker one does not cut a stronger
+    // one short.
+    void shake(float strength);
+    // The offset the shake gave the camera's place in the last late update.
+    Vec3 shakeOffset() const { return shakeOffset_; }
 
     void lateUpdate() override;
 
@@ -78,6 +92,9 @@ private:
     Vec3 smoothed_{0.0f};
     Vec3 velocity_{0.0f};
     bool snap_ = true;
+    float shakeStrength_ = 0.0f;
+    float shakeAge_ = 0.0f;
+    Vec3 shakeOffset_{0.0f};
 };
 
 }  // namespace eng

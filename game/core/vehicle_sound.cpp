@@ -89,17 +89,7 @@ void VehicleSound::update() {
     slip_ = tyreSlip(*c, velocity, c->object().right());
 
     // A landing counts from the speed the car came down with.
-    bool landed = false;
-    float impact = 0.0f;
-    if (!c->isGrounded()) {
-        airTime_ += engine().clock().deltaTime();
-        fallSpeed_ = std::max(fallSpeed_, -velocity.y);
-    } else {
-        landed = airTime_ >= minAirTime && fallSpeed_ >= hardLanding;
-        impact = fallSpeed_;
-        airTime_ = 0.0f;
-        fallSpeed_ = 0.0f;
-    }
+    const float impact = landing.frame(c->isGrounded(), velocity.y, engine().clock().deltaTime());
 
     if (silent()) {
         note->Stop();
@@ -112,8 +102,8 @@ void VehicleSound::update() {
     skid->volume = slip_ * volume * 0.7f;
     if (slip_ > 0.05f && !skid->isPlaying()) skid->Play();
     if (slip_ <= 0.05f && skid->isPlaying()) skid->Stop();
-    if (landed) {
-        landing_->volume = volume * unit(impact / (2.0f * hardLanding) + 0.3f);
+    if (impact > 0.0f) {
+        landing_->volume = volume * unit(impact / (2.0f * landing.hardLanding) + 0.3f);
         landing_->Play();
     }
 }
@@ -121,8 +111,7 @@ void VehicleSound::update() {
 void VehicleSound::onDisable() {
     for (eng::AudioSource* s : {engine_.get(), skid_.get()})
         if (s) s->Stop();
-    airTime_ = 0.0f;
-    fallSpeed_ = 0.0f;
+    landing.reset();
 }
 
 void VehicleSound::StartSplashes() {

@@ -5,7 +5,8 @@
 //  - tyres sliding on the ground, the looping "Rain" noise played brighter,
 //    as loud as the tyres slip (tyreSlip);
 //  - a thump ("Crash", played low) when the car lands hard: after at least
-//    minAirTime in the air, coming down faster than hardLanding;
+//    landing.minAirTime in the air, coming down faster than
+//    landing.hardLanding;
 //  - a splash ("Splash") when the car enters water: the water zone's
 //    "StartSplashes" message, which the car's splash effect also answers.
 // All sources roll off with their distance to the listener. While the sound
@@ -18,6 +19,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "game/core/landing_detector.hpp"
 
 namespace eng {
 class RigidBody;
@@ -47,8 +49,7 @@ public:
     // The car it listens to (found on the same object when unset).
     eng::Ref<eng::CarPhysicsController> car;
     float volume = 0.8f;
-    float hardLanding = 4.5f;  // m/s downwards at touchdown
-    float minAirTime = 0.3f;   // seconds
+    LandingDetector landing;  // what counts as a hard landing
 
     // Read-outs: the note and slip of the last frame, whether the car is in water.
     const EngineNote& note() const { return note_; }
@@ -81,8 +82,6 @@ private:
     eng::Ref<eng::RigidBody> body_;
     EngineNote note_;
     float slip_ = 0.0f;
-    float airTime_ = 0.0f;
-    float fallSpeed_ = 0.0f;
     bool inWater_ = false;
 };
 

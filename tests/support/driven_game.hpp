@@ -26,6 +26,17 @@ protected:
         h.frame();
     }
 
+    // From the main menu, with every level unlocked: opens the gameplay scene
+    // on `level` and runs `settleFrames` frames once it is up.
+    void startLevel(int level, int settleFrames = 5) {
+        ASSERT_TRUE(run("until active MainMenu = true 10"));
+        run("save int UnlockedLevelsCount 20");
+        run("save int SelectedLevel " + std::to_string(level));
+        ASSERT_TRUE(run("scene Gameplay"));
+        ASSERT_TRUE(run("until active GameController = true 30"));
+        run("frames " + std::to_string(settleFrames));
+    }
+
     // Runs one driver command; true when it succeeded (a failure is reported
     // with the driver's result line).
     bool run(const std::string& line) {

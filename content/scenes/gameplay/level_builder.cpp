@@ -22,6 +22,7 @@
 #include "game/core/position_handler.hpp"
 #include "game/modes/collect_coin.hpp"
 #include "game/modes/gems_controller.hpp"
+#include "world/wet_road.hpp"
 
 namespace content::gameplay {
 namespace {
@@ -49,8 +50,16 @@ float sideSign(Side s) {
     return s == Side::Right ? 1.0f : -1.0f;
 }
 
-void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
-               const eng::Vec3& origin) {
+void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng::SceneObject& solids,
+               const LevelData& level, const eng::Vec3& origin) {
+    if (!state.roadMaterial) {
+        state.roadMaterial = eng::Material::create("Road", palette::road);
+        state.kerbMaterial = eng::Material::create("Kerb", palette::roadEdge);
+        if (state.wetRoad) {
+            state.wetRoad->addSurface(state.roadMaterial);
+            state.wetRoad->addSurface(state.kerbMaterial);
+        }
+    }
     const auto& pts = level.centreLine;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         const bool gap =
@@ -67,12 +76,16 @@ void buildRoad(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& soli
         const eng::Quat rot = yawPitch(yaw, pitch);
         const float length = glm::length(d) + 0.6f;  // overlap so the joints stay smooth
         staticBox(scene, &root, fmt::format("Road{}", i), mid + rot * eng::Vec3(0, -0.5f, 0), rot,
-                  {level.roadWidth, 1.0f, length}, palette::road, &solids);
+                  {level.roadWidth, 1.0f, length}, palette::road, &solids)
+            .get<eng::MeshRenderer>()
+            ->material = state.roadMaterial;
         // Kerbs: low edges drawn along both sides.
         for (float s : {-1.0f, 1.0f}) {
             staticBox(scene, &root, fmt::format("Kerb{}", i),
                       mid + rot * eng::Vec3(s * (level.roadWidth * 0.5f + 0.25f), -0.35f, 0), rot,
-                      {0.5f, 0.5f, length}, palette::roadEdge);
+                      {0.5f, 0.5f, length}, palette::roadEdge)
+                .get<eng::MeshRenderer>()
+                ->material = state.kerbMaterial;
         }
     }
 }
@@ -179,7 +192,7 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& solids = scene.create("Solids", &group);
     const bool geometry = !state.onlySelectedGeometry || index == state.selectedLevel;
     if (geometry) {
-        buildRoad(scene, root, solids, level, origin);
+        buildRoad(scene, state, root, solids, level, origin);
         buildTerrain(scene, state, index, root, group, solids);
         buildSurfaces(scene, state, index, root, group);
         const Terrain terrain(level);

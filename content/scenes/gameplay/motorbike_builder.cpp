@@ -25,6 +25,7 @@
 #include "engine/vehicles/car_head_lights.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
+#include "game/core/landing_shake.hpp"
 #include "game/core/vehicle_effect.hpp"
 #include "game/core/vehicle_sound.hpp"
 
@@ -294,6 +295,7 @@ eng::SceneObject& buildMotorbike(eng::Scene& scene, BuildState&, const game::Veh
     });
     // Engine, tyre, landing and splash sounds; dust and spray from the wheels.
     bike.add<game::VehicleSound>([&](game::VehicleSound& s) { s.car = &physics; });
+    bike.add<game::LandingShake>([&](game::LandingShake& s) { s.car = &physics; });
     bike.add<WheelParticles>([&](WheelParticles& p) {
         p.car = &physics;
         p.wheels = {m.frontWheel, m.rearWheel};

@@ -19,6 +19,7 @@ class GamePlayController;
 class GameplayScreensHandler;
 class SoundController;
 struct VehicleEntry;
+class WetRoad;
 }  // namespace game
 
 namespace content::gameplay {
@@ -37,6 +38,10 @@ struct BuildState {
     bool onlySelectedGeometry = false;
     // The colours of the levels' scenery, shared so that they batch together.
     std::vector<std::shared_ptr<eng::Material>> sceneryMaterials;
+    // The road and its kerbs, one material each for every level, which the
+    // rain darkens (through wetRoad, when the scene has one).
+    std::shared_ptr<eng::Material> roadMaterial, kerbMaterial;
+    game::WetRoad* wetRoad = nullptr;
     // False until the level files were read: a bad file stops the build.
     bool ready = false;
 };

@@ -27,6 +27,7 @@
 #include "game/modes/timer.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "world/effects_controller.hpp"
+#include "world/wet_road.hpp"
 
 namespace content::gameplay {
 namespace {
@@ -129,6 +130,7 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
             e.FollowCamera = cam.get<eng::CarFollowCamera>();
             e.MoonLight = &moon;
         });
+    state.wetRoad = &effects.object().add<game::WetRoad>([&](game::WetRoad& w) { w.effects = &effects; });
 
     // Heads-up display.
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);

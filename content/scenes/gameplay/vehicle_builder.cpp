@@ -28,6 +28,7 @@
 #include "engine/vehicles/waypoint_path_follower.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/landing_shake.hpp"
 #include "game/core/vehicle_effect.hpp"
 #include "game/core/vehicle_sound.hpp"
 
@@ -122,6 +123,7 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
     carStruts(scene, car, d);
     // Engine, tyre, landing and splash sounds; dust and spray from the wheels.
     car.add<game::VehicleSound>([&](game::VehicleSound& s) { s.car = &physics; });
+    car.add<game::LandingShake>([&](game::LandingShake& s) { s.car = &physics; });
     car.add<WheelParticles>([&](WheelParticles& p) {
         p.car = &physics;
         p.wheels = pivots;

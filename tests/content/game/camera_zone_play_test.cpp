@@ -19,15 +19,6 @@ class CameraViews : public testsupport::DrivenGame {
 protected:
     CameraViews() { openFirstScene(); }
 
-    void startLevel(int level) {
-        ASSERT_TRUE(run("until active MainMenu = true 10"));
-        run("save int UnlockedLevelsCount 20");
-        run("save int SelectedLevel " + std::to_string(level));
-        ASSERT_TRUE(run("scene Gameplay"));
-        ASSERT_TRUE(run("until active GameController = true 30"));
-        run("frames 5");
-    }
-
     int view() {
         auto* camera = h.engine().findObjectOfType<eng::CarFollowCamera>();
         return camera ? camera->cameraSwitchView : -1;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/camera.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -147,3 +150,53 @@ TEST(CarFollowCamera, FieldOfViewWidensWithSpeedWithinItsBounds) {
 }
 
 }  // namespace
+
+TEST(CarFollowCamera, AShakeJoltsTheViewBrieflyAndLeavesTheFollowAlone) {
+    Rig r;
+    r.follow().setTarget(&r.target());
+    r.h.frames(5);
+    const Vec3 rest = r.cam().position();
+    r.follow().shake(1.0f);
+    float largest = 0.0f;
+    int shaken = 0;
+    for (int i = 0; i < 30; ++i) {
+        r.h.frame();
+        const float off = glm::length(r.cam().position() - rest);
+        largest = std::max(largest, off);
+        EXPECT_NEAR(off, glm::length(r.follow().shakeOffset()), 1e-4f) << "frame " << i;
+        shaken += off > 1e-4f;
+    }
+    EXPECT_GT(largest, 0.05f) << "the view jolts";
+    // Up to the amplitude up and down and 0.6 of it sideways.
+    EXPECT_LE(largest, r.follow().shakeAmplitude * std::sqrt(1.36f) + 1e-4f);
+    EXPECT_LE(shaken, 25) << "for about shakeSeconds (0.4 s = 24 frames)";
+    // Over: the camera is back where the follow puts it.
+    expectNear(r.cam().position(), rest, 1e-4f);
+
+    // A weaker shake does not cut a stronger one short, and a weak one alone
+    // is smaller.
+    r.follow().shake(1.0f);
+    r.h.frames(2);
+    r.follow().shake(0.1f);
+    r.h.frames(10);
+    EXPECT_GT(glm::length(r.follow().shakeOffset()), 0.0f) << "still the strong shake";
+    r.h.frames(30);
+    r.follow().shake(0.2f);
+    float weak = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        r.h.frame();
+        weak = std::max(weak, glm::length(r.follow().shakeOffset()));
+    }
+    EXPECT_GT(weak, 0.0f);
+    EXPECT_LT(weak, largest * 0.5f);
+
+    // The first-person view does not shake.
+    r.follow().cameraSwitchView = 1;
+    r.h.frame();
+    r.follow().shake(1.0f);
+    for (int i = 0; i < 10; ++i) {
+        r.h.frame();
+        EXPECT_EQ(r.follow().shakeOffset(), Vec3(0.0f));
+        expectNear(r.cam().position(), r.target().transformPoint(r.follow().firstPersonOffset), 1e-4f);
+    }
+}
