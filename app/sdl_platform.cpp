@@ -148,6 +148,7 @@ EventPump::EventPump(eng::Engine& engine, eng::Window& window) : engine_(engine)
         for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
     }
+    if (accelerometer_) engine_.input().setTiltSensor(true);
     eng::ui::Screen::setSize(window_.drawableSize());
 }
 
@@ -225,8 +226,9 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL))
-                    SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
+                if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL) &&
+                    SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) == 0)
+                    in.setTiltSensor(true);
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:

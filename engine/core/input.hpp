@@ -128,13 +128,20 @@ public:
     float axis(PadAxis a) const { return axes_[static_cast<size_t>(a)]; }
     // Device tilt for tilt steering: x is left/right in -1..1.
     Vec3 acceleration() const { return acceleration_; }
+    // Whether anything reports tilt: a device accelerometer, a game
+    // controller with one, or any reading given so far.
+    bool hasTiltSensor() const { return tiltSensor_; }
 
     // --- platform side: queue events; they apply at the next beginFrame().
     void queueKey(Key k, bool pressed);
     void queuePointer(Vec2 position, std::optional<bool> pressed);
     void queueTouch(int id, Vec2 position, std::optional<bool> pressed);
     void setAxis(PadAxis a, float value) { axes_[static_cast<size_t>(a)] = value; }
-    void setAcceleration(Vec3 a) { acceleration_ = a; }
+    void setAcceleration(Vec3 a) {
+        acceleration_ = a;
+        tiltSensor_ = true;
+    }
+    void setTiltSensor(bool present) { tiltSensor_ = present; }
     // Releases everything held (focus loss): keys, the pointer and every
     // touch, at the next beginFrame().
     void releaseAll();
@@ -159,6 +166,7 @@ private:
     std::vector<Touch> touches_;
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes_{};
     Vec3 acceleration_{0.0f};
+    bool tiltSensor_ = false;
     std::vector<Event> queue_;
 };
 

@@ -14,6 +14,9 @@
 // switches between that panel and the bicycle kit's joystick
 // ("BikeControls/Joystick").
 //
+// With tilt chosen, a hint tells the player to tilt, or, where nothing
+// reports tilt (a desktop without a sensor), to steer with the arrow keys.
+//
 // DrivenVehicleControls shows the set that fits the vehicle in play (the
 // gameplay controller's CurrentVehicle, which the HUD is built before), points
 // the car controls at that car, and keeps the wheel's and the joystick's
@@ -35,6 +38,9 @@ class BicycleJoystick;
 }  // namespace eng
 
 namespace content::gameplay {
+
+inline constexpr const char* kTiltHint = "Tilt to steer";
+inline constexpr const char* kNoTiltSensorHint = "No tilt sensor: steer with the arrow keys";
 
 class DrivenVehicleControls : public eng::Behaviour<DrivenVehicleControls> {
 public:

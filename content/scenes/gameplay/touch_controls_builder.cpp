@@ -84,7 +84,7 @@ void buildCarControls(eng::Scene& scene, eng::SceneObject& root, DrivenVehicleCo
     auto& wheel = wheelPad.add<eng::CarSteeringWheel>();
     wheelPad.setActive(false);
 
-    auto& hint = content::ui::label(root, "TiltHint", "Tilt to steer", kBottomLeft, {300, 40}, {30, 30}, 24);
+    auto& hint = content::ui::label(root, "TiltHint", kTiltHint, kBottomLeft, {560, 40}, {30, 30}, 24);
     hint.bold = true;
     hint.object().setActive(false);
 
@@ -185,6 +185,10 @@ void DrivenVehicleControls::update() {
         if (eng::SceneObject* hint = tiltHint.get()) {
             const bool on = eng::SteeringSettings::of(engine()).accelerometer;
             if (hint->activeSelf() != on) hint->setActive(on);
+            // Without anything that reports tilt, say how to steer instead.
+            auto* text = hint->get<eng::ui::Text>();
+            const char* want = engine().input().hasTiltSensor() ? kTiltHint : kNoTiltSensorHint;
+            if (on && text && text->text != want) text->text = want;
         }
     }
     if (eng::CarSteeringWheel* w = wheel.get(); w && w->object().activeInHierarchy()) {

@@ -172,8 +172,13 @@ TEST_F(TouchPlay, TiltSchemeSteersOutsideItsNeutralZoneAndTheKeyboardInside) {
     run("expect active " + path(kCar, "TiltHint") + " = true");
     run("expect active " + path(kCar, "ButtonSteering") + " = false");
     run("expect active " + path(kCar, "SteeringWheel") + " = false");
+    // Nothing reported tilt yet: the hint points at the keys, until a
+    // sensor reads.
+    run("expect text " + path(kCar, "TiltHint") + " = No tilt sensor: steer with the arrow keys");
     // Lying still (inside the neutral zone): the keyboard steers.
     h.input().setAcceleration({0.03f, 0.0f, -1.0f});
+    run("frames 1");
+    run("expect text " + path(kCar, "TiltHint") + " = Tilt to steer");
     h.input().queueKey(eng::Key::Right, true);
     run("frames 10");
     EXPECT_GT(car().steerInput, 0.3f);
