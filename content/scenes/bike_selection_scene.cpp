@@ -119,7 +119,10 @@ void buildBikeSelectionScene(eng::Scene& scene) {
         r.anchorMax = {1, 1};
         r.sizeDelta = {0, 0};
     });
-    eng::SceneObject& lockMark = panel(view, "Lock", {0.5f, 0.0f}, {150, 40}, {0, 216}, palette.red);
+    // The price and the name sit on a plate of their own: over the
+    // turntable's orange rim the gold price could not be read.
+    panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel);
+    eng::SceneObject& lockMark = panel(view, "Lock", {0.5f, 0.0f}, {150, 40}, {0, 228}, palette.red);
     label(lockMark, "Text", "LOCKED", {0.5f, 0.5f}, {150, 40}, {0, 0}, 24).bold = true;
     auto& price = label(view, "Price", "", {0.5f, 0.0f}, {400, 40}, {0, 170}, 30, palette.gold);
     price.bold = true;
