@@ -44,13 +44,6 @@ struct ZoneReader {
     }
 };
 
-double routeLength(const LevelData& level) {
-    double total = 0.0;
-    for (std::size_t i = 1; i < level.centreLine.size(); ++i)
-        total += glm::length(level.centreLine[i].position - level.centreLine[i - 1].position);
-    return total;
-}
-
 }  // namespace
 
 void readCameraZones(const json& doc, LevelData& level) {

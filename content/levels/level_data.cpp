@@ -399,6 +399,13 @@ std::vector<float> coinDistances(const CoinRow& row, float routeLength) {
     return out;
 }
 
+double routeLength(const LevelData& level) {
+    double total = 0.0;
+    for (std::size_t i = 1; i < level.centreLine.size(); ++i)
+        total += glm::length(level.centreLine[i].position - level.centreLine[i - 1].position);
+    return total;
+}
+
 LevelData parseLevel(const std::string& text, const std::string& fileName) {
     LevelData level;
     level.file = fileName;

@@ -174,6 +174,9 @@ std::vector<LevelData> loadLevels(const game::LevelIndex& index);
 // index's message.
 std::vector<LevelData> loadLevels(const std::filesystem::path& folder);
 
+// The length of the level's route in metres, along its centre line.
+double routeLength(const LevelData& level);
+
 // The route as a polyline: position and heading at a distance along it.
 class RoutePath {
 public:

@@ -97,13 +97,6 @@ struct FieldReader {
     }
 };
 
-double routeLength(const LevelData& level) {
-    double total = 0.0;
-    for (std::size_t i = 0; i + 1 < level.centreLine.size(); ++i)
-        total += glm::length(level.centreLine[i + 1].position - level.centreLine[i].position);
-    return total;
-}
-
 void readMovers(const json& doc, LevelData& level, const FieldReader& r) {
     if (!doc.contains("movers")) return;
     const json& a = r.entries(doc, "movers", lim::kMaxMovers);

@@ -2,16 +2,14 @@
 // headlights light the road in front of the car, and the high beam lights it
 // further ahead.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/render/window.hpp"
 #include "tests/support/png_picture.hpp"
+#include "tests/support/windowed_game.hpp"
 
 namespace {
 
@@ -36,34 +34,24 @@ TEST(NightScreenshots, TheNightIsDarkAndTheHeadlightsCarryTheView) {
     const std::filesystem::path binary = std::filesystem::path(OFFROAD_BINARY_DIR) / "offroad";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
     const auto dir = std::filesystem::temp_directory_path() / ("offroad-night-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto low = dir / "low.png", high = dir / "high.png", script = dir / "script.txt";
-    {
-        // The car stands at the start of level 0, so both pictures show the same view.
-        std::ofstream s(script);
-        s << "until active MainMenu = true 30\n"
-          << "save int SelectedMode 2\n"
-          << "click Canvas/PlayButton\n"
-          << "until active GameController = true 60\n"
-          << "until active HUD/HeadLightsButton = true 5\n"
-          << "wait 2\n"
-          << "screenshot " << low.string() << "\n"
-          << "click HUD/HeadLightsButton\n"
-          << "until active HUD/HeadLightsButton/HighBeam = true 1\n"
-          << "frames 2\n"
-          << "screenshot " << high.string() << "\n";
-    }
-    // As in screenshot_test.cpp: leaks of Mesa and D-Bus kept until exit are not the game's.
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 240 \"" +
-                                binary.string() + "\" --no-vsync --data-dir \"" + (dir / "data").string() +
-                                "\" --drive \"" + script.string() + "\" > \"" + (dir / "out.jsonl").string() +
-                                "\" 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream out(dir / "out.jsonl");
-    const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "the game did not end within 240 s\n"
-                                                                  << log;
-    ASSERT_EQ(status, 0) << log;
+    const auto low = dir / "low.png", high = dir / "high.png";
+    // The car stands at the start of level 0, so both pictures show the same view.
+    const auto run = testsupport::runWindowed(dir, testsupport::scriptOf({
+                                                       "until active MainMenu = true 30",
+                                                       "save int SelectedMode 2",
+                                                       "click Canvas/PlayButton",
+                                                       "until active GameController = true 60",
+                                                       "until active HUD/HeadLightsButton = true 5",
+                                                       "wait 2",
+                                                       "screenshot " + low.string(),
+                                                       "click HUD/HeadLightsButton",
+                                                       "until active HUD/HeadLightsButton/HighBeam = true 1",
+                                                       "frames 2",
+                                                       "screenshot " + high.string(),
+                                                   }));
+    const std::string& log = run.log;
+    ASSERT_FALSE(run.timedOut()) << "the game did not end within 240 s\n" << log;
+    ASSERT_EQ(run.status, 0) << log;
 
     testsupport::Picture a, b;
     ASSERT_TRUE(a.load(low)) << log;
