@@ -10,6 +10,7 @@
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/internal/camera_targets.hpp"
+#include "engine/render/internal/frame_scene.hpp"
 #include "engine/render/internal/gl_objects.hpp"
 #include "engine/render/internal/lit_mesh_pass.hpp"
 #include "engine/render/internal/post_effects_pass.hpp"
@@ -47,19 +48,6 @@ Mat4 cameraProjection(const Camera& camera, float aspect, float farLimit = 1e30f
     Mat4 p = glm::perspective(fov, std::max(aspect, 1e-3f), nearClip, farClip);
     if (camera.mirrored) p = p * glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f));
     return p;
-}
-
-// The live cameras, lowest depth first (equal depths in scene order).
-std::vector<const Camera*> liveCameras(Engine& engine) {
-    std::vector<const Camera*> cameras;
-    engine.forEachObject([&](SceneObject& o) {
-        for (const Camera* c : o.getAll<Camera>()) {
-            if (c->isLive()) cameras.push_back(c);
-        }
-    });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return cameras;
 }
 
 }  // namespace
@@ -121,24 +109,25 @@ struct Renderer::Impl {
         const Vec2 screen = window.drawableSize();
         ui::Screen::setSize(screen);
 
-        SceneRenderers scene = gatherRenderers(engine);
+        FrameScene frame = gatherFrameScene(engine);
+        SceneRenderers& scene = frame.renderers;
         batches.update(scene);
-        const std::vector<const Camera*> cameras = liveCameras(engine);
+        const std::vector<const Camera*>& cameras = frame.cameras;
         context.stats.staticRenderers = static_cast<int>(scene.statics.size());
         context.stats.dynamicRenderers = static_cast<int>(scene.dynamic.size());
         context.stats.staticBatches = batches.count();
         context.stats.cameras = static_cast<int>(cameras.size());
 
-        drawShadows(engine, cameras, scene);
+        drawShadows(engine, frame);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const Camera* c : cameras) drawCamera(engine, *c, scene, screen);
+        for (const Camera* c : cameras) drawCamera(engine, *c, frame, screen);
 
         widgets.begin(screen);
-        rain.drawScreenDrops(engine, widgets, screen);
+        rain.drawScreenDrops(engine, frame.drops, widgets, screen);
         widgets.drawWidgets(engine);
         widgets.end();
         glBindVertexArray(0);
@@ -154,10 +143,11 @@ struct Renderer::Impl {
     // The sun's shadow map, once a frame, around the camera that fills most
     // of the window (cameras drawing into textures do not count); the other
     // cameras use the same map.
-    void drawShadows(Engine& engine, const std::vector<const Camera*>& cameras, const SceneRenderers& scene) {
+    void drawShadows(Engine& engine, const FrameScene& frame) {
+        const SceneRenderers& scene = frame.renderers;
         const Camera* main = nullptr;
         float mainArea = 0.0f;
-        for (const Camera* c : cameras) {
+        for (const Camera* c : frame.cameras) {
             const Vec4 vp = glm::clamp(c->viewport, Vec4(0.0f), Vec4(1.0f));
             if (!c->targetTexture.empty() || vp.z * vp.w < mainArea) continue;
             main = c;
@@ -168,12 +158,13 @@ struct Renderer::Impl {
             return;
         }
         const Vec3 eye = main->object().position();
-        shadows.render(gatherLights(engine, eye), eye, main->object().forward(), batches, meshes,
+        shadows.render(gatherLights(engine, frame, eye), eye, main->object().forward(), batches, meshes,
                        scene.dynamic);
         shadows.bind();
     }
 
-    void drawCamera(Engine& engine, const Camera& camera, const SceneRenderers& scene, Vec2 screen) {
+    void drawCamera(Engine& engine, const Camera& camera, const FrameScene& frame, Vec2 screen) {
+        const SceneRenderers& scene = frame.renderers;
         const Vec4 vp = glm::clamp(camera.viewport, Vec4(0.0f), Vec4(1.0f));
         const int x = static_cast<int>(std::lround(vp.x * screen.x));
         const int y = static_cast<int>(std::lround(vp.y * screen.y));
@@ -204,8 +195,8 @@ struct Renderer::Impl {
         view.viewProj = Renderer::viewProjection(camera, static_cast<float>(w) / static_cast<float>(h));
         if (toTexture) view.viewProj = CameraTargets::flipForTarget(view.viewProj);
         view.position = camera.object().position();
-        view.lights = gatherLights(engine, view.position);
-        view.fog = gatherFog(engine);
+        view.lights = gatherLights(engine, frame, view.position);
+        view.fog = gatherFog(engine, frame);
         shadows.applyTo(view);
         // Under a sky (which fades into the fog at the horizon), nothing
         // beyond the distance the fog hides everything at is drawn.
@@ -219,11 +210,11 @@ struct Renderer::Impl {
         // this camera renders (a texture's upside-down flip turns them again).
         glFrontFace(camera.mirrored != toTexture ? GL_CW : GL_CCW);
         drawMeshes(scene, view, false);
-        sky.draw(engine, view);
+        sky.draw(engine, view, frame.sky);
         LitMeshPass::beginTransparent();
         drawMeshes(scene, view, true);
         LitMeshPass::endTransparent();
-        rain.drawStreaks(engine, view.viewProj);
+        rain.drawStreaks(engine, frame.rain, view.viewProj);
         glFrontFace(GL_CCW);
         glDisable(GL_DEPTH_TEST);
         if (offscreen) post.apply(effects, x, y, w, h);

@@ -42,13 +42,11 @@ void RainPass::ensureLines(int count) {
     glBindVertexArray(0);
 }
 
-void RainPass::drawStreaks(Engine& engine, const Mat4& viewProj) {
-    std::vector<RainEmitter*> emitters;
-    engine.forEachObject([&](SceneObject& o) {
-        for (auto* e : o.getAll<RainEmitter>()) {
-            if (e->isLive() && e->part != RainPart::Fog && e->count > 0) emitters.push_back(e);
-        }
-    });
+void RainPass::drawStreaks(Engine& engine, const std::vector<const RainEmitter*>& all, const Mat4& viewProj) {
+    std::vector<const RainEmitter*> emitters;
+    for (const RainEmitter* e : all) {
+        if (e->part != RainPart::Fog && e->count > 0) emitters.push_back(e);
+    }
     if (emitters.empty()) return;
     program_.use();
     program_.set("uViewProj", viewProj);
@@ -56,7 +54,7 @@ void RainPass::drawStreaks(Engine& engine, const Mat4& viewProj) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (RainEmitter* e : emitters) {
+    for (const RainEmitter* e : emitters) {
         const int n = std::min(e->count, 20000);
         ensureLines(n);
         program_.set("uCenter", e->object().position());
@@ -73,11 +71,9 @@ void RainPass::drawStreaks(Engine& engine, const Mat4& viewProj) {
     glDisable(GL_BLEND);
 }
 
-void RainPass::drawScreenDrops(Engine& engine, WidgetPass& widgets, Vec2 screen) {
-    std::vector<OnScreenRainDrops*> drops = engine.findObjectsOfType<OnScreenRainDrops>();
-    bool anyDrops = false;
-    for (auto* d : drops) anyDrops = anyDrops || d->isLive();
-    if (!anyDrops) return;
+void RainPass::drawScreenDrops(Engine& engine, const std::vector<OnScreenRainDrops*>& drops,
+                               WidgetPass& widgets, Vec2 screen) {
+    if (drops.empty()) return;
     widgets.setShape(1);
     for (auto* d : drops) {
         if (!d->isLive()) continue;

@@ -3,6 +3,7 @@
 // of random line positions, moved and wrapped by the rain shader round each
 // emitter), and the OnScreenRainDrops on the window as round widget quads.
 #include <string>
+#include <vector>
 
 #include "engine/render/internal/gl_objects.hpp"
 #include "engine/render/internal/gl_program.hpp"
@@ -10,7 +11,9 @@
 
 namespace eng {
 class Engine;
-}
+class OnScreenRainDrops;
+class RainEmitter;
+}  // namespace eng
 
 namespace eng::render::detail {
 
@@ -23,9 +26,10 @@ public:
 
     bool build(bool gles, std::string* error);
     // Blended over the camera's picture, depth tested, not writing depth.
-    void drawStreaks(Engine& engine, const Mat4& viewProj);
+    void drawStreaks(Engine& engine, const std::vector<const RainEmitter*>& emitters, const Mat4& viewProj);
     // Inside the widget pass, before the widgets.
-    void drawScreenDrops(Engine& engine, WidgetPass& widgets, Vec2 screen);
+    void drawScreenDrops(Engine& engine, const std::vector<OnScreenRainDrops*>& drops, WidgetPass& widgets,
+                         Vec2 screen);
 
 private:
     void ensureLines(int count);

@@ -21,13 +21,11 @@ namespace {
 constexpr float kFogOpaqueDepth = 4.0f;
 }  // namespace
 
-Lights gatherLights(Engine& engine, Vec3 cameraPos) {
+Lights gatherLights(Engine& engine, const FrameScene& scene, Vec3 cameraPos) {
     Lights out;
     const RenderSettings& settings = RenderSettings::of(engine);
     float ambientScale = 1.0f;
-    if (auto* sky = engine.findObjectOfType<ProceduralSky>(); sky && sky->isLive()) {
-        ambientScale = sky->ambientFactor();
-    }
+    if (const ProceduralSky* sky = scene.sky; sky && sky->isLive()) ambientScale = sky->ambientFactor();
     out.ambient = Vec3(settings.ambientLight) * ambientScale;
     // Light bounced off the ground: darker and a little warm.
     out.ambientGround = out.ambient * Vec3(0.6f, 0.56f, 0.5f);
@@ -37,27 +35,24 @@ Lights gatherLights(Engine& engine, Vec3 cameraPos) {
         Vec3 color;
     };
     std::vector<Spot> spots;
-    engine.forEachObject([&](SceneObject& o) {
-        for (Light* l : o.getAll<Light>()) {
-            if (!l->isLive() || l->intensity <= 0.0f) continue;
-            Vec3 color = Vec3(l->color) * l->intensity;
-            if (l->type == LightType::Directional) {
-                if (out.dirCount >= kMaxDirectional) continue;
-                if (auto* sky = o.get<ProceduralSky>(); sky && sky->isLive()) color *= sky->sunVisibility();
-                out.dirDir[out.dirCount] = glm::normalize(o.forward());
-                out.dirColor[out.dirCount] = color;
-                ++out.dirCount;
-            } else {
-                const Vec3 p = o.position();
-                const float cosOuter =
-                    l->type == LightType::Spot
-                        ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
-                        : -2.0f;
-                spots.push_back({glm::length(p - cameraPos), Vec4(p, std::max(l->range, 0.01f)),
-                                 Vec4(glm::normalize(o.forward()), cosOuter), color});
-            }
+    for (const Light* l : scene.lights) {
+        const SceneObject& o = l->object();
+        Vec3 color = Vec3(l->color) * l->intensity;
+        if (l->type == LightType::Directional) {
+            if (out.dirCount >= kMaxDirectional) continue;
+            if (auto* sky = o.get<ProceduralSky>(); sky && sky->isLive()) color *= sky->sunVisibility();
+            out.dirDir[out.dirCount] = glm::normalize(o.forward());
+            out.dirColor[out.dirCount] = color;
+            ++out.dirCount;
+        } else {
+            const Vec3 p = o.position();
+            const float cosOuter = l->type == LightType::Spot
+                                       ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
+                                       : -2.0f;
+            spots.push_back({glm::length(p - cameraPos), Vec4(p, std::max(l->range, 0.01f)),
+                             Vec4(glm::normalize(o.forward()), cosOuter), color});
         }
-    });
+    }
     auto brightness = [](Vec3 c) { return c.r + c.g + c.b; };
     for (int i = 1; i < out.dirCount; ++i) {
         if (brightness(out.dirColor[i]) > brightness(out.dirColor[0])) {
@@ -76,7 +71,7 @@ Lights gatherLights(Engine& engine, Vec3 cameraPos) {
     return out;
 }
 
-Fog gatherFog(Engine& engine) {
+Fog gatherFog(Engine& engine, const FrameScene& scene) {
     const RenderSettings& s = RenderSettings::of(engine);
     Fog f;
     if (s.fog) {
@@ -86,25 +81,24 @@ Fog gatherFog(Engine& engine) {
         f.density = s.fogDensity;
         f.color = s.fogColor;
     }
-    if (SceneObject* haze = RainEffect::findPart(engine, RainPart::Fog)) {
-        for (auto* e : haze->getAll<RainEmitter>()) {
-            if (e->part != RainPart::Fog || !e->isLive()) continue;
-            if (f.mode > 2.5f) {
-                // Exponential after its start: thick enough that the haze
-                // hides everything by its end distance.
-                const float span = std::max(e->fogEndDistance - f.start, 1.0f);
-                f.density = std::max(f.density, kFogOpaqueDepth / span);
-            } else if (f.mode < -0.5f || f.mode > 0.5f) {
-                f.mode = 0.0f;
-                f.end = e->fogEndDistance;
-                f.start = 0.0f;
-            } else {
-                f.end = std::min(f.end, e->fogEndDistance);
-                f.start = std::min(f.start, f.end * 0.1f);
-            }
-            f.color = e->color;
-            break;
+    // The first live haze of the rain, if it rains.
+    for (const RainEmitter* e : scene.rain) {
+        if (e->part != RainPart::Fog) continue;
+        if (f.mode > 2.5f) {
+            // Exponential after its start: thick enough that the haze
+            // hides everything by its end distance.
+            const float span = std::max(e->fogEndDistance - f.start, 1.0f);
+            f.density = std::max(f.density, kFogOpaqueDepth / span);
+        } else if (f.mode < -0.5f || f.mode > 0.5f) {
+            f.mode = 0.0f;
+            f.end = e->fogEndDistance;
+            f.start = 0.0f;
+        } else {
+            f.end = std::min(f.end, e->fogEndDistance);
+            f.start = std::min(f.start, f.end * 0.1f);
         }
+        f.color = e->color;
+        break;
     }
     return f;
 }

@@ -4,6 +4,7 @@
 // and the spot lights (headlight cones) and point lights nearest the camera;
 // fog from the RenderSettings, thickened by a live rain haze.
 #include "engine/core/math.hpp"
+#include "engine/render/internal/frame_scene.hpp"
 #include "engine/render/internal/gl_program.hpp"
 #include "engine/render/internal/static_batcher.hpp"
 
@@ -38,8 +39,8 @@ struct Fog {
 // Spot and point lights beyond kMaxSpots are dropped farthest first. The
 // brightest directional light comes first: it is the one that casts
 // shadows.
-Lights gatherLights(Engine& engine, Vec3 cameraPos);
-Fog gatherFog(Engine& engine);
+Lights gatherLights(Engine& engine, const FrameScene& scene, Vec3 cameraPos);
+Fog gatherFog(Engine& engine, const FrameScene& scene);
 
 // True when a spot or point light reaches into the box.
 bool spotsReach(const Lights& lights, Vec3 lo, Vec3 hi);

@@ -13,7 +13,7 @@ bool SkyPass::build(bool gles, std::string* error) {
     return program_.build(gles, shaders::kFullScreenVertex, shaders::kSkyFragment, error);
 }
 
-void SkyPass::draw(Engine& engine, const CameraView& view) {
+void SkyPass::draw(Engine& engine, const CameraView& view, const ProceduralSky* sky) {
     const RenderSettings& s = RenderSettings::of(engine);
     if (!s.skybox) return;
     const Material& m = *s.skybox;
@@ -31,7 +31,7 @@ void SkyPass::draw(Engine& engine, const CameraView& view) {
     program_.set("uStars", m.getFloat("_Stars"));
     Vec3 sunDir(0.0f, 1.0f, 0.0f);
     float sunVisible = 0.0f;
-    if (auto* sky = engine.findObjectOfType<ProceduralSky>(); sky && sky->isLive()) {
+    if (sky && sky->isLive()) {
         sunDir = sky->sunDirection();
         sunVisible = sky->sunVisibility() * std::clamp(sky->sunIntensity(), 0.0f, 1.0f);
     }

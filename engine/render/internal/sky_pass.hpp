@@ -10,7 +10,8 @@
 
 namespace eng {
 class Engine;
-}
+class ProceduralSky;
+}  // namespace eng
 
 namespace eng::render::detail {
 
@@ -21,7 +22,8 @@ public:
     bool build(bool gles, std::string* error);
     // Draws nothing without a skybox material; when it draws, it leaves
     // face culling off.
-    void draw(Engine& engine, const CameraView& view);
+    // `sky` (may be null) gives the sun its place and brightness.
+    void draw(Engine& engine, const CameraView& view, const ProceduralSky* sky);
 
 private:
     FrameContext& context_;

@@ -66,30 +66,37 @@ uint64_t mix(uint64_t h, uint64_t v) {
 }
 }  // namespace
 
+void RendererGather::add(const SceneObject& o, const MeshRenderer& r) {
+    if (!r.isLive() || !r.mesh || !r.material) return;
+    if (!r.isStatic) {
+        out_.dynamic.push_back(&r);
+        return;
+    }
+    StaticBatchInput in;
+    in.mesh = r.mesh.get();
+    in.material = r.material;
+    in.object = &o;
+    in.castShadows = r.castShadows;
+    in.key = mix(mix(mix(reinterpret_cast<uintptr_t>(&r), reinterpret_cast<uintptr_t>(in.mesh)),
+                     reinterpret_cast<uintptr_t>(in.material.get())),
+                 o.poseVersion() * 2 + (r.castShadows ? 1 : 0));
+    signature_ = mix(signature_, in.key);
+    out_.statics.push_back(std::move(in));
+}
+
+void RendererGather::finish() {
+    out_.staticSignature = mix(signature_, out_.statics.size());
+}
+
 SceneRenderers gatherRenderers(const Engine& engine) {
     SceneRenderers out;
-    uint64_t sig = 0xcbf29ce484222325ULL;
+    RendererGather gather(out);
     engine.forEachObject([&](SceneObject& o) {
         for (const auto& c : o.components()) {
-            auto* r = dynamic_cast<const MeshRenderer*>(c.get());
-            if (!r || !r->isLive() || !r->mesh || !r->material) continue;
-            if (!r->isStatic) {
-                out.dynamic.push_back(r);
-                continue;
-            }
-            StaticBatchInput in;
-            in.mesh = r->mesh.get();
-            in.material = r->material;
-            in.object = &o;
-            in.castShadows = r->castShadows;
-            in.key = mix(mix(mix(reinterpret_cast<uintptr_t>(r), reinterpret_cast<uintptr_t>(in.mesh)),
-                             reinterpret_cast<uintptr_t>(in.material.get())),
-                         o.poseVersion() * 2 + (r->castShadows ? 1 : 0));
-            sig = mix(sig, in.key);
-            out.statics.push_back(std::move(in));
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) gather.add(o, *r);
         }
     });
-    out.staticSignature = mix(sig, out.statics.size());
+    gather.finish();
     return out;
 }
 

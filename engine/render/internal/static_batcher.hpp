@@ -67,6 +67,18 @@ struct SceneRenderers {
 // world matrices of the static inputs are left for resolveWorlds(), which
 // is only needed when the signature changed.
 SceneRenderers gatherRenderers(const Engine& engine);
+// The same, one renderer at a time, for a walk that gathers more than
+// renderers: add() each MeshRenderer met on a live object, then finish().
+class RendererGather {
+public:
+    explicit RendererGather(SceneRenderers& out) : out_(out) {}
+    void add(const SceneObject& object, const MeshRenderer& renderer);
+    void finish();
+
+private:
+    SceneRenderers& out_;
+    uint64_t signature_ = 0xcbf29ce484222325ULL;
+};
 void resolveWorlds(std::vector<StaticBatchInput>& inputs);
 
 }  // namespace eng
