@@ -21,9 +21,9 @@ namespace eng::render::detail {
 
 struct FrameScene {
     SceneRenderers renderers;
-    std::vector<const Camera*> cameras;  // live, lowest depth first (equal depths in scene order)
-    std::vector<const Light*> lights;    // live and shining (intensity above 0)
-    std::vector<const RainEmitter*> rain;  // live
+    std::vector<const Camera*> cameras;     // live, lowest depth first (equal depths in scene order)
+    std::vector<const Light*> lights;       // live and shining (intensity above 0)
+    std::vector<const RainEmitter*> rain;   // live
     std::vector<OnScreenRainDrops*> drops;  // live
     const ProceduralSky* sky = nullptr;     // the first one, live or not
 };
