@@ -225,6 +225,11 @@ std::optional<std::string> savedWhileRunning(const fs::path& store, const std::s
 // short against a run that does not stop.
 constexpr double kStartSeconds = 30.0;
 constexpr double kStopSeconds = 10.0;
+// A windowed run stops after its frame in progress, and the signal may come
+// during the first drawn frame, which batches every level's static geometry
+// and has Mesa compile the shaders: seconds in the debug build on a loaded
+// two-core machine, where the stop then took more than 10 s. Still bounded.
+constexpr double kWindowedStopSeconds = 30.0;
 
 struct StopCase {
     const char* name;
@@ -266,8 +271,9 @@ void runStopCase(const StopCase& c) {
                        << tail(child.output());
 
     child.signal(c.signal);
-    const auto status = child.waitExit(kStopSeconds);
-    ASSERT_TRUE(status) << "still running " << kStopSeconds << " s after the signal (killed):\n"
+    const double stopSeconds = c.windowed ? kWindowedStopSeconds : kStopSeconds;
+    const auto status = child.waitExit(stopSeconds);
+    ASSERT_TRUE(status) << "still running " << stopSeconds << " s after the signal (killed):\n"
                         << tail(child.output());
     EXPECT_EQ(child.killedBy(), 0) << "the signal killed the program instead of stopping the run";
     EXPECT_EQ(*status, 128 + c.signal) << tail(child.output());
