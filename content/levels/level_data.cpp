@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/levels/field_reader.hpp"
 #include "engine/base/printable.hpp"
 
 namespace content {
@@ -97,12 +98,9 @@ private:
     std::vector<Frame> frames_;
 };
 
-struct Reader {
-    const std::string& file;
-
-    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
-        throw LevelDataError(fmt::format("{}: {}: {}", file, field, what));
-    }
+// The shared checks, and those only the level's own fields need.
+struct Reader : FieldReader {
+    using FieldReader::number;
 
     const json& member(const json& obj, const char* key, const std::string& field) const {
         if (!obj.contains(key)) fail(field, "missing");
@@ -118,15 +116,7 @@ struct Reader {
     }
 
     float between(const json& j, const std::string& field, double lo, double hi) const {
-        const double v = number(j, field);
-        if (v < lo || v > hi) fail(field, fmt::format("{} is not between {} and {}", v, lo, hi));
-        return static_cast<float>(v);
-    }
-
-    float numberIn(const json& obj, const char* key, const std::string& path, float fallback, double lo,
-                   double hi) const {
-        if (!obj.contains(key)) return fallback;
-        return between(obj.at(key), path + "." + key, lo, hi);
+        return static_cast<float>(value(j, field, lo, hi));
     }
 
     // A coordinate of a route point, inside the level's area: at most
@@ -235,7 +225,7 @@ void readPickups(const json& doc, LevelData& level, const Reader& r, double rout
                            halfRoad));
             d.offset = static_cast<float>(v);
         }
-        d.height = r.numberIn(a[i], "height", p, d.height, 0.5, 5.0);
+        d.height = r.number(a[i], "height", p, d.height, 0.5, 5.0);
         const std::size_t segment = segmentAtDistance(level, d.at * routeLength);
         if (isGap(level, segment))
             r.fail(p + ".at",
@@ -255,7 +245,7 @@ void readBoosts(const json& doc, LevelData& level, const Reader& r, double route
         d.to = r.between(r.member(a[i], "to", p + ".to"), p + ".to", 0.0, 1.0);
         if ((d.to - d.from) * routeLength < 10.0)
             r.fail(p + ".to", fmt::format("must lie at least 10 m along the route after {}.from", p));
-        d.height = r.numberIn(a[i], "height", p, d.height, 0.0, 20.0);
+        d.height = r.number(a[i], "height", p, d.height, 0.0, 20.0);
         level.boosts.push_back(d);
     }
 }
@@ -294,7 +284,7 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
     if (routeLength > lim::kMaxRouteLength)
         r.fail("centreLine",
                fmt::format("the route is {:.0f} m long, more than {} m", routeLength, lim::kMaxRouteLength));
-    level.roadWidth = r.numberIn(doc, "roadWidth", "roadWidth", 9.0f, 3.0, 40.0);
+    level.roadWidth = r.number(doc, "roadWidth", "roadWidth", 9.0f, 3.0, 40.0);
 
     if (doc.contains("gaps")) {
         const json& g = r.array(doc.at("gaps"), "gaps", lim::kMaxGaps, "gaps");
@@ -324,9 +314,9 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
             const std::string p = fmt::format("ramps[{}]", i);
             RampData d;
             d.at = r.fraction(a[i], p);
-            d.length = r.numberIn(a[i], "length", p, d.length, 2.0, 60.0);
-            d.height = r.numberIn(a[i], "height", p, d.height, 0.2, 10.0);
-            d.width = r.numberIn(a[i], "width", p, 0.0f, 0.0, 40.0);
+            d.length = r.number(a[i], "length", p, d.length, 2.0, 60.0);
+            d.height = r.number(a[i], "height", p, d.height, 0.2, 10.0);
+            d.width = r.number(a[i], "width", p, 0.0f, 0.0, 40.0);
             level.ramps.push_back(d);
         }
     }
@@ -338,8 +328,8 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
             d.at = r.fraction(a[i], p);
             d.side = r.side(a[i], p);
             d.kind = r.oneOf(a[i], "kind", p, "water", {"water", "cliff"});
-            d.length = r.numberIn(a[i], "length", p, d.length, 2.0, 200.0);
-            d.width = r.numberIn(a[i], "width", p, d.width, 2.0, 200.0);
+            d.length = r.number(a[i], "length", p, d.length, 2.0, 200.0);
+            d.width = r.number(a[i], "width", p, d.width, 2.0, 200.0);
             level.failZones.push_back(d);
         }
     }
@@ -347,9 +337,9 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
         const json& c = doc.at("coins");
         if (!c.is_object()) r.fail("coins", "expected an object");
         CoinRow row;
-        row.from = r.numberIn(c, "from", "coins", row.from, 0.0, 1.0);
-        row.to = r.numberIn(c, "to", "coins", row.to, 0.0, 1.0);
-        row.every = r.numberIn(c, "every", "coins", row.every, 2.0, 500.0);
+        row.from = r.number(c, "from", "coins", row.from, 0.0, 1.0);
+        row.to = r.number(c, "to", "coins", row.to, 0.0, 1.0);
+        row.every = r.number(c, "every", "coins", row.every, 2.0, 500.0);
         if (row.to < row.from) r.fail("coins.to", "must not come before coins.from");
         const double count = coinCount(row, routeLength);
         if (count > lim::kMaxCoinsPerRow)
@@ -410,7 +400,7 @@ LevelData parseLevel(const std::string& text, const std::string& fileName) {
     LevelData level;
     level.file = fileName;
     const json doc = parseDocument(text, fileName);
-    const Reader r{level.file};
+    const Reader r{{level.file}};
     try {
         readLevel(doc, level, r);
     } catch (const json::exception& e) {

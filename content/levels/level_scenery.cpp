@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/levels/field_reader.hpp"
 #include "content/levels/level_data.hpp"
 
 namespace content {
@@ -14,47 +15,22 @@ namespace {
 using nlohmann::json;
 namespace lim = level_limits;
 
-struct SceneryReader {
-    const std::string& file;
-
-    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
-        throw LevelDataError(fmt::format("{}: {}: {}", file, field, what));
-    }
-
-    float number(const json& obj, const char* key, float fallback, double lo, double hi) const {
-        if (!obj.contains(key)) return fallback;
-        const json& j = obj.at(key);
-        const std::string field = std::string("scenery.") + key;
-        if (!j.is_number()) fail(field, "expected a number");
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) fail(field, "expected a finite number");
-        if (v < lo || v > hi) fail(field, fmt::format("{} is not between {} and {}", v, lo, hi));
-        return static_cast<float>(v);
-    }
-
-    bool flag(const json& obj, const char* key, bool fallback) const {
-        if (!obj.contains(key)) return fallback;
-        const json& j = obj.at(key);
-        if (!j.is_boolean()) fail(std::string("scenery.") + key, "expected true or false");
-        return j.get<bool>();
-    }
-};
-
 }  // namespace
 
 void readScenery(const json& doc, LevelData& level) {
     if (!doc.contains("scenery")) return;
-    const SceneryReader r{level.file};
+    const FieldReader r{level.file};
     const json& s = doc.at("scenery");
     if (!s.is_object()) r.fail("scenery", "expected an object");
     SceneryData d;
-    d.trees = r.number(s, "trees", d.trees, 0.0, lim::kMaxSceneryPer100m);
-    d.rocks = r.number(s, "rocks", d.rocks, 0.0, lim::kMaxSceneryPer100m);
-    d.grass = r.number(s, "grass", d.grass, 0.0, lim::kMaxSceneryPer100m);
-    d.fences = r.flag(s, "fences", d.fences);
-    d.signs = r.flag(s, "signs", d.signs);
-    d.clearance = r.number(s, "clearance", d.clearance, lim::kMinSceneryClearance, lim::kMaxSceneryClearance);
-    d.spread = r.number(s, "spread", d.spread, lim::kMinScenerySpread, lim::kMaxScenerySpread);
+    d.trees = r.number(s, "trees", "scenery", d.trees, 0.0, lim::kMaxSceneryPer100m);
+    d.rocks = r.number(s, "rocks", "scenery", d.rocks, 0.0, lim::kMaxSceneryPer100m);
+    d.grass = r.number(s, "grass", "scenery", d.grass, 0.0, lim::kMaxSceneryPer100m);
+    d.fences = r.flag(s, "fences", "scenery", d.fences);
+    d.signs = r.flag(s, "signs", "scenery", d.signs);
+    d.clearance = r.number(s, "clearance", "scenery", d.clearance, lim::kMinSceneryClearance,
+                           lim::kMaxSceneryClearance);
+    d.spread = r.number(s, "spread", "scenery", d.spread, lim::kMinScenerySpread, lim::kMaxScenerySpread);
     if (s.contains("seed")) {
         const json& j = s.at("seed");
         // A parsed whole number from 0 up is unsigned; negative ones and

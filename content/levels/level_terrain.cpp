@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "content/levels/field_reader.hpp"
 #include "content/levels/level_data.hpp"
 
 namespace content {
@@ -15,39 +16,6 @@ namespace {
 
 using nlohmann::json;
 namespace lim = level_limits;
-
-struct FieldReader {
-    const std::string& file;
-
-    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
-        throw LevelDataError(fmt::format("{}: {}: {}", file, field, what));
-    }
-
-    double number(const json& obj, const char* key, const std::string& path, double fallback, double lo,
-                  double hi) const {
-        if (!obj.contains(key)) return fallback;
-        const json& j = obj.at(key);
-        const std::string field = path + "." + key;
-        if (!j.is_number()) fail(field, "expected a number");
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) fail(field, "expected a finite number");
-        if (v < lo || v > hi) fail(field, fmt::format("{} is not between {} and {}", v, lo, hi));
-        return v;
-    }
-
-    template <typename E>
-    E oneOf(const json& obj, const char* key, const std::string& path, E fallback,
-            std::initializer_list<std::pair<const char*, E>> allowed) const {
-        if (!obj.contains(key)) return fallback;
-        const json& v = obj.at(key);
-        for (const auto& [name, value] : allowed) {
-            if (v.is_string() && v.get<std::string>() == name) return value;
-        }
-        std::string list;
-        for (const auto& a : allowed) list += std::string(list.empty() ? "" : ", ") + "\"" + a.first + "\"";
-        fail(path + "." + key, "expected one of " + list);
-    }
-};
 
 void readTerrain(const json& doc, LevelData& level, const FieldReader& r) {
     if (!doc.contains("terrain")) return;
