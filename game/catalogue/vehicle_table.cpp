@@ -90,4 +90,12 @@ std::span<const VehicleEntry> vehicleTable() {
     return kVehicles;
 }
 
+int firstVehicleOfKind(VehicleKind kind) {
+    const auto table = vehicleTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].kind == kind) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 }  // namespace game

@@ -65,5 +65,7 @@ struct VehicleEntry {
 
 // Every vehicle, in vehicle index order.
 std::span<const VehicleEntry> vehicleTable();
+// The index of the first vehicle of `kind`, or -1 when the table has none.
+int firstVehicleOfKind(VehicleKind kind);
 
 }  // namespace game

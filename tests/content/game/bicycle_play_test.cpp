@@ -16,13 +16,6 @@
 
 namespace {
 
-int bicycleIndex() {
-    const auto table = game::vehicleTable();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].kind == game::VehicleKind::Bicycle) return static_cast<int>(i);
-    return -1;
-}
-
 struct BicycleRun {
     eng::testing::Harness h;
     game::GamePlayController* gp = nullptr;
@@ -35,7 +28,8 @@ struct BicycleRun {
         registerScenes(h.engine().scenes());
         h.store().setInt(game::keys::UnlockedLevelsCount, level + 1);
         h.store().setInt(game::keys::SelectedLevel, level);
-        h.store().setInt(game::keys::SelectedVehicleNum, bicycleIndex());
+        h.store().setInt(game::keys::SelectedVehicleNum,
+                         game::firstVehicleOfKind(game::VehicleKind::Bicycle));
         h.engine().scenes().load("Gameplay");
         for (int i = 0; i < 600 && !(pedals && bike); ++i) {
             h.frame();
@@ -49,7 +43,7 @@ struct BicycleRun {
 };
 
 TEST(BicyclePlay, KeysPedalAndBackFlipHoldsTheStuntFlagWithoutACrash) {
-    ASSERT_GE(bicycleIndex(), 0) << "the vehicle table has no bicycle";
+    ASSERT_GE(game::firstVehicleOfKind(game::VehicleKind::Bicycle), 0) << "the vehicle table has no bicycle";
     BicycleRun run;
     ASSERT_TRUE(run.load(0)) << "the gameplay scene has no bicycle with its crank, crash test and controller";
     run.h.gameSeconds(2.0);  // past the start's grace period, settled on its wheels

@@ -21,13 +21,6 @@
 
 namespace {
 
-int motorbikeIndex() {
-    const auto table = game::vehicleTable();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].kind == game::VehicleKind::Motorbike) return static_cast<int>(i);
-    return -1;
-}
-
 class MotorbikePlay : public testsupport::DrivenGame {
 protected:
     // Opens level 0 of the gameplay scene with vehicle `vehicle` saved as the choice.
@@ -49,7 +42,7 @@ float signedYaw(const eng::SceneObject& o) {
 }
 
 TEST_F(MotorbikePlay, RiddenFromTheKeysItLeansShiftsAndReachesTheCheckpoint) {
-    const int index = motorbikeIndex();
+    const int index = game::firstVehicleOfKind(game::VehicleKind::Motorbike);
     ASSERT_GE(index, 0) << "the vehicle table has no motorbike";
     ASSERT_TRUE(startLevel(index));
     eng::SceneObject* bike = gp->CurrentVehicle.get();

@@ -45,14 +45,6 @@ struct PropsAssets {
     static inline int counter = 0;
 };
 
-int vehicleOfKind(game::VehicleKind kind) {
-    const auto& table = game::vehicleTable();
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].kind == kind) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 class PropsPlay : public ::testing::Test {
 protected:
     PropsPlay() : h({.shippedDataPath = files.assets}), host(h.engine()), driver(h.engine(), host) {
@@ -175,7 +167,7 @@ TEST_F(PropsPlay, ACarRidesTheLiftThenCrossesWaterRampZonesAndSwitchesToTheFinis
 }
 
 TEST_F(PropsPlay, TheBicycleSplashesThroughTheWaterAndStopsAfterIt) {
-    const int bicycle = vehicleOfKind(game::VehicleKind::Bicycle);
+    const int bicycle = game::firstVehicleOfKind(game::VehicleKind::Bicycle);
     ASSERT_GE(bicycle, 0);
     eng::SceneObject* bike = play(bicycle);
     ASSERT_NE(bike, nullptr);

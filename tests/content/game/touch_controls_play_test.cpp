@@ -29,13 +29,6 @@ namespace {
 constexpr const char* kCar = "HUD/TouchControls/CarControls";
 constexpr const char* kBike = "HUD/TouchControls/BikeControls";
 
-int bicycleIndex() {
-    const auto table = game::vehicleTable();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].kind == game::VehicleKind::Bicycle) return static_cast<int>(i);
-    return -1;
-}
-
 class TouchPlay : public testsupport::DrivenGame {
 protected:
     TouchPlay() { openFirstScene(); }
@@ -194,9 +187,10 @@ TEST_F(TouchPlay, TiltSchemeSteersOutsideItsNeutralZoneAndTheKeyboardInside) {
 }
 
 TEST_F(TouchPlay, BicyclePanelRampsThePedalCapsItAndLiftsItForAWheelie) {
-    ASSERT_GE(bicycleIndex(), 0);
+    ASSERT_GE(game::firstVehicleOfKind(game::VehicleKind::Bicycle), 0);
     ASSERT_TRUE(run("until active MainMenu = true 10"));
-    run("save int SelectedVehicleNum " + std::to_string(bicycleIndex()));
+    run("save int SelectedVehicleNum " +
+        std::to_string(game::firstVehicleOfKind(game::VehicleKind::Bicycle)));
     ASSERT_TRUE(run("scene Gameplay"));
     ASSERT_TRUE(run("until active GameController = true 30"));
     run("wait 1.6");

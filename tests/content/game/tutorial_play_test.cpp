@@ -97,10 +97,7 @@ TEST_F(Tutorial, OnlyTheFirstLevelCarriesItAndABrakeBeforeItsTurnCountsForNothin
 }
 
 TEST_F(Tutorial, OnTheBicycleThePedalsSteeringAndRearBrakeCompleteTheSteps) {
-    const auto table = game::vehicleTable();
-    int bicycle = -1;
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].kind == game::VehicleKind::Bicycle) bicycle = static_cast<int>(i);
+    const int bicycle = game::firstVehicleOfKind(game::VehicleKind::Bicycle);
     ASSERT_GE(bicycle, 0);
     run("save int SelectedVehicleNum " + std::to_string(bicycle));
     startLevelZero();
