@@ -186,9 +186,10 @@ void DrivenVehicleControls::update() {
             const bool on = eng::SteeringSettings::of(engine()).accelerometer;
             if (hint->activeSelf() != on) hint->setActive(on);
             // Without anything that reports tilt, say how to steer instead.
-            auto* text = hint->get<eng::ui::Text>();
-            const char* want = engine().input().hasTiltSensor() ? kTiltHint : kNoTiltSensorHint;
-            if (on && text && text->text != want) text->text = want;
+            if (on) {
+                const char* want = engine().input().hasTiltSensor() ? kTiltHint : kNoTiltSensorHint;
+                if (auto* text = hint->get<eng::ui::Text>(); text && text->text != want) text->text = want;
+            }
         }
     }
     if (eng::CarSteeringWheel* w = wheel.get(); w && w->object().activeInHierarchy()) {

@@ -88,18 +88,6 @@ void RendererGather::finish() {
     out_.staticSignature = mix(signature_, out_.statics.size());
 }
 
-SceneRenderers gatherRenderers(const Engine& engine) {
-    SceneRenderers out;
-    RendererGather gather(out);
-    engine.forEachObject([&](SceneObject& o) {
-        for (const auto& c : o.components()) {
-            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) gather.add(o, *r);
-        }
-    });
-    gather.finish();
-    return out;
-}
-
 }  // namespace eng
 
 namespace eng {

@@ -63,12 +63,11 @@ struct SceneRenderers {
     std::vector<StaticBatchInput> statics;
     uint64_t staticSignature = 0;
 };
-// Live MeshRenderers with a mesh and a material on active objects. The
-// world matrices of the static inputs are left for resolveWorlds(), which
-// is only needed when the signature changed.
-SceneRenderers gatherRenderers(const Engine& engine);
-// The same, one renderer at a time, for a walk that gathers more than
-// renderers: add() each MeshRenderer met on a live object, then finish().
+// Gathers the live MeshRenderers with a mesh and a material on active
+// objects, one at a time, during the frame's one walk over the scene
+// (frame_scene.hpp): add() each renderer met, then finish(). The world
+// matrices of the static inputs are left for resolveWorlds(), which is only
+// needed when the signature changed.
 class RendererGather {
 public:
     explicit RendererGather(SceneRenderers& out) : out_(out) {}

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/internal/frame_scene.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/testing/harness.hpp"
 
@@ -72,19 +73,21 @@ TEST(StaticBatches, SignatureFollowsTheStaticSetOnly) {
         car = &add("Car", false);
         add("Hidden", true).setActive(false);
     });
-    const auto first = eng::gatherRenderers(h.engine());
+    const auto first = eng::render::detail::gatherFrameScene(h.engine()).renderers;
     EXPECT_EQ(first.statics.size(), 1u);
     EXPECT_EQ(first.dynamic.size(), 1u);
 
     car->setPosition(Vec3(3, 0, 0));  // moving things are drawn one by one
-    EXPECT_EQ(eng::gatherRenderers(h.engine()).staticSignature, first.staticSignature);
+    EXPECT_EQ(eng::render::detail::gatherFrameScene(h.engine()).renderers.staticSignature,
+              first.staticSignature);
 
     wall->setPosition(Vec3(0, 0, 9));
-    const auto moved = eng::gatherRenderers(h.engine());
+    const auto moved = eng::render::detail::gatherFrameScene(h.engine()).renderers;
     EXPECT_NE(moved.staticSignature, first.staticSignature);
 
     h.engine().findPathAnyState("Hidden")->setActive(true);
-    EXPECT_NE(eng::gatherRenderers(h.engine()).staticSignature, moved.staticSignature);
+    EXPECT_NE(eng::render::detail::gatherFrameScene(h.engine()).renderers.staticSignature,
+              moved.staticSignature);
 }
 
 TEST(Frustum, KeepsWhatIsInFrontAndDropsWhatIsBehindOrBeyondFar) {
