@@ -156,7 +156,7 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 using namespace physics_internal;
 
-struct PhysicsWorld::Impl : SceneObject::MoveListener {
+struct PhysicsWorld::Impl final : SceneObject::MoveListener {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

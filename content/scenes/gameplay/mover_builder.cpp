@@ -384,7 +384,10 @@ void buildMovers(eng::Scene& scene, BuildState& state, int index, eng::SceneObje
     for (size_t i = 0; i < level.switches.size(); ++i)
         lamps[level.switches[i].opens].push_back(
             &buildSwitch(scene, group, p, level.switches[i], static_cast<int>(i)));
-    for (const auto& [id, lit] : lamps) {
+    for (const auto& entry : lamps) {
+        // Named, not a structured binding: the lambda below captures them.
+        const auto& id = entry.first;
+        const auto& lit = entry.second;
         const auto gate = gates.find(id);
         if (gate == gates.end()) continue;  // the reader makes sure every switch names a gate
         eng::SceneObject& opener = scene.create(fmt::format("Open_{}", id), &group);

@@ -124,7 +124,15 @@ TEST(WheelRayQuery, AgreesWithBulletOverBoxesSpheresAndMovedBoxes) {
         }
         EXPECT_GE(onFaces, 1) << "ray " << i;
         if (nearEdges == 1) {
-            EXPECT_NEAR((ours.m_hitNormalWorld - bullet.m_hitNormalWorld.normalized()).length(), 0.0f, 1e-2f)
+            // Off the edges the normal is exactly the face's. Bullet's cast
+            // only approximates it (by up to a few degrees, depending on how
+            // its inlined maths was compiled), so it is checked loosely.
+            btVector3 face(0, 0, 0);
+            for (int k = 0; k < 3; ++k)
+                if (std::fabs(local[k]) > half[k] - 0.02f) face[k] = local[k] > 0 ? 1.0f : -1.0f;
+            const btVector3 trueNormal = o->getWorldTransform().getBasis() * face;
+            EXPECT_NEAR((ours.m_hitNormalWorld - trueNormal).length(), 0.0f, 1e-4f) << "ray " << i;
+            EXPECT_NEAR((trueNormal - bullet.m_hitNormalWorld.normalized()).length(), 0.0f, 0.1f)
                 << "ray " << i;
         }
     }
