@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/sdl_platform.hpp"
 #include "app/stop_signal.hpp"
@@ -16,6 +17,7 @@
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/base/log.hpp"
+#include "engine/base/version.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
@@ -31,17 +33,20 @@ std::filesystem::path executableDir(const char* argv0) {
     return self.parent_path();
 }
 
-// The shipped data: assets/ of the source tree for a build-tree binary
-// (build/<preset>/offroad), or share/offroad/assets of an installed one.
-std::filesystem::path findAssets(const std::filesystem::path& exeDir) {
-    for (const auto& candidate :
-         {exeDir / ".." / ".." / "assets", exeDir / ".." / "share" / "offroad" / "assets", exeDir / "assets",
-          exeDir / ".." / "assets"}) {
+// The shipped data, where the program finds it without --assets-dir: an
+// assets folder beside the program (a build tree of any name links the
+// source tree's there; an unpacked folder holds its own), or share/offroad
+// beside the program's bin/ or games/ folder once installed. A folder holds
+// them when it has the levels. Empty, with the places tried, when none does.
+std::filesystem::path findAssets(const std::filesystem::path& exeDir,
+                                 std::vector<std::filesystem::path>& tried) {
+    for (const auto& candidate : {exeDir / "assets", exeDir / ".." / "share" / "offroad"}) {
         std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec))
-            return std::filesystem::weakly_canonical(candidate, ec);
+        const auto place = std::filesystem::weakly_canonical(candidate, ec);
+        tried.push_back(ec ? candidate.lexically_normal() : place);
+        if (std::filesystem::is_directory(candidate / "levels", ec)) return tried.back();
     }
-    return (exeDir / ".." / ".." / "assets").lexically_normal();
+    return {};
 }
 
 // The shipped data must be a folder the game can list; false with the reason.
@@ -169,6 +174,8 @@ int main(int argc, char** argv) {
                    "with its line and what the game would do (refuse, ignore, fall back), and exit: 0 when "
                    "the game would apply it whole, 1 when it would refuse it, 2 when it cannot be read");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    cli.set_version_flag("--version", std::string("offroad ") + std::string(eng::kGameVersion),
+                         "Print the name and version of the game and exit");
     cli.footer(
         "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
         "waiting for a line on standard input; the saved progress is committed and the exit status is\n"
@@ -183,8 +190,18 @@ int main(int argc, char** argv) {
     config.seed = seed;
     config.persistentDataPath =
         dataDir.empty() ? eng::AppServices::defaultPersistentDataPath() : std::filesystem::path(dataDir);
-    config.shippedDataPath =
-        assetsDir.empty() ? findAssets(executableDir(argv[0])) : std::filesystem::path(assetsDir);
+    if (assetsDir.empty()) {
+        std::vector<std::filesystem::path> tried;
+        config.shippedDataPath = findAssets(executableDir(argv[0]), tried);
+        if (config.shippedDataPath.empty()) {
+            std::cerr << "offroad: cannot find the game's assets; looked in";
+            for (std::size_t i = 0; i < tried.size(); ++i) std::cerr << (i ? " and " : " ") << tried[i];
+            std::cerr << ". Give the game's assets folder with --assets-dir FOLDER.\n";
+            return 1;
+        }
+    } else {
+        config.shippedDataPath = assetsDir;
+    }
     if (std::string why; !assetsReadable(config.shippedDataPath, &why)) {
         std::cerr << "offroad: cannot read the assets folder " << config.shippedDataPath << ": " << why
                   << ". Give the game's assets folder with --assets-dir FOLDER.\n";

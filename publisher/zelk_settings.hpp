@@ -9,14 +9,17 @@
 // is missing or not a ZELKSettings record it warns and uses a fresh record of
 // defaults (every text field holds its own field name, the project ids hold
 // "TOLVI_ADS_ANDROID", AD_SHOW_DELAY is 60, both brands are ZELK, and the
-// server address is empty). The advertisement settings document overrides
-// some fields through the setters; changes live in memory for the run only.
+// server address is empty). The version text is the program's own
+// (eng::kGameVersion) unless the asset gives one, so it is written once.
+// The advertisement settings document overrides some fields through the
+// setters; changes live in memory for the run only.
 //
 // SETTINGS_SERVER_URL is the base address the advertisement settings are
 // fetched from ("http://host/path/"); empty means the game stays offline.
 #include <memory>
 #include <string>
 
+#include "engine/base/version.hpp"
 #include "engine/core/engine_service.hpp"
 #include "publisher/brand.hpp"
 
@@ -26,7 +29,7 @@ namespace game {
 #define ZELK_SETTINGS_TEXT_FIELDS(X)                                                  \
     X(ANDROID_PACKAGE, "ANDROID_PACKAGE")                                             \
     X(NAME, "NAME")                                                                   \
-    X(BUNDLE_VERSION, "BUNDLE_VERSION")                                               \
+    X(BUNDLE_VERSION, std::string(eng::kGameVersion))                                 \
     X(FLURRY_API_ANDROID, "FLURRY_API_ANDROID")                                       \
     X(FLURRY_API_IOS, "FLURRY_API_IOS")                                               \
     X(TOLVI_ADS_ANDROID, "TOLVI_ADS_ANDROID")                                         \

@@ -64,7 +64,7 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 // together) read by the test.
 class Child {
 public:
-    Child(const std::vector<std::string>& args, EnvChanges env = {}) {
+    Child(const std::vector<std::string>& args, EnvChanges env = {}, const fs::path& program = binary()) {
         env.try_emplace("SDL_AUDIODRIVER", "dummy");
         std::vector<std::string> envText;
         for (char** e = environ; *e; ++e) {
@@ -74,7 +74,7 @@ public:
         for (const auto& [name, value] : env)
             if (value) envText.push_back(name + "=" + *value);
 
-        std::vector<std::string> argText{binary().string()};
+        std::vector<std::string> argText{program.string()};
         argText.insert(argText.end(), args.begin(), args.end());
         std::vector<char*> argv, envp;
         for (auto& a : argText) argv.push_back(a.data());
@@ -325,8 +325,9 @@ TEST(AppStop, SigtermAndSigintEndWindowedRunsCleanly) {
 }
 
 // A run that must fail at start: exit status 1 within the bound, and what it printed.
-std::pair<std::optional<int>, std::string> runToEnd(const std::vector<std::string>& args, EnvChanges env) {
-    Child child(args, std::move(env));
+std::pair<std::optional<int>, std::string> runToEnd(const std::vector<std::string>& args, EnvChanges env,
+                                                    const fs::path& program = binary()) {
+    Child child(args, std::move(env), program);
     child.closeStdin();
     auto status = child.waitExit(kStopSeconds);
     return {status, child.output()};
@@ -411,6 +412,52 @@ TEST(AppStart, UnreadableAssetsFolderIsRefused) {
     EXPECT_NE(out.find("cannot read the assets folder \"" + assets.string() + "\": Permission denied"),
               std::string::npos)
         << tail(out);
+}
+
+TEST(AppStart, VersionPrintsTheNameAndTheProjectsVersion) {
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    const auto [status, out] = runToEnd({"--version"}, {});
+    ASSERT_TRUE(status) << tail(out);
+    EXPECT_EQ(*status, 0) << tail(out);
+    EXPECT_EQ(out, "offroad " OFFROAD_VERSION "\n");
+}
+
+// Without --assets-dir the program looks beside itself, wherever it was
+// copied: assets/ next to it (a build tree or an unpacked folder), or
+// share/offroad beside its games/ folder (an installed program).
+TEST(AppStart, AssetsAreFoundBesideTheProgramWhereverItIs) {
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    TempDir dir("assets-beside");
+    const fs::path source = OFFROAD_SOURCE_DIR "/assets";
+    const auto placed = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::copy_file(binary(), folder / "offroad");
+        return folder / "offroad";
+    };
+    const fs::path alone = placed(dir.path / "alone");
+    const fs::path besideAssets = placed(dir.path / "any-build-name");
+    fs::create_directory_symlink(source, dir.path / "any-build-name" / "assets");
+    const fs::path installed = placed(dir.path / "prefix" / "games");
+    fs::create_directories(dir.path / "prefix" / "share");
+    fs::create_directory_symlink(source, dir.path / "prefix" / "share" / "offroad");
+    const std::vector<std::string> args{"--headless", "--data-dir", (dir.path / "data").string(), "--frames",
+                                        "2"};
+
+    for (const fs::path& program : {besideAssets, installed}) {
+        SCOPED_TRACE(program.string());
+        const auto [status, out] = runToEnd(args, {}, program);
+        ASSERT_TRUE(status) << "did not end within " << kStopSeconds << " s (killed):\n" << tail(out);
+        EXPECT_EQ(*status, 0) << tail(out);
+    }
+    const auto [status, out] = runToEnd(args, {}, alone);
+    ASSERT_TRUE(status) << tail(out);
+    EXPECT_EQ(*status, 1) << tail(out);
+    EXPECT_NE(
+        out.find("cannot find the game's assets; looked in \"" + (dir.path / "alone" / "assets").string() +
+                 "\" and \"" + (dir.path / "share" / "offroad").string() + "\""),
+        std::string::npos)
+        << tail(out);
+    EXPECT_NE(out.find("--assets-dir"), std::string::npos) << tail(out);
 }
 
 }  // namespace
