@@ -1,5 +1,8 @@
 #include "gl_test_support.hpp"
 
+#include <cstdlib>
+#include <string>
+
 namespace gltest {
 
 std::unique_ptr<eng::Window>& GlScene::window() {
@@ -25,6 +28,12 @@ void GlScene::SetUpTestSuite() {
 void GlScene::SetUp() {
     if (!eng::displayAvailable()) GTEST_SKIP() << "no display (DISPLAY unset): run under Xvfb";
     ASSERT_TRUE(window()) << windowError();
+    // The second round of these tests runs on OpenGL ES 3 (OFFROAD_GLES=1);
+    // the window falls back to desktop GL when ES cannot be had, which
+    // would leave ES untested.
+    if (const char* gles = std::getenv("OFFROAD_GLES"); gles && std::string(gles) == "1") {
+        ASSERT_TRUE(window()->isGles()) << "asked for OpenGL ES, got " << window()->glDescription();
+    }
     h = std::make_unique<eng::testing::Harness>();
     renderer = &h->engine().addService<eng::Renderer>(*window());
     ASSERT_TRUE(renderer->ok()) << renderer->error();
