@@ -1,7 +1,7 @@
 # Two commands matter: `make run` plays the game, `make test` runs every test.
 # Both install what is missing first (tools/install-deps.sh).
 
-.PHONY: deps build release run test asan bench clean
+.PHONY: deps build release run test asan clang bench package clean
 
 deps:
 	bash tools/install-deps.sh
@@ -25,8 +25,18 @@ asan: deps
 	cmake --build --preset asan
 	bash tools/run-tests.sh asan
 
+# Every test once more, built with clang (a phone's compiler) instead of GCC.
+clang: deps
+	cmake --preset clang
+	cmake --build --preset clang
+	bash tools/run-tests.sh clang
+
 bench: release
 	bash tools/run-bench.sh
+
+# A Debian package of the optimised build: build/release/offroad_<version>_<arch>.deb.
+package: release
+	cd build/release && cpack
 
 clean:
 	rm -rf build

@@ -36,3 +36,8 @@ fi
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ctest --preset "$preset"
+# The desktop entry, the metadata and the .deb made from this build, once:
+# the debug build stands for the others.
+if [ "$preset" = dev ]; then
+  bash tools/check-package.sh "build/$preset"
+fi
