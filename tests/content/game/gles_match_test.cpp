@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/automation/automation_driver.hpp"
@@ -37,7 +37,8 @@ Difference compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
         ++n;
     }
     if (n == 0) return {};
-    return {static_cast<double>(sum) / static_cast<double>(n), static_cast<double>(far) / static_cast<double>(n)};
+    return {static_cast<double>(sum) / static_cast<double>(n),
+            static_cast<double>(far) / static_cast<double>(n)};
 }
 
 struct Pictures {
@@ -58,7 +59,8 @@ void play(bool gles, Pictures& out) {
     auto window = eng::Window::open(o, &error);
     ASSERT_TRUE(window) << error;
     out.context = window->glDescription();
-    ASSERT_EQ(window->isGles(), gles) << "asked for " << (gles ? "ES" : "desktop GL") << ", got " << out.context;
+    ASSERT_EQ(window->isGles(), gles)
+        << "asked for " << (gles ? "ES" : "desktop GL") << ", got " << out.context;
 
     eng::testing::HarnessOptions options;
     options.installServices = [](eng::Engine& e) { content::installServices(e); };
@@ -95,8 +97,8 @@ TEST(GlesPictures, MenuAndLevelMatchTheDesktopPictures) {
     ASSERT_NO_FATAL_FAILURE(play(true, es));
     ASSERT_EQ(desktop.menu.size(), es.menu.size());
     ASSERT_EQ(desktop.level.size(), es.level.size());
-    for (const auto& [name, a, b] : {std::tuple{"menu", &desktop.menu, &es.menu},
-                                     std::tuple{"level 0", &desktop.level, &es.level}}) {
+    for (const auto& [name, a, b] :
+         {std::tuple{"menu", &desktop.menu, &es.menu}, std::tuple{"level 0", &desktop.level, &es.level}}) {
         SCOPED_TRACE(name);
         const Difference d = compare(*a, *b);
         std::printf("%s: mean difference %.3f levels, %.4f %% of channels over 24 apart\n", name, d.mean,
