@@ -206,6 +206,10 @@ int main(int argc, char** argv) {
         std::cerr << "offroad: " << lockError << "\n";
         return 1;
     }
+    // A copy that cannot be sure it is alone reads its progress and saves
+    // none; one whose lock is taken over while it runs stops saving then.
+    config.storeReadOnlyReason = dataFolderLock->reason();
+    config.storeWriteGuard = [lock = dataFolderLock.get()] { return lock->check(); };
 
     // The script is read through a stop-aware buffer: a driver waiting for a
     // line from a pipe or a terminal still stops on SIGTERM and SIGINT.

@@ -44,7 +44,11 @@ Engine::Engine(EngineConfig config)
     if (config_.persistentDataPath.empty() || config_.memoryStore) {
         store_ = Store::inMemory();
     } else {
-        store_ = Store::open(config_.persistentDataPath / "progress.sqlite3");
+        StoreOptions options;
+        options.readOnly = !config_.storeReadOnlyReason.empty();
+        options.readOnlyReason = config_.storeReadOnlyReason;
+        options.writeGuard = config_.storeWriteGuard;
+        store_ = Store::open(config_.persistentDataPath / "progress.sqlite3", options);
     }
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     persistent_->live_ = true;

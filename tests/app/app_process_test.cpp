@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -414,3 +415,104 @@ TEST(AppStart, UnreadableAssetsFolderIsRefused) {
 }
 
 }  // namespace
+
+// Two copies on one data folder, the lock file deleted while the first runs:
+// the second starts and saves, the first notices before its next write and
+// saves nothing more, so no coin is spent twice.
+namespace twocopies {
+
+constexpr int kCoins = 10000, kPrice = 300, kAmount = 5;  // the store's first product
+
+struct Buyer {
+    std::unique_ptr<Child> child;
+    int sent = 0;
+    void send(const std::string& line) {
+        child->send(line + "\n");
+        ++sent;
+    }
+    bool answered() { return child->waitForOutput("{\"line\":" + std::to_string(sent) + ",", 30); }
+    void buy(int times) {
+        for (int i = 0; i < times; ++i) send("click Canvas/Store/Product0/BuyWithCoins");
+        send("frames 5");
+    }
+};
+
+Buyer start(const fs::path& data) {
+    Buyer b;
+    b.child = std::make_unique<Child>(std::vector<std::string>{"--headless", "--data-dir", data.string(),
+                                                               "--assets-dir", OFFROAD_SOURCE_DIR "/assets",
+                                                               "--drive", "-"});
+    b.send("scene ProductPurchase");
+    b.send("frames 2");
+    return b;
+}
+
+long long worth(const fs::path& file, int* products) {
+    auto store = eng::Store::open(file);
+    *products = store->getInt("Product1");
+    return store->getInt("TotalCoins") + static_cast<long long>(*products / kAmount) * kPrice;
+}
+
+}  // namespace twocopies
+
+TEST(AppDataFolder, TwoCopiesNeverSpendTheSameCoins) {
+    using namespace twocopies;
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    TempDir dir("two-buyers");
+    const fs::path data = dir.path / "data", file = data / "progress.sqlite3";
+    {
+        auto store = eng::Store::open(file);
+        store->setInt("TotalCoins", kCoins);
+    }
+    Buyer first = start(data);
+    first.buy(5);
+    ASSERT_TRUE(first.answered()) << tail(first.child->output());
+    // Written before the lock file goes: a write after that would make the
+    // first copy lock a new file at once, and the second would be refused.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (savedWhileRunning(file, "Product1") != std::to_string(5 * kAmount) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(savedWhileRunning(file, "Product1"), std::to_string(5 * kAmount));
+    fs::remove(data / "offroad.lock");
+
+    Buyer second = start(data);
+    second.buy(5);
+    ASSERT_TRUE(second.answered()) << tail(second.child->output());
+    first.buy(5);
+    ASSERT_TRUE(first.answered()) << tail(first.child->output());
+    EXPECT_TRUE(first.child->waitForOutput("progress is no longer saved this run", 10))
+        << tail(first.child->output());
+    second.buy(5);
+    ASSERT_TRUE(second.answered()) << tail(second.child->output());
+    first.send("quit");
+    second.send("quit");
+    EXPECT_EQ(first.child->waitExit(kStopSeconds), 0) << tail(first.child->output());
+    EXPECT_EQ(second.child->waitExit(kStopSeconds), 0) << tail(second.child->output());
+
+    int products = 0;
+    EXPECT_EQ(worth(file, &products), kCoins);
+    EXPECT_EQ(products, 15 * kAmount) << "the first copy's first purchases and all of the second's are saved";
+}
+
+TEST(AppDataFolder, ACopyThatCannotLockTheFolderShowsItsProgressAndSavesNothing) {
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    TempDir dir("lock-dir");
+    const fs::path data = dir.path / "data", file = data / "progress.sqlite3";
+    {
+        auto store = eng::Store::open(file);
+        store->setInt("TotalCoins", 777);
+    }
+    fs::create_directories(data / "offroad.lock");
+    Child child({"--headless", "--data-dir", data.string(), "--assets-dir", OFFROAD_SOURCE_DIR "/assets",
+                 "--drive", "-"});
+    child.send("expect saved int TotalCoins = 777\nsave int TotalCoins 5\nframes 5\nquit\n");
+    EXPECT_EQ(child.waitExit(kStopSeconds), 0) << tail(child.output());
+    EXPECT_NE(child.output().find("\"key\":\"TotalCoins\",\"expected\":777,\"actual\":777,\"ok\":true"),
+              std::string::npos)
+        << tail(child.output());
+    EXPECT_NE(child.output().find("the lock file " + (data / "offroad.lock").string() + " is a directory"),
+              std::string::npos)
+        << tail(child.output());
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_EQ(eng::Store::open(file)->getInt("TotalCoins"), 777);
+}
