@@ -2,11 +2,13 @@
 // a fixed frame time; either can be driven by an automation script.
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -220,9 +222,13 @@ int main(int argc, char** argv) {
             scriptBuffer = std::make_unique<app::StopAwareInput>(STDIN_FILENO, false);
         } else {
             const int fd = ::open(drivePath.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                std::cerr << "offroad: cannot read the automation script " << drivePath << "\n";
-                return 1;
+            struct stat st {};
+            const int err = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+            if (err != 0) {
+                if (fd >= 0) ::close(fd);
+                std::cerr << "offroad: cannot read the automation script " << drivePath << ": "
+                          << std::strerror(err) << "\n";
+                return 2;
             }
             scriptBuffer = std::make_unique<app::StopAwareInput>(fd, true);
         }
@@ -286,6 +292,11 @@ int main(int argc, char** argv) {
     if (script) {
         automation::AutomationDriver driver(engine, *host);
         status = driver.run(*script, std::cout);
+        if (const int err = scriptBuffer->readError()) {
+            std::cerr << "offroad: cannot read the automation script " << drivePath << ": "
+                      << std::strerror(err) << "\n";
+            status = 2;
+        }
     } else if (frames == 0) {
         while (!engine.quitRequested()) host->frame();
     }

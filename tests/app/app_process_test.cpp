@@ -516,3 +516,33 @@ TEST(AppDataFolder, ACopyThatCannotLockTheFolderShowsItsProgressAndSavesNothing)
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
     EXPECT_EQ(eng::Store::open(file)->getInt("TotalCoins"), 777);
 }
+
+TEST(AppDrive, AFolderIsRefusedAndAnOverlongLineIsOneFailedCommand) {
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    TempDir dir("drive-bounds");
+    const std::vector<std::string> base{"--headless", "--data-dir", (dir.path / "data").string(),
+                                        "--assets-dir", OFFROAD_SOURCE_DIR "/assets"};
+    auto args = base;
+    args.insert(args.end(), {"--drive", dir.path.string()});
+    const auto [folderStatus, folderOut] = runToEnd(args, {});
+    ASSERT_TRUE(folderStatus) << tail(folderOut);
+    EXPECT_EQ(*folderStatus, 2) << tail(folderOut);
+    EXPECT_NE(folderOut.find("offroad: cannot read the automation script " + dir.path.string() +
+                             ": Is a directory"),
+              std::string::npos)
+        << tail(folderOut);
+
+    const fs::path script = dir.path / "long.txt";
+    std::ofstream(script) << "click " << std::string(200 * 1024, 'x') << "\nframes 1\n";
+    args = base;
+    args.insert(args.end(), {"--drive", script.string()});
+    const auto [status, out] = runToEnd(args, {});
+    ASSERT_TRUE(status) << tail(out);
+    EXPECT_EQ(*status, 2) << tail(out);
+    EXPECT_LT(out.size(), 64u * 1024) << "the long line was echoed";
+    EXPECT_NE(
+        out.find("{\"line\":1,\"command\":\"click\",\"ok\":false,\"error\":\"the line is 204806 bytes long"),
+        std::string::npos)
+        << tail(out);
+    EXPECT_NE(out.find("{\"line\":2,\"command\":\"frames\""), std::string::npos) << tail(out);
+}
