@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -545,4 +546,40 @@ TEST(AppDrive, AFolderIsRefusedAndAnOverlongLineIsOneFailedCommand) {
         std::string::npos)
         << tail(out);
     EXPECT_NE(out.find("{\"line\":2,\"command\":\"frames\""), std::string::npos) << tail(out);
+}
+
+TEST(AppStart, EveryBadArgumentExitsOneWithALineNamingTheOption) {
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    TempDir dir("arguments");
+    fs::create_directories(dir.path / "no-levels" / "levels");
+    const struct {
+        std::vector<std::string> args;
+        std::string line;  // all that is printed
+    } cases[] = {
+        {{"--frames", "-1"}, "offroad: --frames: must be a whole number from 0 to 1000000000, not \"-1\""},
+        {{"--frames", "99999999999999999999"},
+         "offroad: --frames: must be a whole number from 0 to 1000000000, not \"99999999999999999999\""},
+        {{"--frames", "1e99"},
+         "offroad: --frames: must be a whole number from 0 to 1000000000, not \"1e99\""},
+        {{"--seed", "4294967296"},
+         "offroad: --seed: must be a whole number from 0 to 4294967295, not \"4294967296\""},
+        {{"--width", "0"}, "offroad: --width: must be a whole number from 1 to 16384, not \"0\""},
+        {{"--height", "2.5"}, "offroad: --height: must be a whole number from 1 to 16384, not \"2.5\""},
+        {{"--data-dir", ""}, "offroad: --data-dir: must name a file or folder, not \"\""},
+        {{"--no-such-option"}, "offroad: The following argument was not expected: --no-such-option"},
+        {{"--assets-dir", (dir.path / "no-levels").string()},
+         "offroad: the assets folder \"" + (dir.path / "no-levels").string() + "\" has no levels to play ("},
+        {{"--scene", "Nowhere"}, "offroad: no scene named \"Nowhere\". Scenes:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir",
+                                      (dir.path / "data").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto [status, out] = runToEnd(args, {});
+        ASSERT_TRUE(status) << tail(out);
+        EXPECT_EQ(*status, 1) << tail(out);
+        EXPECT_EQ(out.rfind(c.line, 0), 0u) << tail(out);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << tail(out);
+    }
 }
