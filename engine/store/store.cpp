@@ -445,7 +445,8 @@ std::variant<Opened, NotOpened> tryOpen(const fs::path& file, const StoreOptions
         // needs replaying, ...) is left for the read-write connection to judge.
     }
 
-    Db db = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options, failure);
+    Db db = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           options, failure);
     if (!db) return NotOpened{failure, {}};
     if (!inspected) {
         if (!inspect(db.get(), missingTable, failure)) return NotOpened{failure, {}};
@@ -791,6 +792,16 @@ std::unique_ptr<Store> openReadOnly(const fs::path& file, const StoreOptions& op
     return std::make_unique<SqliteStore>(std::move(values), problem);
 }
 
+// The store's file or a companion of it that is a symbolic link, if any: the
+// game never follows one in its data folder (it could point anywhere).
+std::optional<fs::path> linkAmongFiles(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return file;
+    for (const char* c : kCompanions)
+        if (fs::is_symlink(fs::symlink_status(withSuffix(file, c), ec))) return withSuffix(file, c);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<Store> Store::inMemory() {
@@ -802,6 +813,12 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& file, const StoreOptions& options) {
+    if (auto link = linkAmongFiles(file)) {
+        return runInMemory(
+            file,
+            Failure{SQLITE_CANTOPEN, link->string() + " is a symbolic link, which the game does not follow"},
+            {}, "opened");
+    }
     if (options.readOnly) return openReadOnly(file, options);
     if (file.has_parent_path()) {
         std::error_code ec;

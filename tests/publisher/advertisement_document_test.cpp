@@ -149,34 +149,39 @@ TEST_F(AdDocument, IdentifiersDelayAndLaterEntriesOverride) {
     ASSERT_TRUE(apply(settings(
         "<AdShowDelay Value=\"45.5\"/><AdShowDelay Value=\"99\"/>"
         "<AdvertisementIDs>"
-        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName Name=\"VungleAppIDs\"><Value>v-one</Value>"
+        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
+        "Name=\"VungleAppIDs\"><Value>v1-vungle-aa</Value>"
         "</AdvertisementIDName><AdvertisementIDName Name=\"VunglePlacementReferenceID\"><Value>p-one</Value>"
         "</AdvertisementIDName></AdvertisementID>"
-        "<AdvertisementID Name=\"Chartboost\"><AdvertisementIDName Name=\"AppID\"><Value>cb-id</Value>"
-        "</AdvertisementIDName><AdvertisementIDName Name=\"AppSignature\"><Value>cb-sig</Value>"
+        "<AdvertisementID Name=\"Chartboost\"><AdvertisementIDName Name=\"AppID\"><Value>cb-app-id</Value>"
+        "</AdvertisementIDName><AdvertisementIDName Name=\"AppSignature\"><Value>cb-signature</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "<AdvertisementID Name=\"Flurry\"><AdvertisementIDName Name=\"FlurryAPI\"><Value>FLURRYKEY</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "</AdvertisementIDs>"
         "<AdvertisementIDs>"
-        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName Name=\"VungleAppIDs\"><Value>v-two</Value>"
+        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
+        "Name=\"VungleAppIDs\"><Value>v2-vungle-bb</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "<AdvertisementID Name=\"SomeNetwork\"><AdvertisementIDName Name=\"TolviAds\"><Value>ignored</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "</AdvertisementIDs>")));
     EXPECT_FLOAT_EQ(ZELKSettings::getAD_SHOW_DELAY(), 45.5f);
-    EXPECT_EQ(ZELKSettings::getVUNGLE_APP_ID_ANDROID(), "v-two");
+    EXPECT_EQ(ZELKSettings::getVUNGLE_APP_ID_ANDROID(), "v2-vungle-bb");
     // The later Vungle entry has no placement key, so no placement value is written.
     EXPECT_EQ(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID(), "OFFROAD_INTERSTITIAL-4821937");
-    EXPECT_EQ(ChartboostSettings::AndroidAppID(), "cb-id");
-    EXPECT_EQ(ChartboostSettings::AndroidAppSignature(), "cb-sig");
+    EXPECT_EQ(ChartboostSettings::AndroidAppID(), "cb-app-id");
+    EXPECT_EQ(ChartboostSettings::AndroidAppSignature(), "cb-signature");
     EXPECT_EQ(ZELKSettings::getFLURRY_API_ANDROID(), "FLURRYKEY");
     EXPECT_EQ(ZELKSettings::getTOLVI_ADS_ANDROID(), "3917264");
     EXPECT_EQ(ZELKSettings::getFLURRY_API_IOS(), "H3P8V2L6D9S4J7F1Y5GC");
     const auto& log = harness().log();
-    EXPECT_TRUE(log.has("Setting Vungle App ID |v-one|"));
-    EXPECT_TRUE(log.has("Setting Vungle App ID |v-two|"));
-    EXPECT_TRUE(log.has(" | cb-id | cb-sig |  |  |  |  | v-two | FLURRYKEY"));
+    // Identifiers and signatures are logged masked, never whole.
+    EXPECT_TRUE(log.has("Setting Vungle App ID |v1\u2026aa|"));
+    EXPECT_TRUE(log.has("Setting Vungle App ID |v2\u2026bb|"));
+    EXPECT_TRUE(log.has(" | cb\u2026id | cb\u2026re |  |  |  |  | v2\u2026bb | FL\u2026EY"));
+    for (const char* secret : {"v1-vungle-aa", "v2-vungle-bb", "cb-app-id", "cb-signature", "FLURRYKEY"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
 TEST_F(AdDocument, NoticesAndIcons) {
@@ -239,7 +244,7 @@ TEST_F(AdDocument, ShippedCopyIsAppliedInTheDocumentedOrder) {
         "Reading Failure Stack From Online File",
         "Trying To Read Ad Ids",
         "Using Ads From XML",
-        "Setting Vungle App ID |5f1c3a9e7b2d4c6a8e0f1b3d|",
+        "Setting Vungle App ID |5f\u20263d|",
         "Setting Brand From XML ZELK",
         "Using UpdateDialogue From XML",
         "Setting Ad Initializer ",

@@ -94,6 +94,32 @@ TEST(StoreReadOnly, AWriteGuardThatSaysNoStopsWritingForTheRun) {
     EXPECT_EQ(reopened->getInt("TotalCoins"), 10);
 }
 
+TEST(StoreReadOnly, ALinkInPlaceOfTheStoreOrItsLogIsNotFollowed) {
+    for (const char* linked : {"", "-wal", "-journal"}) {
+        SCOPED_TRACE(linked);
+        TempDir dir;
+        const auto target = dir / "elsewhere";
+        makeStore(target);
+        const std::string bytes = readFile(target);
+        const auto file = dir / "progress.sqlite3";
+        if (std::string(linked).empty()) {
+            fs::create_symlink(target, file);
+        } else {
+            makeStore(file);
+            fs::create_symlink(target, file.string() + linked);
+        }
+        eng::log::LogCapture log;
+        auto store = Store::open(file);
+        EXPECT_EQ(store->path(), fs::path());
+        EXPECT_EQ(store->problem(), "Progress is not saved this run (" + file.string() + linked +
+                                        " is a symbolic link, which the game does not follow)");
+        store->setInt("TotalCoins", 1);
+        store->close();
+        EXPECT_EQ(readFile(target), bytes);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
 // A tmpfs of a few pages, filled up; unmounted again at the end.
 class FullDisk {
 public:
