@@ -289,9 +289,44 @@ TEST_F(AdDocument, RefusedDocumentsChangeNothing) {
         {"percentage past 32 bits", document(event("GameFail", candidate("Admob", "2147483648"))),
          "is not an integer"},
         {"negative percentage", document(event("GameFail", candidate("Admob", "-5"))), "is negative"},
-        {"percentages overflow",
-         document(event("GameFail", candidate("Admob", "2147483647") + candidate("Vungle", "1"))),
-         "add up past"},
+        // Bounds: every number in its range, a few hundred events, texts of a few KB.
+        {"percentage past 100", document(event("GameFail", candidate("Admob", "101"))),
+         "Advertisement \"GameFail\" \"Admob\" Percentage 101 is out of range (0 to 100)"},
+        {"percentage of 1e9", document(event("GameFail", candidate("Admob", "1000000000"))),
+         "Percentage 1000000000 is out of range (0 to 100)"},
+        {"negative show delay", document("<AdShowDelay Value=\"-5\"/>"),
+         "AdShowDelay -5 is out of range (0 to 86400)"},
+        {"show delay past a day", document("<AdShowDelay Value=\"86401\"/>"),
+         "AdShowDelay 86401 is out of range (0 to 86400)"},
+        {"negative icon delay",
+         document("<AdvertisementIcons><DelayPerAd Value=\"-1e9\"/></AdvertisementIcons>"),
+         "DelayPerAd -1e+09 is out of range (0 to 86400)"},
+        {"skip count of 1e9",
+         document(event("GameFail", candidate("Admob", "1"), "<SkipCount>1000000000</SkipCount>")),
+         "Advertisement \"GameFail\" SkipCount 1000000000 is out of range (0 to 1000)"},
+        {"negative update skip count",
+         document("<UpdateVersionDialogue><SkipCount>-1</SkipCount><Text>t</Text></UpdateVersionDialogue>"),
+         "UpdateVersionDialogue SkipCount -1 is out of range (0 to 1000)"},
+        {"too many events",
+         [] {
+             std::string events;
+             for (int i = 0; i < 257; ++i) events += event("GameFail", candidate("Admob", "1"));
+             return document(events);
+         }(),
+         "the document has 258 Advertisement events, more than 256"},
+        {"a 5000-byte text",
+         document("<PrivacyDialogue><Text>" + std::string(5000, 't') +
+                  "</Text><PrivacyURL>u</PrivacyURL></PrivacyDialogue>"),
+         "the text of Text is 5000 bytes long, longer than 4096"},
+        {"a 5000-byte value", document("<ApplicationBrandName Value=\"" + std::string(5000, 'b') + "\"/>"),
+         "ApplicationBrandName Value is 5000 bytes long, longer than 4096"},
+        {"a document past 128 KB", document("<!--" + std::string(130 * 1024, 'x') + "-->"),
+         "bytes long, larger than 131072"},
+        {"a DOCTYPE",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE AdvertisementSettings [<!ENTITY e \"x\">]>\n"
+         "<AdvertisementSettings>" +
+             event("GameFail", candidate("Admob", "1")) + "</AdvertisementSettings>",
+         "the document has a DOCTYPE"},
         {"skip count not a number",
          document(event("GameFail", candidate("Admob", "1"), "<SkipCount>x</SkipCount>")),
          "SkipCount is not an integer"},

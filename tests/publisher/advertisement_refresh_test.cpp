@@ -263,7 +263,7 @@ TEST_F(AdRefresh, ServerTextCannotForgeOrFloodLogLines) {
         "</PrivacyURL></PrivacyDialogue>"
         "<AdvertisementIDs><AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
         "Name=\"VungleAppIDs\"><Value>" +
-        std::string(100 * 1024, 'v') + forged +
+        std::string(4000, 'v') + forged +
         "</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs>");
     server.answer(kPackagePath, {200, body});
     runRefresh();
