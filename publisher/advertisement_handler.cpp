@@ -222,6 +222,10 @@ void AdvertisementHandler::startUpRead() {
 bool AdvertisementHandler::writeStoredCopy(std::string_view text) {
     auto path = storedCopyPath();
     if (!path) return false;
+    if (const std::string why = eng::Engine::get().dataFolderWriteProblem(); !why.empty()) {
+        eng::log::warningf("Settings document not stored: {}", why);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
     if (const std::string why = eng::replaceDataFile(*path, text); !why.empty()) {

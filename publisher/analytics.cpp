@@ -100,6 +100,12 @@ void Analytics::flush() {
         pending_.clear();
         return;
     }
+    if (const std::string why = engine_.dataFolderWriteProblem(); !why.empty()) {
+        failed_ = true;
+        eng::log::warning("Analytics are not written this run: " + why);
+        pending_.clear();
+        return;
+    }
     std::string text;
     // The key goes once into the file, as its first line, not into every record.
     std::error_code ec;

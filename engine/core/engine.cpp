@@ -75,6 +75,11 @@ Engine::~Engine() {
     tCurrent = resume ? resume : tLive.empty() ? nullptr : tLive.back();
 }
 
+std::string Engine::dataFolderWriteProblem() const {
+    if (!config_.storeReadOnlyReason.empty()) return config_.storeReadOnlyReason;
+    return config_.storeWriteGuard ? config_.storeWriteGuard() : std::string();
+}
+
 Engine* Engine::current() {
     return tCurrent;
 }

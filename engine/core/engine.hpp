@@ -81,6 +81,11 @@ public:
     void makeCurrent();
 
     const EngineConfig& config() const { return config_; }
+    // "" while this run may write files in its data folder; else why not (it
+    // cannot be sure it is the only copy on the folder: see
+    // EngineConfig::storeReadOnlyReason and storeWriteGuard). Every writer of
+    // data-folder files asks before it writes.
+    std::string dataFolderWriteProblem() const;
     bool headless() const { return config_.headless; }
 
     GameClock& clock() { return clock_; }

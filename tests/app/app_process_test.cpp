@@ -514,7 +514,9 @@ TEST(AppDataFolder, ACopyThatCannotLockTheFolderShowsItsProgressAndSavesNothing)
     EXPECT_NE(child.output().find("the lock file " + (data / "offroad.lock").string() + " is a directory"),
               std::string::npos)
         << tail(child.output());
-    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    // Nothing else is written in the folder either.
+    for (const auto& e : fs::directory_iterator(data))
+        EXPECT_TRUE(e.path() == file || e.path() == data / "offroad.lock") << e.path();
     EXPECT_EQ(eng::Store::open(file)->getInt("TotalCoins"), 777);
 }
 
