@@ -1,7 +1,7 @@
 # Two commands matter: `make run` plays the game, `make test` runs every test.
 # Both install what is missing first (tools/install-deps.sh).
 
-.PHONY: deps build release run test asan bench clean
+.PHONY: deps build release run test asan bench fuzz clean
 
 deps:
 	bash tools/install-deps.sh
@@ -27,6 +27,10 @@ asan: deps
 
 bench: release
 	bash tools/run-bench.sh
+
+# The fuzz targets of tools/fuzz, built with clang and run 20 s each.
+fuzz: deps
+	bash tools/fuzz/build.sh --run 20
 
 clean:
 	rm -rf build
