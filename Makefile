@@ -1,7 +1,7 @@
 # Two commands matter: `make run` plays the game, `make test` runs every test.
 # Both install what is missing first (tools/install-deps.sh).
 
-.PHONY: deps build release run test asan clang bench package clean
+.PHONY: deps build release run test asan clang bench fuzz package clean
 
 deps:
 	bash tools/install-deps.sh
@@ -37,6 +37,10 @@ bench: release
 # A Debian package of the optimised build: build/release/offroad_<version>_<arch>.deb.
 package: release
 	cd build/release && cpack
+
+# The fuzz targets of tools/fuzz, built with clang and run 20 s each.
+fuzz: deps
+	bash tools/fuzz/build.sh --run 20
 
 clean:
 	rm -rf build

@@ -2,11 +2,15 @@
 // a fixed frame time; either can be driven by an automation script.
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -22,9 +26,15 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 #include "engine/store/data_folder_lock.hpp"
+#include "game/catalogue/level_index.hpp"
 #include "publisher/ad_settings_check.hpp"
 
 namespace {
+
+// The most frames --frames runs (about six months at 60 frames a second).
+constexpr long long kMaxFrames = 1'000'000'000;
+// The largest window side, in pixels.
+constexpr long long kMaxWindowSide = 16384;
 
 std::filesystem::path executableDir(const char* argv0) {
     std::error_code ec;
@@ -137,6 +147,32 @@ private:
     std::string shownProblem_;
 };
 
+// One check per option, each naming what the option takes. CLI11 puts the
+// option's name in front of the text a check returns.
+
+// A whole number from `lo` to `hi`, written in decimal digits: a fraction, an
+// exponent or a number too large for its field is refused, never wrapped.
+CLI::Validator wholeNumber(long long lo, long long hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            long long v = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc() && end == text.data() + text.size() && v >= lo && v <= hi) return "";
+            return "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                   ", not \"" + eng::log::outside(text, 40) + "\"";
+        },
+        "INT in [" + std::to_string(lo) + " .. " + std::to_string(hi) + "]");
+}
+
+// A file or folder name: an empty one would quietly stand for the default.
+CLI::Validator nonEmptyPath() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "must name a file or folder, not \"\"" : "";
+        },
+        "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,26 +189,34 @@ int main(int argc, char** argv) {
     bool fullscreen = false, noVsync = false;
     cli.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
     cli.add_option("--data-dir", dataDir, "Folder for saved progress and downloads")
+        ->check(nonEmptyPath())
         ->default_str(eng::AppServices::defaultPersistentDataPath().string());
     cli.add_option("--assets-dir", assetsDir,
-                   "Folder of the shipped data (default: found next to the program)");
+                   "Folder of the shipped data (default: found next to the program)")
+        ->check(nonEmptyPath());
     cli.add_option("--scene", sceneName, "Start in this scene")->default_str(std::string(firstSceneName()));
     cli.add_option("--frames", frames, "Run this many frames, then run the --drive script or quit")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", seed, "Seed of the random source")->default_val(5489u);
+        ->check(wholeNumber(0, kMaxFrames));
+    cli.add_option("--seed", seed, "Seed of the random source")
+        ->check(wholeNumber(0, UINT32_MAX))
+        ->default_val(5489u);
     cli.add_option(
-        "--drive", drivePath,
-        "Run automation commands from FILE ('-' reads standard input); quits at the end of the script");
-    cli.add_option("--width", width, "Window width in pixels")->default_val(1280)->check(CLI::PositiveNumber);
+           "--drive", drivePath,
+           "Run automation commands from FILE ('-' reads standard input); quits at the end of the script")
+        ->check(nonEmptyPath());
+    cli.add_option("--width", width, "Window width in pixels")
+        ->default_val(1280)
+        ->check(wholeNumber(1, kMaxWindowSide));
     cli.add_option("--height", height, "Window height in pixels")
         ->default_val(720)
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1, kMaxWindowSide));
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
     std::string checkAdSettings;
     cli.add_option("--check-ad-settings", checkAdSettings,
                    "Check an advertisement settings document FILE with the game's rules, print each problem "
                    "with its line and what the game would do (refuse, ignore, fall back), and exit: 0 when "
-                   "the game would apply it whole, 1 when it would refuse it, 2 when it cannot be read");
+                   "the game would apply it whole, 1 when it would refuse it, 2 when it cannot be read")
+        ->check(nonEmptyPath());
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
     cli.set_version_flag("--version", std::string("offroad ") + std::string(eng::kGameVersion),
                          "Print the name and version of the game and exit");
@@ -180,9 +224,18 @@ int main(int argc, char** argv) {
         "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
         "waiting for a line on standard input; the saved progress is committed and the exit status is\n"
         "128 + the signal's number (143 for SIGTERM, 130 for SIGINT). A second signal ends it at once.\n"
-        "Exit status 1 also when no display can be opened (use --headless) or the assets folder\n"
-        "cannot be read.");
-    CLI11_PARSE(cli, argc, argv);
+        "Exit status 1 for a bad argument (one line names the option and what it takes), and when no\n"
+        "display can be opened (use --headless) or the assets folder cannot be read or has no levels.\n"
+        "Exit status 2 when the --drive script cannot be read.");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);  // --help
+    } catch (const CLI::ParseError& e) {
+        // One line naming the option and what it takes; always status 1.
+        std::cerr << "offroad: " << e.what() << " (see --help)\n";
+        return 1;
+    }
     if (!checkAdSettings.empty()) return game::runAdSettingsCheck(checkAdSettings, std::cout);
 
     eng::EngineConfig config;
@@ -207,6 +260,13 @@ int main(int argc, char** argv) {
                   << ". Give the game's assets folder with --assets-dir FOLDER.\n";
         return 1;
     }
+    try {
+        (void)game::readLevelIndex(config.shippedDataPath / game::kLevelsFolder);
+    } catch (const game::LevelIndexError& e) {
+        std::cerr << "offroad: the assets folder " << config.shippedDataPath << " has no levels to play ("
+                  << e.what() << "). Give the game's assets folder with --assets-dir FOLDER.\n";
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(config.persistentDataPath, ec);
     if (ec) {
@@ -223,6 +283,10 @@ int main(int argc, char** argv) {
         std::cerr << "offroad: " << lockError << "\n";
         return 1;
     }
+    // A copy that cannot be sure it is alone reads its progress and saves
+    // none; one whose lock is taken over while it runs stops saving then.
+    config.storeReadOnlyReason = dataFolderLock->reason();
+    config.storeWriteGuard = [lock = dataFolderLock.get()] { return lock->check(); };
 
     // The script is read through a stop-aware buffer: a driver waiting for a
     // line from a pipe or a terminal still stops on SIGTERM and SIGINT.
@@ -233,9 +297,13 @@ int main(int argc, char** argv) {
             scriptBuffer = std::make_unique<app::StopAwareInput>(STDIN_FILENO, false);
         } else {
             const int fd = ::open(drivePath.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                std::cerr << "offroad: cannot read the automation script " << drivePath << "\n";
-                return 1;
+            struct stat st {};
+            const int err = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+            if (err != 0) {
+                if (fd >= 0) ::close(fd);
+                std::cerr << "offroad: cannot read the automation script " << drivePath << ": "
+                          << std::strerror(err) << "\n";
+                return 2;
             }
             scriptBuffer = std::make_unique<app::StopAwareInput>(fd, true);
         }
@@ -272,7 +340,7 @@ int main(int argc, char** argv) {
         std::cerr << "offroad: no scene named \"" << start << "\". Scenes:";
         for (const auto& n : engine.scenes().names()) std::cerr << " " << n;
         std::cerr << "\n";
-        return 2;
+        return 1;
     }
     engine.scenes().load(start);
 
@@ -299,6 +367,11 @@ int main(int argc, char** argv) {
     if (script) {
         automation::AutomationDriver driver(engine, *host);
         status = driver.run(*script, std::cout);
+        if (const int err = scriptBuffer->readError()) {
+            std::cerr << "offroad: cannot read the automation script " << drivePath << ": "
+                      << std::strerror(err) << "\n";
+            status = 2;
+        }
     } else if (frames == 0) {
         while (!engine.quitRequested()) host->frame();
     }

@@ -98,6 +98,7 @@ StopAwareInput::int_type StopAwareInput::underflow() {
         if (fds[0].revents == 0) continue;  // the wake-up pipe: the loop's check ends it
         const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) readError_ = errno;
         if (n <= 0) return traits_type::eof();
         setg(buffer_, buffer_, buffer_ + n);
         return traits_type::to_int_type(*gptr());

@@ -32,12 +32,17 @@ public:
     StopAwareInput(const StopAwareInput&) = delete;
     StopAwareInput& operator=(const StopAwareInput&) = delete;
 
+    // The errno of a read that failed (a folder, an I/O error); 0 when the
+    // input ended normally or was stopped.
+    int readError() const { return readError_; }
+
 protected:
     int_type underflow() override;
 
 private:
     int fd_;
     bool owned_;
+    int readError_ = 0;
     char buffer_[4096];
 };
 

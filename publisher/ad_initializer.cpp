@@ -179,7 +179,7 @@ void initAdColony(AdInitializer::ClassWide& s) {
     ac.onFailedToLoad = [] {
         eng::log::info(
             "AdColony request failed for zone " +
-            eng::log::outside(eng::currentService<AdInitializer::ClassWide>().AdColonyInterstitialZone));
+            eng::log::masked(eng::currentService<AdInitializer::ClassWide>().AdColonyInterstitialZone));
     };
     eng::log::info("**** Configure ADC SDK ****");
     ac.initialise(s.AdColonyAppId);
@@ -196,8 +196,8 @@ void initAdColony(AdInitializer::ClassWide& s) {
 void initVungle() {
     AdNetworkClient& v = network(AdvertisementType::Vungle);
     eng::log::info("Register Vungle Android ID  With " +
-                   eng::log::outside(ZELKSettings::getVUNGLE_APP_ID_ANDROID()));
-    eng::log::info("Register Vungle iOS ID  With " + eng::log::outside(ZELKSettings::getVUNGLE_APP_ID_IOS()));
+                   eng::log::masked(ZELKSettings::getVUNGLE_APP_ID_ANDROID()));
+    eng::log::info("Register Vungle iOS ID  With " + eng::log::masked(ZELKSettings::getVUNGLE_APP_ID_IOS()));
     v.initialise(ZELKSettings::getVUNGLE_APP_ID_ANDROID());
     AdNetworks::current().later([] { eng::log::info("SDK initialized"); });
     v.request();
@@ -368,8 +368,8 @@ void AdInitializer::ShowAdWithAdEventUnconditionally(AdvertisementType type) {
             guarded("AdColony", [&] {
                 AdNetworkClient& c = network(type);
                 if (c.ready()) {
-                    eng::log::info("AdColony APP ID" + eng::log::outside(s.AdColonyAppId) +
-                                   eng::log::outside(s.AdColonyInterstitialZone));
+                    eng::log::info("AdColony APP ID" + eng::log::masked(s.AdColonyAppId) +
+                                   eng::log::masked(s.AdColonyInterstitialZone));
                     shown = c.show(AdKind::Interstitial);
                 }
             });
@@ -380,9 +380,9 @@ void AdInitializer::ShowAdWithAdEventUnconditionally(AdvertisementType type) {
             bool shown = false;
             guarded("Vungle", [&] {
                 eng::log::info("Testing Cached Ad With Placement Reference Android ID: " +
-                               eng::log::outside(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID()));
+                               eng::log::masked(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID()));
                 eng::log::info("Testing Cached Ad With Placement Reference iOS ID: " +
-                               eng::log::outside(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_IOS()));
+                               eng::log::masked(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_IOS()));
                 AdNetworkClient& c = network(type);
                 if (c.ready()) shown = c.show(AdKind::Interstitial);
             });
@@ -635,7 +635,7 @@ void AdInitializer::AdFileDidLoaded() {
     s.ApplicationUploadBrand = ZELKSettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
     s.AdColonyAppId = ZELKSettings::getADCOLONY_APP_ID_ANDROID();
     s.AdColonyInterstitialZone = ZELKSettings::getADCOLONY_APP_ZONE_ID_ANDROID();
-    eng::log::info("InterstitialZoneID ID " + eng::log::outside(s.AdColonyInterstitialZone));
+    eng::log::info("InterstitialZoneID ID " + eng::log::masked(s.AdColonyInterstitialZone));
     eng::log::info("All Ad Ids Are Initialized");
 
     // The stand-ins' settings are read as the networks initialise, so a
@@ -650,7 +650,7 @@ void AdInitializer::AdFileDidLoaded() {
     const std::string bannerUnit = self ? self->adUnitId : ZELKSettings::getAD_UNIT_ID_ANDROID();
     for (const std::string& id :
          {flurry, tolvi, tolviProject, bannerUnit, self ? self->adUnitIdIntestetial : std::string{}})
-        eng::log::info(eng::log::outside(id));
+        eng::log::info(eng::log::masked(id));
     s.initialized = true;
     AdLayerHooks& h = layerHooks();
     if (h.decideNotices) guarded("Deciding the notices", [&] { h.decideNotices(); });
@@ -664,7 +664,7 @@ void AdInitializer::AdFileDidLoaded() {
     eng::log::info("Adinitializer Initialized " + boolText(s.initialized));
     eng::log::info("Initializing Ads");
     guarded("TolviAd", [&] { initTolvi(tolvi); });
-    eng::log::info("Registring tolvi analytics with " + eng::log::outside(tolviProject));
+    eng::log::info("Registring tolvi analytics with " + eng::log::masked(tolviProject));
     guarded("Admob", [] { CreateInterstitial(); });
     guarded("Admob banner", [&] { createBanner(bannerUnit); });
     const int levels = ZELKGameplaySettings::getTotalNoOfLevels();

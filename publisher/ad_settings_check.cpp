@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -49,6 +51,22 @@ bool isNumber(std::string_view s) {
     return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
 }
 
+// The value of a text that isInt or isNumber accepted.
+double numberOf(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r' ||
+                          s.front() == '+'))
+        s.remove_prefix(1);
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    return v;
+}
+
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 bool knownNetwork(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -69,7 +87,8 @@ public:
         pugi::xml_document xml;
         const pugi::xml_parse_result parsed =
             xml.load_buffer(text_.data(), text_.size(),
-                            pugi::parse_default | pugi::parse_comments | pugi::parse_pi, pugi::encoding_auto);
+                            pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype,
+                            pugi::encoding_auto);
         if (!parsed) {
             add(lineOf(text_, parsed.offset), std::string("not well-formed XML: ") + parsed.description(),
                 Action::Refuse);
@@ -81,7 +100,23 @@ public:
                 Action::Refuse);
         if (!xml.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "Advertisement"; }))
             add(0, "the document has no Advertisement element", Action::Refuse);
+        if (text_.size() > kMaxAdDocumentBytes)
+            add(0,
+                "the document is " + std::to_string(text_.size()) + " bytes long, larger than " +
+                    std::to_string(kMaxAdDocumentBytes),
+                Action::Refuse);
+        for (pugi::xml_node c : xml.children())
+            if (c.type() == pugi::node_doctype)
+                add(at(c), "the document has a DOCTYPE, which settings documents never have", Action::Refuse);
         walk(xml);
+        if (events_ > kMaxAdEvents)
+            add(0,
+                "the document has " + std::to_string(events_) + " Advertisement events, more than " +
+                    std::to_string(kMaxAdEvents),
+                Action::Refuse);
+        if (elements_ > kMaxAdElements)
+            add(0, "the document has more than " + std::to_string(kMaxAdElements) + " elements",
+                Action::Refuse);
         // The game's own reader has the last word: a refusal it finds that
         // the walk above did not name is listed too.
         if (std::none_of(problems_.begin(), problems_.end(),
@@ -115,14 +150,43 @@ private:
     void walk(pugi::xml_node n) {
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
+            ++elements_;
             element(c);
             walk(c);
         }
     }
 
+    // A number of `n` out of its range names the element and the range.
+    void range(pugi::xml_node n, const std::string& what, double value, double low, double high) {
+        if (value < low || value > high)
+            add(at(n),
+                what + " " + numberText(value) + " is out of range (" + numberText(low) + " to " +
+                    numberText(high) + ")",
+                Action::Refuse);
+    }
+
+    // Texts and attributes of a few KB at most.
+    void lengths(pugi::xml_node n) {
+        for (pugi::xml_attribute a : n.attributes())
+            if (std::strlen(a.value()) > kMaxAdTextBytes)
+                add(at(n),
+                    std::string(n.name()) + " " + a.name() + " is " + std::to_string(std::strlen(a.value())) +
+                        " bytes long, longer than " + std::to_string(kMaxAdTextBytes),
+                    Action::Refuse);
+        for (pugi::xml_node c : n.children())
+            if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) &&
+                std::strlen(c.value()) > kMaxAdTextBytes)
+                add(at(c),
+                    std::string("the text of ") + n.name() + " is " + std::to_string(std::strlen(c.value())) +
+                        " bytes long, longer than " + std::to_string(kMaxAdTextBytes),
+                    Action::Refuse);
+    }
+
     void element(pugi::xml_node n) {
         const std::string_view name = n.name();
+        lengths(n);
         if (name == "Advertisement") {
+            ++events_;
             need(n, "Name");
             onlyElements(n);
             if (n.attribute("Name") &&
@@ -133,6 +197,8 @@ private:
                     Action::Ignore);
             if (pugi::xml_node skip = n.child("SkipCount"); skip && !isInt(skip.text().get()))
                 add(at(skip), "SkipCount is not a whole number", Action::Refuse);
+            else if (skip)
+                range(skip, "SkipCount", numberOf(skip.text().get()), 0, kMaxAdSkipCount);
             if (!n.child("AdvertisementType"))
                 add(at(n), "the event has no AdvertisementType; it never shows an ad", Action::Ignore);
             for (pugi::xml_node t : n.children("AdvertisementType")) {
@@ -147,6 +213,8 @@ private:
                     add(at(t), "AdvertisementType has no Percentage", Action::Refuse);
                 else if (!isInt(p.text().get()))
                     add(at(p), "Percentage is not a whole number", Action::Refuse);
+                else
+                    range(p, "Percentage", numberOf(p.text().get()), 0, kMaxAdPercentage);
             }
         } else if (name == "FailureStack") {
             onlyElements(n);
@@ -169,6 +237,9 @@ private:
             need(n, "Value");
             if (n.attribute("Value") && !isNumber(n.attribute("Value").value()))
                 add(at(n), std::string(name) + " Value is not a number", Action::Refuse);
+            else if (n.attribute("Value"))
+                range(n, std::string(name) + " Value", numberOf(n.attribute("Value").value()), 0,
+                      kMaxAdDelaySeconds);
         } else if (name == "ApplicationBrandName") {
             need(n, "Value");
             if (n.attribute("Value") && !brandFromName(n.attribute("Value").value()))
@@ -191,6 +262,9 @@ private:
             }
             if (name == "UpdateVersionDialogue") {
                 if (!n.child("SkipCount")) add(at(n), "the update notice has no SkipCount", Action::Refuse);
+                if (pugi::xml_node skip = n.child("SkipCount"); skip && isInt(skip.text().get()))
+                    range(skip, "the update notice's SkipCount", numberOf(skip.text().get()), 0,
+                          kMaxAdSkipCount);
                 if (!n.child("Text")) add(at(n), "the update notice has no Text", Action::Refuse);
                 if (pugi::xml_node v = n.child("LiveVersion")) {
                     need(v, "Value");
@@ -215,6 +289,8 @@ private:
 
     std::string_view text_;
     std::vector<AdSettingsProblem> problems_;
+    std::size_t events_ = 0;
+    std::size_t elements_ = 0;
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <pugixml.hpp>
+#include <type_traits>
 #include <unordered_map>
 
 namespace game {
@@ -80,7 +82,7 @@ std::string escapedForm(std::string_view decoded) {
 
 // The decoded text of every text and CDATA node below `node`, in order
 // (walked without recursion: documents come from outside).
-std::string textContent(xml_node node) {
+std::string textContentOf(xml_node node) {
     xml_node only = node.first_child();
     if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
         return only.value();
@@ -99,16 +101,46 @@ std::string textContent(xml_node node) {
     return out;
 }
 
+std::string bounded(std::string text, std::string_view where) {
+    if (text.size() > kMaxAdTextBytes)
+        refuse(std::string(where) + " is " + std::to_string(text.size()) + " bytes long, longer than " +
+               std::to_string(kMaxAdTextBytes));
+    return text;
+}
+
+// The text of `node`, at most kMaxAdTextBytes long.
+std::string textContent(xml_node node) {
+    return bounded(textContentOf(node), std::string("the text of ") + node.name());
+}
+
 std::string nameAttribute(xml_node element, std::string_view where) {
     pugi::xml_attribute a = element.attribute("Name");
     if (!a) refuse(std::string(where) + " lacks the attribute Name");
-    return a.value();
+    return bounded(a.value(), std::string(where) + " Name");
 }
 
 std::string valueAttribute(xml_node element, std::string_view where) {
     pugi::xml_attribute a = element.attribute("Value");
     if (!a) refuse(std::string(where) + " lacks the attribute Value");
-    return escapedForm(a.value());
+    return bounded(escapedForm(a.value()), std::string(where) + " Value");
+}
+
+template <typename T>
+T inRange(T value, T low, T high, std::string_view where) {
+    if (value < low || value > high) {
+        auto text = [](T v) {
+            if constexpr (std::is_floating_point_v<T>) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+                return std::string(buf);
+            } else {
+                return std::to_string(v);
+            }
+        };
+        refuse(std::string(where) + " " + text(value) + " is out of range (" + text(low) + " to " +
+               text(high) + ")");
+    }
+    return value;
 }
 
 xml_node requiredChild(xml_node element, const char* child, std::string_view where) {
@@ -127,6 +159,10 @@ float floatOf(std::string_view text, std::string_view where) {
     auto v = toFloat(text);
     if (!v) refuse(std::string(where) + " is not a number: " + quoted(text));
     return *v;
+}
+
+float delayOf(std::string_view text, std::string_view where) {
+    return inRange(floatOf(text, where), 0.0f, kMaxAdDelaySeconds, where);
 }
 
 // Only elements may sit directly inside the structural sections.
@@ -151,6 +187,7 @@ xml_node firstDescendant(xml_node node, const char* name) {
 // looks for, each group in document order.
 struct Sections {
     std::vector<xml_node> brand, delay, icons, ads, failure, ids, update, information, privacy;
+    std::size_t elements = 0;
 
     explicit Sections(const pugi::xml_document& xml) {
         using Group = std::vector<xml_node> Sections::*;
@@ -165,6 +202,7 @@ struct Sections {
             Sections* self = nullptr;
             bool for_each(xml_node& n) override {
                 if (n.type() != pugi::node_element) return true;
+                if (++self->elements > kMaxAdElements) return false;  // refused below
                 auto it = wanted.find(n.name());
                 if (it != wanted.end()) (self->*(it->second)).push_back(n);
                 return true;
@@ -173,6 +211,8 @@ struct Sections {
         walker.self = this;
         xml_node root = xml;
         root.traverse(walker);
+        if (elements > kMaxAdElements)
+            refuse("the document has more than " + std::to_string(kMaxAdElements) + " elements");
     }
 };
 
@@ -204,13 +244,15 @@ void readIcons(xml_node section, AdSettingsDocument& doc) {
             AdSettingsDocument::IconSetting s;
             s.kind = AdSettingsDocument::IconSetting::Kind::DelayPerAd;
             s.delayText = valueAttribute(child, "DelayPerAd");
-            s.delay = floatOf(s.delayText, "DelayPerAd");
+            s.delay = delayOf(s.delayText, "DelayPerAd");
             doc.iconSettings.push_back(std::move(s));
         } else if (name == "Icons") {
             requireOnlyElements(child, "Icons");
             AdSettingsDocument::IconSetting s;
             s.kind = AdSettingsDocument::IconSetting::Kind::Icons;
             for (xml_node icon : child.children()) {
+                if (s.icons.size() == kMaxAdIcons)
+                    refuse("Icons holds more than " + std::to_string(kMaxAdIcons) + " icons");
                 IconAd ad;
                 if (xml_node e = firstDescendant(icon, "Icon")) ad.IconURL = valueAttribute(e, "Icon");
                 if (xml_node e = firstDescendant(icon, "PlayStoreURL"))
@@ -235,7 +277,7 @@ AdvertisementEvent readEvent(xml_node element) {
         const std::string text = textContent(skip);
         auto v = toInt(text);
         if (!v) refuse(where("SkipCount is not an integer: " + quoted(text)));
-        ev.SkipCount = *v;
+        ev.SkipCount = inRange(*v, 0, kMaxAdSkipCount, where("SkipCount"));
     }
     std::int64_t sum = 0;
     for (xml_node c : element.children("AdvertisementType")) {
@@ -250,7 +292,7 @@ AdvertisementEvent readEvent(xml_node element) {
         auto v = toInt(text);
         if (!v) refuse(where(quoted(info.RawType) + " Percentage is not an integer: " + quoted(text)));
         if (*v < 0) refuse(where(quoted(info.RawType) + " Percentage is negative"));
-        info.Percentage = *v;
+        info.Percentage = inRange(*v, 0, kMaxAdPercentage, where(quoted(info.RawType) + " Percentage"));
         sum += info.Percentage;
         if (sum > std::numeric_limits<std::int32_t>::max())
             refuse(where("percentages add up past 2147483647"));
@@ -264,6 +306,8 @@ void readFailureStacks(const std::vector<xml_node>& stacks, AdSettingsDocument& 
     for (xml_node stack : stacks) {
         for (xml_node c : stack.children()) {
             ++doc.failureStackChildCount;
+            if (doc.failureStackChildCount > kMaxAdFailureStack)
+                refuse("FailureStack holds more than " + std::to_string(kMaxAdFailureStack) + " entries");
             if (std::string_view(c.name()) == "AdvertisementType")
                 doc.failureStack.push_back(
                     adTypeFromName(nameAttribute(c, "FailureStack AdvertisementType")));
@@ -312,7 +356,8 @@ void readUpdateNotices(const std::vector<xml_node>& notices, AdSettingsDocument&
     for (xml_node n : notices) {
         requireOnlyElements(n, "UpdateVersionDialogue");
         u.skipText = textContent(requiredChild(n, "SkipCount", "UpdateVersionDialogue"));
-        u.skipCount = intOf(u.skipText, "UpdateVersionDialogue SkipCount");
+        u.skipCount = inRange(intOf(u.skipText, "UpdateVersionDialogue SkipCount"), 0, kMaxAdSkipCount,
+                              "UpdateVersionDialogue SkipCount");
         u.text = textContent(requiredChild(n, "Text", "UpdateVersionDialogue"));
         if (xml_node live = n.child("LiveVersion")) {
             u.found = true;
@@ -337,9 +382,14 @@ std::vector<AdSettingsDocument::TextAndExtra> readNotices(const std::vector<xml_
 }  // namespace
 
 void AdSettingsDocument::parseXml(std::string_view text, pugi::xml_document& xml) {
+    if (text.size() > kMaxAdDocumentBytes)
+        refuse("the document is " + std::to_string(text.size()) + " bytes long, larger than " +
+               std::to_string(kMaxAdDocumentBytes));
     // Comments and processing instructions are kept so that a stray one
-    // inside a section is noticed; DOCTYPE entities are never expanded.
-    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    // inside a section is noticed; a DOCTYPE is kept to be refused (its
+    // entities are never expanded).
+    const unsigned options =
+        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
     pugi::xml_parse_result r = xml.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!r)
         refuse("not well-formed XML: " + std::string(r.description()) + " at offset " +
@@ -352,6 +402,9 @@ void AdSettingsDocument::parseXml(std::string_view text, pugi::xml_document& xml
     }
     if (roots != 1) refuse("not well-formed XML: more than one root element");
     checkShape(xml);
+    for (xml_node c : xml.children())
+        if (c.type() == pugi::node_doctype)
+            refuse("the document has a DOCTYPE, which settings documents never have");
 }
 
 void AdSettingsDocument::checkShape(const pugi::xml_document& xml) {
@@ -378,10 +431,13 @@ AdSettingsDocument AdSettingsDocument::read(const pugi::xml_document& xml) {
     if (!s.brand.empty()) doc.brandText = valueAttribute(s.brand.front(), "ApplicationBrandName");
     if (!s.delay.empty()) {
         doc.delayText = valueAttribute(s.delay.front(), "AdShowDelay");
-        if (!doc.delayText.empty()) doc.delay = floatOf(doc.delayText, "AdShowDelay");
+        if (!doc.delayText.empty()) doc.delay = delayOf(doc.delayText, "AdShowDelay");
     }
     if (!s.icons.empty()) readIcons(s.icons.front(), doc);
 
+    if (s.ads.size() > kMaxAdEvents)
+        refuse("the document has " + std::to_string(s.ads.size()) + " Advertisement events, more than " +
+               std::to_string(kMaxAdEvents));
     doc.events.reserve(s.ads.size());
     for (xml_node a : s.ads) doc.events.push_back(readEvent(a));
 

@@ -32,6 +32,12 @@
 //    Advertisement, FailureStack, AdvertisementIDs, AdvertisementID or
 //    UpdateVersionDialogue; and when an event's percentages are negative or
 //    sum past the largest 32-bit integer (its draw could not be made).
+//  - A document is refused too when it breaks a bound (the ones below): a
+//    delay outside 0 .. one day, a percentage outside 0 .. 100, a skip count
+//    outside 0 .. kMaxAdSkipCount, more events, icons, failure stack entries
+//    or elements than allowed, a text or attribute longer than
+//    kMaxAdTextBytes, a text larger than kMaxAdDocumentBytes, or a DOCTYPE
+//    (entities are never expanded, and a settings document has no use for one).
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +55,17 @@ class xml_document;
 }
 
 namespace game {
+
+// Bounds of a settings document (see above).
+inline constexpr float kMaxAdDelaySeconds = 86400.0f;  // one day
+inline constexpr int kMaxAdPercentage = 100;
+inline constexpr int kMaxAdSkipCount = 1000;
+inline constexpr std::size_t kMaxAdEvents = 256;
+inline constexpr std::size_t kMaxAdIcons = 64;
+inline constexpr std::size_t kMaxAdFailureStack = 32;
+inline constexpr std::size_t kMaxAdElements = 4096;
+inline constexpr std::size_t kMaxAdTextBytes = 4096;
+inline constexpr std::size_t kMaxAdDocumentBytes = 128 * 1024;
 
 class AdSettingsError : public std::runtime_error {
 public:

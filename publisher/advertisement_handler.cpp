@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/base/data_file.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
@@ -19,6 +20,12 @@
 namespace game {
 
 namespace {
+
+// The downloaded document is never logged (it carries the networks'
+// identifiers): a summary line says what arrived.
+void logReceived(std::string_view text) {
+    eng::log::infof("Advertisement settings document received ({} bytes)", text.size());
+}
 
 constexpr const char* kBoolText[] = {"False", "True"};
 
@@ -215,24 +222,14 @@ void AdvertisementHandler::startUpRead() {
 bool AdvertisementHandler::writeStoredCopy(std::string_view text) {
     auto path = storedCopyPath();
     if (!path) return false;
-    auto temp = *path;
-    temp += ".tmp";
+    if (const std::string why = eng::Engine::get().dataFolderWriteProblem(); !why.empty()) {
+        eng::log::warningf("Settings document not stored: {}", why);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            eng::log::errorf("Could not write {}", outside(temp.string(), kPathLogBytes));
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, *path, ec);
-    if (ec) {
-        eng::log::errorf("Could not replace {}: {}", outside(path->string(), kPathLogBytes), ec.message());
-        std::filesystem::remove(temp, ec);
+    if (const std::string why = eng::replaceDataFile(*path, text); !why.empty()) {
+        eng::log::errorf("Could not replace {}: {}", outside(path->string(), kPathLogBytes), why);
         return false;
     }
     return true;
@@ -305,7 +302,7 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
     } else {
         log::info("Using Ads From XML");
         for (const std::string& id : d.vungleIdsSeen)
-            log::info("Setting Vungle App ID |" + outside(id) + "|");
+            log::info("Setting Vungle App ID |" + eng::log::masked(id) + "|");
     }
     const AdNetworkIds& ids = d.ids;
     if (!ids.TolviAds.empty()) ZELKSettings::SetTOLVI_ADS_ANDROID(ids.TolviAds);
@@ -371,11 +368,12 @@ void AdvertisementHandler::Apply(const AdSettingsDocument& d) {
 
     log::info("Failure Stack Will Be");
     for (AdvertisementType t : FailureStack) log::info(toString(t));
-    log::info(outside(ids.TolviAds) + " | " + outside(ids.ChartboostAppID) + " | " +
-              outside(ids.ChartboostAppSignature) + " | " + outside(ids.AdmobAdUnitBannerID) + " | " +
-              outside(ids.AdmobAdUnitInterstetialID) + " | " + outside(ids.AdColonyAppID) + " | " +
-              outside(ids.AdColonyAppZoneID) + " | " + outside(ids.VungleAppIDs) + " | " +
-              outside(ids.FlurryAPI));
+    // Identifiers and signatures are secrets: masked.
+    log::info(log::masked(ids.TolviAds) + " | " + log::masked(ids.ChartboostAppID) + " | " +
+              log::masked(ids.ChartboostAppSignature) + " | " + log::masked(ids.AdmobAdUnitBannerID) + " | " +
+              log::masked(ids.AdmobAdUnitInterstetialID) + " | " + log::masked(ids.AdColonyAppID) + " | " +
+              log::masked(ids.AdColonyAppZoneID) + " | " + log::masked(ids.VungleAppIDs) + " | " +
+              log::masked(ids.FlurryAPI));
 }
 
 const AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
@@ -430,7 +428,7 @@ eng::Routine AdvertisementHandler::refresh(std::shared_ptr<AdvertisementHandler>
     co_await eng::WaitFor{request};
     if (request->succeeded()) {
         eng::log::info("Tring To Read From" + outside(url, kPathLogBytes));
-        eng::log::info(outside(request->text()));
+        logReceived(request->text());
         if (!self->ReadFileFromXMLData(request->text())) co_return;
     } else {
         eng::log::warningf("Advertisement settings request {} failed: {}", outside(url, kPathLogBytes),
@@ -441,7 +439,7 @@ eng::Routine AdvertisementHandler::refresh(std::shared_ptr<AdvertisementHandler>
         auto fallback = eng::net::webGet(engine, fallbackUrl, options);
         co_await eng::WaitFor{fallback};
         if (fallback->succeeded()) {
-            eng::log::info(outside(fallback->text()));
+            logReceived(fallback->text());
             if (!self->ReadFileFromXMLData(fallback->text())) co_return;
         } else {
             eng::log::warningf("Advertisement settings request {} failed: {}",

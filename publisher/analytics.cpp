@@ -1,9 +1,10 @@
 #include "publisher/analytics.hpp"
 
 #include <ctime>
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/data_file.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 
@@ -20,7 +21,7 @@ std::string utcNow() {
     return buf;
 }
 
-std::string quoted(std::string_view text) {
+std::string jsonQuoted(std::string_view text) {
     // Invalid UTF-8 is replaced, never thrown on.
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -64,7 +65,8 @@ void Analytics::startSession(std::string_view key) {
     if (sessionStarted_) return;
     sessionStarted_ = true;
     sessionStart_ = now();
-    record("session_start", ",\"key\":" + quoted(key));
+    key_ = key;
+    record("session_start", "");
 }
 
 void Analytics::endSession() {
@@ -74,16 +76,16 @@ void Analytics::endSession() {
 }
 
 void Analytics::logEvent(std::string_view name) {
-    record("event", ",\"name\":" + quoted(name));
+    record("event", ",\"name\":" + jsonQuoted(name));
 }
 
 void Analytics::beginTimedEvent(std::string_view name) {
     timed_[std::string(name)] = now();
-    record("timed_event_start", ",\"name\":" + quoted(name));
+    record("timed_event_start", ",\"name\":" + jsonQuoted(name));
 }
 
 void Analytics::endTimedEvent(std::string_view name) {
-    std::string extra = ",\"name\":" + quoted(name);
+    std::string extra = ",\"name\":" + jsonQuoted(name);
     if (auto it = timed_.find(name); it != timed_.end()) {
         extra += ",\"seconds\":" + nlohmann::json(now() - it->second).dump();
         timed_.erase(it);
@@ -98,15 +100,26 @@ void Analytics::flush() {
         pending_.clear();
         return;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    for (const auto& line : pending_) out << line;
-    out.flush();
-    if (!out) {
+    if (const std::string why = engine_.dataFolderWriteProblem(); !why.empty()) {
         failed_ = true;
-        eng::log::warning("Analytics file " + eng::log::outside(path.string()) +
-                          " cannot be written; analytics are dropped for this run");
+        eng::log::warning("Analytics are not written this run: " + why);
+        pending_.clear();
+        return;
     }
+    std::string text;
+    // The key goes once into the file, as its first line, not into every record.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!key_.empty() && (ec || size == 0))
+        text = "{\"time\":\"" + utcNow() + "\",\"type\":\"" + kHeaderType + "\",\"key\":" + jsonQuoted(key_) +
+               "}\n";
+    for (const auto& line : pending_) text += line;
     pending_.clear();
+    if (const std::string why = eng::appendDataFile(path, text); !why.empty()) {
+        failed_ = true;
+        eng::log::warning("Analytics file " + eng::log::outside(path.string()) + " cannot be written (" +
+                          why + "); analytics are dropped for this run");
+    }
 }
 
 void Analytics::onFrameEnd(eng::Engine&) {

@@ -2,7 +2,8 @@
 // The analytics client: a local JSON-lines file, "analytics.jsonl" in the
 // persistent data folder, one line per record:
 //
-//   {"time":"2026-12-24T13:05:00Z","type":"session_start","key":"..."}
+//   {"time":"2026-12-24T13:05:00Z","type":"analytics_file","key":"..."}   (once, first)
+//   {"time":...,"type":"session_start"}
 //   {"time":...,"type":"event","name":"GameFail v 1.4"}
 //   {"time":...,"type":"timed_event_start","name":"GameplayStart Session"}
 //   {"time":...,"type":"timed_event_end","name":"GameplayStart Session","seconds":12.5}
@@ -13,7 +14,9 @@
 // session ends (and the buffer is written) when the engine goes. Names are
 // JSON-escaped, so outside text cannot forge a line. Without a persistent
 // data folder (tests on a memory store) nothing is written. A file that
-// cannot be written is logged once and the records are dropped.
+// cannot be written, or is a symbolic link (never followed), is logged once
+// and the records are dropped. The sender's key is written once, in the
+// file's first line, never in the records.
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -55,6 +58,8 @@ public:
     void onFrameEnd(eng::Engine& engine) override;
 
     static constexpr const char* kFileName = "analytics.jsonl";
+    // The type of the file's first line, which holds the key.
+    static constexpr const char* kHeaderType = "analytics_file";
 
 private:
     void record(std::string_view type, std::string_view extra);
@@ -64,6 +69,7 @@ private:
     std::vector<std::string> pending_;
     std::map<std::string, double, std::less<>> timed_;
     bool sessionStarted_ = false;
+    std::string key_;
     double sessionStart_ = 0.0;
     bool failed_ = false;
     std::size_t records_ = 0;

@@ -50,7 +50,7 @@ eng::Routine IconAdHandler::cycle() {
         const std::vector<IconAd>& icons = AdInitializer::Icons();
         if (icons.empty()) {
             // Nothing to cycle yet: look again later.
-            co_await eng::WaitSeconds{std::max(DelayPerAd, 1.0f)};
+            co_await eng::WaitSeconds{std::max(DelayPerAd, kMinIconSpacingSeconds)};
             continue;
         }
         if (currentindex < 0 || currentindex >= static_cast<int>(icons.size())) currentindex = 0;
@@ -73,11 +73,11 @@ eng::Routine IconAdHandler::cycle() {
             eng::log::warning("Icon skipped: " + eng::log::outside(url) +
                               " is not a picture or is larger than the icon limits");
         }
-        co_await eng::WaitSeconds{DelayPerAd};
+        // Downloads are spaced at least kMinIconSpacingSeconds apart, whatever
+        // interval the settings document gives (0, negative, or tiny).
+        co_await eng::WaitSeconds{std::max(DelayPerAd, kMinIconSpacingSeconds)};
         const int count = static_cast<int>(AdInitializer::Icons().size());
         currentindex = count > 0 ? (currentindex + 1) % count : 0;
-        // An interval of 0 still lets a frame pass between two downloads.
-        if (DelayPerAd <= 0.0f) co_await eng::NextFrame{};
     }
 }
 

@@ -35,6 +35,8 @@ class AdInitializer;
 
 inline constexpr int kMaxIconSide = 1024;
 inline constexpr std::size_t kMaxIconBytes = 2 * 1024 * 1024;
+// The least time between two icon downloads, in seconds.
+inline constexpr float kMinIconSpacingSeconds = 1.0f;
 
 // Decodes a downloaded picture (PNG, JPEG ...) to RGBA; nothing for bytes
 // that are not a picture or a picture over the size limits.

@@ -11,7 +11,7 @@ PACKAGES=(
   libstb-dev libglm-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth clang-format python3
-  clang desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin
+  clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin
 )
 
 missing=()

@@ -90,8 +90,9 @@ bool anyContains(const std::vector<std::string>& lines, std::string_view fragmen
 
 }  // namespace
 
-std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int lineNumber) {
-    std::optional<ScriptLine> parsed = parseScriptLine(rawLine, lineNumber);
+std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int lineNumber,
+                                              std::size_t lineBytes) {
+    std::optional<ScriptLine> parsed = parseScriptLine(rawLine, lineNumber, lineBytes);
     if (!parsed) return std::nullopt;
     ScriptLine& p = *parsed;
     Json& out = p.result;
@@ -419,11 +420,12 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
 int AutomationDriver::run(std::istream& in, std::ostream& out) {
     std::string line;
     int number = 0;
-    while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
+    std::optional<std::size_t> bytes;
+    while (!quit_ && !engine_.quitRequested() && in.rdbuf() && (bytes = readScriptLine(*in.rdbuf(), line))) {
         ++number;
         // Every text in a result is valid UTF-8 already; replacing on dump
         // only keeps a missed one from ending the game.
-        if (auto result = execute(line, number))
+        if (auto result = execute(line, number, *bytes))
             out << result->dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
     }
     return exitStatus();

@@ -116,10 +116,13 @@ class AutomationDriver {
 public:
     AutomationDriver(eng::Engine& engine, DriverHost& host) : engine_(engine), host_(host) {}
 
-    // Runs one line. Blank and comment lines give no result.
-    std::optional<nlohmann::ordered_json> execute(std::string_view line, int lineNumber);
+    // Runs one line. Blank and comment lines give no result. `lineBytes`:
+    // see parseScriptLine.
+    std::optional<nlohmann::ordered_json> execute(std::string_view line, int lineNumber,
+                                                  std::size_t lineBytes = 0);
     // Runs every line of `in` until its end, a quit command or the game
-    // quitting, writing one result per command to `out`.
+    // quitting, writing one result per command to `out`. Lines are read with
+    // readScriptLine: one longer than kMaxScriptLineBytes is a failed command.
     int run(std::istream& in, std::ostream& out);
 
     bool quitRequested() const { return quit_; }

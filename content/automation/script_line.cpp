@@ -324,14 +324,37 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
 
 }  // namespace
 
-std::optional<ScriptLine> parseScriptLine(std::string_view rawLine, int lineNumber) {
+std::optional<std::size_t> readScriptLine(std::streambuf& in, std::string& line) {
+    using Traits = std::streambuf::traits_type;
+    line.clear();
+    std::size_t bytes = 0;
+    for (;;) {
+        const auto c = in.sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            if (bytes == 0) return std::nullopt;
+            return bytes;
+        }
+        if (Traits::to_char_type(c) == '\n') return bytes;
+        if (bytes < kMaxScriptLineBytes) line.push_back(Traits::to_char_type(c));
+        ++bytes;
+    }
+}
+
+std::optional<ScriptLine> parseScriptLine(std::string_view rawLine, int lineNumber, std::size_t lineBytes) {
     const std::string_view line = trim(rawLine);
-    if (line.empty() || line.front() == '#') return std::nullopt;
+    if (lineBytes <= kMaxScriptLineBytes && (line.empty() || line.front() == '#')) return std::nullopt;
 
     ScriptLine p;
     std::string_view rest;
     const std::string command(word(line, rest));
     p.result["line"] = lineNumber;
+    if (lineBytes > kMaxScriptLineBytes) {
+        // Never echoed whole: the start of its first word says which line it was.
+        p.result["command"] = validUtf8(command.substr(0, 40));
+        p.error = "the line is " + std::to_string(lineBytes) + " bytes long; a line may be at most " +
+                  std::to_string(kMaxScriptLineBytes) + " bytes";
+        return p;
+    }
     if (const auto bad = firstInvalidUtf8(line)) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X",

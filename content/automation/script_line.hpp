@@ -7,8 +7,10 @@
 // line's result is valid UTF-8, so the result always serialises: a line that
 // is not valid UTF-8 parses as an error ("the line is not valid UTF-8 ..."),
 // with the bad bytes shown as U+FFFD in the echoed command.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -85,8 +87,22 @@ inline constexpr int kMaxTouchId = 1'000'000;
 // command that runs frames until something happens).
 inline constexpr long long kMaxFramesPerCommand = 2'000'000;
 
+// The longest script line the driver takes; a longer one is refused whole.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
 // Parses one script line; blank lines and lines starting with '#' give none.
-std::optional<ScriptLine> parseScriptLine(std::string_view line, int lineNumber);
+// `lineBytes` is the length of the whole line when `line` holds only its
+// start (see readScriptLine): a line longer than kMaxScriptLineBytes parses
+// as an error naming its length, with the start of its first word as the
+// command.
+std::optional<ScriptLine> parseScriptLine(std::string_view line, int lineNumber, std::size_t lineBytes = 0);
+
+// Reads the next line of a script (up to '\n', which is dropped) into `line`,
+// keeping at most kMaxScriptLineBytes of it; the rest of a longer line is
+// read and dropped, so memory stays bounded whatever the input. Returns the
+// whole line's length, or nullopt at the end of the input (a last line
+// without '\n' is still a line).
+std::optional<std::size_t> readScriptLine(std::streambuf& in, std::string& line);
 
 // The engine's UTF-8 checks, which every result line goes through.
 using eng::firstInvalidUtf8;

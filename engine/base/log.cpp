@@ -153,4 +153,25 @@ void LogCapture::clear() {
     lines_.clear();
 }
 
+std::string masked(std::string_view secret) {
+    if (secret.empty()) return {};
+    // Whole characters: a multi-byte one at either end is kept whole.
+    auto charEnd = [&](std::size_t i) {
+        ++i;
+        while (i < secret.size() && (static_cast<unsigned char>(secret[i]) & 0xC0) == 0x80) ++i;
+        return i;
+    };
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < secret.size(); i = charEnd(i)) ++chars;
+    if (chars <= 6) return "\u2026";
+    const std::size_t headEnd = charEnd(charEnd(0));
+    std::size_t tailStart = secret.size();
+    for (int n = 0; n < 2; ++n) {
+        do {
+            --tailStart;
+        } while (tailStart > 0 && (static_cast<unsigned char>(secret[tailStart]) & 0xC0) == 0x80);
+    }
+    return outside(secret.substr(0, headEnd), 16) + "\u2026" + outside(secret.substr(tailStart), 16);
+}
+
 }  // namespace eng::log

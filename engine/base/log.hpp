@@ -50,6 +50,12 @@ void errorf(fmt::format_string<Args...> f, Args&&... args) {
 // nor steer a terminal, nor flood the log.
 std::string outside(std::string_view text, std::size_t max = 200);
 
+// A secret (a network identifier, an app signature, a key) as a log line may
+// show it: its first and last 2 characters around "…", enough to tell which
+// one was used and not enough to use it; "…" alone for one of 6 characters
+// or fewer, "" for an empty one. Safe like outside().
+std::string masked(std::string_view secret);
+
 // Sends log lines to a file as well as to standard error (used by the app).
 void addFileSink(const std::string& path);
 // Silences standard error output (benchmarks); captures still see every line.

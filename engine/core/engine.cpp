@@ -44,7 +44,11 @@ Engine::Engine(EngineConfig config)
     if (config_.persistentDataPath.empty() || config_.memoryStore) {
         store_ = Store::inMemory();
     } else {
-        store_ = Store::open(config_.persistentDataPath / "progress.sqlite3");
+        StoreOptions options;
+        options.readOnly = !config_.storeReadOnlyReason.empty();
+        options.readOnlyReason = config_.storeReadOnlyReason;
+        options.writeGuard = config_.storeWriteGuard;
+        store_ = Store::open(config_.persistentDataPath / "progress.sqlite3", options);
     }
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     persistent_->live_ = true;
@@ -69,6 +73,11 @@ Engine::~Engine() {
     if (store_) store_->close();
     tLive.erase(std::remove(tLive.begin(), tLive.end(), this), tLive.end());
     tCurrent = resume ? resume : tLive.empty() ? nullptr : tLive.back();
+}
+
+std::string Engine::dataFolderWriteProblem() const {
+    if (!config_.storeReadOnlyReason.empty()) return config_.storeReadOnlyReason;
+    return config_.storeWriteGuard ? config_.storeWriteGuard() : std::string();
 }
 
 Engine* Engine::current() {

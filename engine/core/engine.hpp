@@ -23,6 +23,7 @@
 // construction. When the current engine is destroyed, the newest other
 // engine alive on the thread becomes current (none: nullptr).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,13 @@ struct EngineConfig {
     std::filesystem::path shippedDataPath;
     // Keep saved progress in memory only, even with a data path (tests).
     bool memoryStore = false;
+    // Why this run must not write its saved progress (it cannot be sure it is
+    // the only copy on the folder): the store is read and kept in memory.
+    // Empty: the store is written as usual.
+    std::string storeReadOnlyReason;
+    // Asked before every write of the store; an answer other than "" stops
+    // writing for the rest of the run (StoreOptions::writeGuard).
+    std::function<std::string()> storeWriteGuard;
     uint32_t seed = 5489u;
     bool headless = true;
 };
@@ -73,6 +81,11 @@ public:
     void makeCurrent();
 
     const EngineConfig& config() const { return config_; }
+    // "" while this run may write files in its data folder; else why not (it
+    // cannot be sure it is the only copy on the folder: see
+    // EngineConfig::storeReadOnlyReason and storeWriteGuard). Every writer of
+    // data-folder files asks before it writes.
+    std::string dataFolderWriteProblem() const;
     bool headless() const { return config_.headless; }
 
     GameClock& clock() { return clock_; }

@@ -389,12 +389,10 @@ bool walDatabaseAtRest(const fs::path& file) {
 }
 
 // The values of a store that SQLite cannot open the usual way because its
-// folder or its log cannot be written (or opened), read from the database
-// file alone. Only when there is no write-ahead log that could hold newer
+// folder or its log cannot be written (or opened, or the disk is full), read
+// from the database file alone. Only when there is no write-ahead log that could hold newer
 // frames, and only after the same checks as any store.
-Map readDatabaseFileAlone(const fs::path& file, const Failure& why) {
-    const int primary = why.code & 0xff;
-    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) return {};
+Map readDatabaseFileAlone(const fs::path& file) {
     std::error_code ec;
     if (fs::file_size(fs::path(file.string() + "-wal"), ec) > 0 && !ec) return {};
     sqlite3* raw = nullptr;
@@ -430,21 +428,25 @@ std::variant<Opened, NotOpened> tryOpen(const fs::path& file, const StoreOptions
     bool inspected = false;
     bool missingTable = true;
     std::error_code ec;
+    Db ro;
     if (fs::file_size(file, ec) > 0 && !ec) {
-        Db ro = walDatabaseAtRest(file)
-                    ? openConnection(fileUri(file, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                     options, failure)
-                    : openConnection(file.string(), SQLITE_OPEN_READONLY, options, failure);
+        ro = walDatabaseAtRest(file)
+                 ? openConnection(fileUri(file, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                  options, failure)
+                 : openConnection(file.string(), SQLITE_OPEN_READONLY, options, failure);
         if (ro && inspect(ro.get(), missingTable, failure)) {
             inspected = true;
         } else if (ro && failure.fault != Fault::Environment) {
             return NotOpened{failure, {}};
+        } else {
+            ro.reset();
         }
         // Anything else there (it cannot create the -shm file, a hot journal
         // needs replaying, ...) is left for the read-write connection to judge.
     }
 
-    Db db = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options, failure);
+    Db db = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           options, failure);
     if (!db) return NotOpened{failure, {}};
     if (!inspected) {
         if (!inspect(db.get(), missingTable, failure)) return NotOpened{failure, {}};
@@ -452,10 +454,13 @@ std::variant<Opened, NotOpened> tryOpen(const fs::path& file, const StoreOptions
     }
     // From here the file is ours and readable: a failure to write keeps the
     // run in memory with its values.
+    // Read through the read-only connection where there is one: the
+    // read-write one would make -wal and -shm files beside a file it cannot
+    // write, and may fail to read at all on a full disk.
     auto cannotWrite = [&](Failure f) {
         f.fault = writeFault(f.code);
         if (f.fault == Fault::Damaged) return NotOpened{f, {}};
-        return NotOpened{f, readValues(db.get(), file)};
+        return NotOpened{f, ro ? readValues(ro.get(), file) : readValues(db.get(), file)};
     };
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
         // SQLite fell back to reading only: the file is not writable.
@@ -743,6 +748,7 @@ std::unique_ptr<Store> startStore(const fs::path& file, Opened opened, const Sto
     policy.closeBusyTimeout = options.openBusyTimeout;
     policy.retryInterval = options.retryInterval;
     policy.onRound = options.onBackgroundCheckpoint;
+    policy.writeGuard = options.writeGuard;
     sqlite3* db = opened.db.get();
     std::string error;
     auto writer = store_detail::StoreWriter::start(file, db, std::move(policy), error);
@@ -752,6 +758,48 @@ std::unique_ptr<Store> startStore(const fs::path& file, Opened opened, const Sto
     }
     opened.db.release();  // the writer owns the connection now
     return std::make_unique<SqliteStore>(file, std::move(writer), std::move(opened.values));
+}
+
+// A store for a run that must not write to `file`: its values, read without
+// making any file beside it, in memory.
+std::unique_ptr<Store> openReadOnly(const fs::path& file, const StoreOptions& options) {
+    const std::string problem = "Progress is not saved this run (" + options.readOnlyReason + ")";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
+        log::errorf("Saved progress store {}: {}; progress is kept in memory only for this run",
+                    file.string(), options.readOnlyReason);
+        return std::make_unique<SqliteStore>(Map{}, problem);
+    }
+    Map values;
+    Failure failure;
+    bool missingTable = true;
+    // A database at rest is read as it is; one that another connection has
+    // open (its -shm is there) through SQLite's usual read-only path, which
+    // finds both companions in place.
+    Db db = walDatabaseAtRest(file) ? openConnection(fileUri(file, "immutable=1"),
+                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options, failure)
+                                    : openConnection(file.string(), SQLITE_OPEN_READONLY, options, failure);
+    if (db && inspect(db.get(), missingTable, failure)) {
+        if (!missingTable) values = readValues(db.get(), file);
+    } else if (db) {
+        log::errorf("Saved progress store {} cannot be read ({}); it is left as it is", file.string(),
+                    failure.reason);
+    }
+    log::errorf(
+        "Saved progress store {}: {}; its saved progress is read, the file is left as it is and progress is "
+        "kept in memory only for this run",
+        file.string(), options.readOnlyReason);
+    return std::make_unique<SqliteStore>(std::move(values), problem);
+}
+
+// The store's file or a companion of it that is a symbolic link, if any: the
+// game never follows one in its data folder (it could point anywhere).
+std::optional<fs::path> linkAmongFiles(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return file;
+    for (const char* c : kCompanions)
+        if (fs::is_symlink(fs::symlink_status(withSuffix(file, c), ec))) return withSuffix(file, c);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -765,6 +813,13 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& file, const StoreOptions& options) {
+    if (auto link = linkAmongFiles(file)) {
+        return runInMemory(
+            file,
+            Failure{SQLITE_CANTOPEN, link->string() + " is a symbolic link, which the game does not follow"},
+            {}, "opened");
+    }
+    if (options.readOnly) return openReadOnly(file, options);
     if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);  // a failure shows up as the open failing
@@ -778,7 +833,7 @@ std::unique_ptr<Store> Store::open(const fs::path& file, const StoreOptions& opt
     std::error_code ec;
     if (failure.fault != Fault::Damaged || !fs::is_regular_file(fs::status(file, ec))) {
         if (failure.fault == Fault::Environment && notOpened.values.empty() && fs::is_regular_file(file, ec))
-            notOpened.values = readDatabaseFileAlone(file, failure);
+            notOpened.values = readDatabaseFileAlone(file);
         return runInMemory(file, failure, std::move(notOpened.values), "opened");
     }
 

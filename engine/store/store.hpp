@@ -31,6 +31,9 @@
 //    memory for this run (holding the values it could read, if any), logs one
 //    error and reports it in problem(). So does a disk that fails later: a
 //    write that fails is told once and retried, its changes kept in memory.
+//  - A file opened read-only (StoreOptions::readOnly), or one that cannot be
+//    written for any reason of its surroundings, a full disk included, is
+//    read and its values shown; no -wal or -shm file is left beside it.
 //  - A store is used from one thread (the engine's main thread). close() joins
 //    the writer thread.
 #include <chrono>
@@ -79,6 +82,18 @@ struct StoreOptions {
     // For tests and tools: called on the writer thread after each background
     // checkpoint. Must be thread-safe and quick.
     std::function<void(const CheckpointReport&)> onBackgroundCheckpoint = nullptr;
+    // Opens the file for reading only, for a run that must not write to it
+    // (another copy of the game may be using the folder): its values are read
+    // without SQLite making -wal or -shm files beside it, the run keeps its
+    // progress in memory, and problem() says "Progress is not saved this run
+    // (<readOnlyReason>)". A damaged file is left as it is then.
+    bool readOnly = false;
+    std::string readOnlyReason;
+    // Asked on the writer thread before every write: "" lets it write; any
+    // other answer (why not) stops writing for the rest of the run, with one
+    // error line and problem() "Progress is not saved this run (<answer>)".
+    // Must be thread-safe.
+    std::function<std::string()> writeGuard = nullptr;
 };
 
 class Store {

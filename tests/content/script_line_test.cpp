@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -113,6 +116,47 @@ TEST(ScriptLineTouch, TakesAPhaseAFingerAndAPointOrAWidget) {
         EXPECT_EQ(p->subject, c.path);
         EXPECT_DOUBLE_EQ(p->x, c.x);
         EXPECT_DOUBLE_EQ(p->y, c.y);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads every line of `text` with the driver's bounded reader.
+std::vector<std::pair<std::string, std::size_t>> readAll(const std::string& text) {
+    std::stringbuf in(text);
+    std::vector<std::pair<std::string, std::size_t>> out;
+    std::string line;
+    while (auto bytes = automation::readScriptLine(in, line)) out.emplace_back(line, *bytes);
+    return out;
+}
+
+TEST(ScriptLineBounds, KeepsAtMostTheLimitOfALineAndRefusesALongerOne) {
+    using automation::kMaxScriptLineBytes;
+    const std::string atLimit = "text " + std::string(kMaxScriptLineBytes - 5, 'a');
+    const std::string over = "click " + std::string(3 * kMaxScriptLineBytes, 'b');
+    const auto lines = readAll("frames 1\n" + atLimit + "\n" + over + "\nquit");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::make_pair(std::string("frames 1"), std::size_t{8}));
+    EXPECT_EQ(lines[1].second, kMaxScriptLineBytes);
+    EXPECT_EQ(lines[1].first, atLimit);
+    EXPECT_EQ(lines[2].second, over.size());
+    EXPECT_EQ(lines[2].first.size(), kMaxScriptLineBytes) << "only the start is kept";
+    EXPECT_EQ(lines[3].first, "quit") << "a last line without a newline is a line";
+
+    // A line at the limit parses as usual; a longer one is an error, even one
+    // that starts like a comment, and its text is not echoed.
+    auto ok = automation::parseScriptLine(lines[1].first, 2, lines[1].second);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->error, "");
+    for (const std::string& start : {over, "#" + over}) {
+        auto refused = automation::parseScriptLine(std::string_view(start).substr(0, kMaxScriptLineBytes), 3,
+                                                   start.size());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->error, "the line is " + std::to_string(start.size()) +
+                                      " bytes long; a line may be at most 65536 bytes");
+        EXPECT_LE(refused->result.dump().size(), 100u) << refused->result.dump().substr(0, 200);
     }
 }
 

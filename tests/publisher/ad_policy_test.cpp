@@ -306,8 +306,12 @@ TEST_F(AdPolicy, AnalyticsAreOneJsonLinePerRecordWrittenAtFrameEnd) {
     std::istringstream lines(readFile(Analytics::current().file()));
     std::vector<nlohmann::json> records;
     for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
-    ASSERT_GE(records.size(), 5u);
-    EXPECT_EQ(records.front()["type"], "session_start");
+    ASSERT_GE(records.size(), 6u);
+    // The key once, in the file's first line; no record carries it.
+    EXPECT_EQ(records[0]["type"], "analytics_file");
+    EXPECT_FALSE(records[0].value("key", "").empty());
+    EXPECT_EQ(records[1]["type"], "session_start");
+    for (size_t i = 1; i < records.size(); ++i) EXPECT_FALSE(records[i].contains("key")) << records[i];
     auto has = [&](const std::string& type, const std::string& name) {
         return std::any_of(records.begin(), records.end(), [&](const nlohmann::json& r) {
             return r["type"] == type && r.value("name", "") == name;
@@ -317,6 +321,22 @@ TEST_F(AdPolicy, AnalyticsAreOneJsonLinePerRecordWrittenAtFrameEnd) {
     EXPECT_TRUE(has("event", "quote \" and\nnewline v " + AdInitializer::GetbundleVersion()));
     EXPECT_TRUE(has("timed_event_start", "GameplayStart Session"));
     EXPECT_TRUE(has("timed_event_end", "GameplayStart Session"));
+}
+
+TEST_F(AdPolicy, AnalyticsNeverWriteThroughALink) {
+    auto& h = harness();
+    const auto target = h.dataDir() / "elsewhere";
+    writeFile(target, "keep");
+    std::filesystem::remove(Analytics::current().file());
+    std::filesystem::create_symlink(target, Analytics::current().file());
+    AdInitializer::LogFlurryEvent("an event");
+    h.frame();
+    EXPECT_EQ(readFile(target), "keep");
+    EXPECT_EQ(
+        h.log().count("Analytics file " + Analytics::current().file().string() +
+                      " cannot be written (it is a symbolic link, which the game does not follow in its data "
+                      "folder); analytics are dropped for this run"),
+        1);
 }
 
 TEST_F(AdPolicy, NetworkSettingsFileThatIsNotAnObjectGivesTheDefaults) {

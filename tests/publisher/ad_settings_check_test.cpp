@@ -2,6 +2,7 @@
 // with its line and what the game would do, and the exit status.
 #include "publisher/ad_settings_check.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -71,6 +72,46 @@ TEST(AdSettingsCheck, EachProblemHasItsLineAndTheGamesAnswer) {
         EXPECT_EQ(it->action, c.action);
     }
     EXPECT_TRUE(checkAdSettings(head + ok + "</AdvertisementSettings>").empty());
+}
+
+TEST(AdSettingsCheck, NamesEachValueOutOfRangeWithItsElementAndLine) {
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<AdvertisementSettings>\n"
+        "<AdShowDelay Value=\"-5\"/>\n"                                            // 3
+        "<AdvertisementIcons><DelayPerAd Value=\"-1e9\"/></AdvertisementIcons>\n"  // 4
+        "<Advertisement Name=\"GameFail\"><SkipCount>100000</SkipCount>\n"         // 5
+        "<AdvertisementType Name=\"Admob\"><Percentage>1000000000</Percentage>\n"  // 6
+        "</AdvertisementType></Advertisement>\n"                                   // 7
+        "<UpdateVersionDialogue><SkipCount>-1</SkipCount><Text>" +
+        std::string(5000, 't') +
+        "</Text></UpdateVersionDialogue>\n"  // 8
+        "</AdvertisementSettings>\n";
+    const auto problems = checkAdSettings(text);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "AdShowDelay Value -5 is out of range (0 to 86400)"},
+        {4, "DelayPerAd Value -1e+09 is out of range (0 to 86400)"},
+        {5, "SkipCount 100000 is out of range (0 to 1000)"},
+        {6, "Percentage 1e+09 is out of range (0 to 100)"},
+        {8, "the update notice's SkipCount -1 is out of range (0 to 1000)"},
+        {8, "the text of Text is 5000 bytes long, longer than 4096"},
+    };
+    for (const auto& [line, message] : expected) {
+        SCOPED_TRACE(message);
+        auto it = std::find_if(problems.begin(), problems.end(),
+                               [&](const AdSettingsProblem& p) { return p.message == message; });
+        ASSERT_NE(it, problems.end());
+        EXPECT_EQ(it->line, line);
+        EXPECT_EQ(it->action, A::Refuse);
+    }
+
+    std::string many = "<?xml version=\"1.0\"?>\n<!DOCTYPE x>\n<AdvertisementSettings>";
+    for (int i = 0; i < 300; ++i) many += "<Advertisement Name=\"GameFail\"/>";
+    many += "</AdvertisementSettings>";
+    std::vector<std::string> messages;
+    for (const auto& p : checkAdSettings(many)) messages.push_back(p.message);
+    EXPECT_THAT(messages,
+                ::testing::IsSupersetOf({"the document has a DOCTYPE, which settings documents never have",
+                                         "the document has 300 Advertisement events, more than 256"}));
 }
 
 TEST(AdSettingsCheck, ExitStatusIsZeroExactlyWhenTheGameAppliesTheDocumentWhole) {

@@ -149,34 +149,39 @@ TEST_F(AdDocument, IdentifiersDelayAndLaterEntriesOverride) {
     ASSERT_TRUE(apply(settings(
         "<AdShowDelay Value=\"45.5\"/><AdShowDelay Value=\"99\"/>"
         "<AdvertisementIDs>"
-        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName Name=\"VungleAppIDs\"><Value>v-one</Value>"
+        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
+        "Name=\"VungleAppIDs\"><Value>v1-vungle-aa</Value>"
         "</AdvertisementIDName><AdvertisementIDName Name=\"VunglePlacementReferenceID\"><Value>p-one</Value>"
         "</AdvertisementIDName></AdvertisementID>"
-        "<AdvertisementID Name=\"Chartboost\"><AdvertisementIDName Name=\"AppID\"><Value>cb-id</Value>"
-        "</AdvertisementIDName><AdvertisementIDName Name=\"AppSignature\"><Value>cb-sig</Value>"
+        "<AdvertisementID Name=\"Chartboost\"><AdvertisementIDName Name=\"AppID\"><Value>cb-app-id</Value>"
+        "</AdvertisementIDName><AdvertisementIDName Name=\"AppSignature\"><Value>cb-signature</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "<AdvertisementID Name=\"Flurry\"><AdvertisementIDName Name=\"FlurryAPI\"><Value>FLURRYKEY</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "</AdvertisementIDs>"
         "<AdvertisementIDs>"
-        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName Name=\"VungleAppIDs\"><Value>v-two</Value>"
+        "<AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
+        "Name=\"VungleAppIDs\"><Value>v2-vungle-bb</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "<AdvertisementID Name=\"SomeNetwork\"><AdvertisementIDName Name=\"TolviAds\"><Value>ignored</Value>"
         "</AdvertisementIDName></AdvertisementID>"
         "</AdvertisementIDs>")));
     EXPECT_FLOAT_EQ(ZELKSettings::getAD_SHOW_DELAY(), 45.5f);
-    EXPECT_EQ(ZELKSettings::getVUNGLE_APP_ID_ANDROID(), "v-two");
+    EXPECT_EQ(ZELKSettings::getVUNGLE_APP_ID_ANDROID(), "v2-vungle-bb");
     // The later Vungle entry has no placement key, so no placement value is written.
     EXPECT_EQ(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID(), "OFFROAD_INTERSTITIAL-4821937");
-    EXPECT_EQ(ChartboostSettings::AndroidAppID(), "cb-id");
-    EXPECT_EQ(ChartboostSettings::AndroidAppSignature(), "cb-sig");
+    EXPECT_EQ(ChartboostSettings::AndroidAppID(), "cb-app-id");
+    EXPECT_EQ(ChartboostSettings::AndroidAppSignature(), "cb-signature");
     EXPECT_EQ(ZELKSettings::getFLURRY_API_ANDROID(), "FLURRYKEY");
     EXPECT_EQ(ZELKSettings::getTOLVI_ADS_ANDROID(), "3917264");
     EXPECT_EQ(ZELKSettings::getFLURRY_API_IOS(), "H3P8V2L6D9S4J7F1Y5GC");
     const auto& log = harness().log();
-    EXPECT_TRUE(log.has("Setting Vungle App ID |v-one|"));
-    EXPECT_TRUE(log.has("Setting Vungle App ID |v-two|"));
-    EXPECT_TRUE(log.has(" | cb-id | cb-sig |  |  |  |  | v-two | FLURRYKEY"));
+    // Identifiers and signatures are logged masked, never whole.
+    EXPECT_TRUE(log.has("Setting Vungle App ID |v1\u2026aa|"));
+    EXPECT_TRUE(log.has("Setting Vungle App ID |v2\u2026bb|"));
+    EXPECT_TRUE(log.has(" | cb\u2026id | cb\u2026re |  |  |  |  | v2\u2026bb | FL\u2026EY"));
+    for (const char* secret : {"v1-vungle-aa", "v2-vungle-bb", "cb-app-id", "cb-signature", "FLURRYKEY"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
 TEST_F(AdDocument, NoticesAndIcons) {
@@ -239,7 +244,7 @@ TEST_F(AdDocument, ShippedCopyIsAppliedInTheDocumentedOrder) {
         "Reading Failure Stack From Online File",
         "Trying To Read Ad Ids",
         "Using Ads From XML",
-        "Setting Vungle App ID |5f1c3a9e7b2d4c6a8e0f1b3d|",
+        "Setting Vungle App ID |5f\u20263d|",
         "Setting Brand From XML ZELK",
         "Using UpdateDialogue From XML",
         "Setting Ad Initializer ",
@@ -284,9 +289,44 @@ TEST_F(AdDocument, RefusedDocumentsChangeNothing) {
         {"percentage past 32 bits", document(event("GameFail", candidate("Admob", "2147483648"))),
          "is not an integer"},
         {"negative percentage", document(event("GameFail", candidate("Admob", "-5"))), "is negative"},
-        {"percentages overflow",
-         document(event("GameFail", candidate("Admob", "2147483647") + candidate("Vungle", "1"))),
-         "add up past"},
+        // Bounds: every number in its range, a few hundred events, texts of a few KB.
+        {"percentage past 100", document(event("GameFail", candidate("Admob", "101"))),
+         "Advertisement \"GameFail\" \"Admob\" Percentage 101 is out of range (0 to 100)"},
+        {"percentage of 1e9", document(event("GameFail", candidate("Admob", "1000000000"))),
+         "Percentage 1000000000 is out of range (0 to 100)"},
+        {"negative show delay", document("<AdShowDelay Value=\"-5\"/>"),
+         "AdShowDelay -5 is out of range (0 to 86400)"},
+        {"show delay past a day", document("<AdShowDelay Value=\"86401\"/>"),
+         "AdShowDelay 86401 is out of range (0 to 86400)"},
+        {"negative icon delay",
+         document("<AdvertisementIcons><DelayPerAd Value=\"-1e9\"/></AdvertisementIcons>"),
+         "DelayPerAd -1e+09 is out of range (0 to 86400)"},
+        {"skip count of 1e9",
+         document(event("GameFail", candidate("Admob", "1"), "<SkipCount>1000000000</SkipCount>")),
+         "Advertisement \"GameFail\" SkipCount 1000000000 is out of range (0 to 1000)"},
+        {"negative update skip count",
+         document("<UpdateVersionDialogue><SkipCount>-1</SkipCount><Text>t</Text></UpdateVersionDialogue>"),
+         "UpdateVersionDialogue SkipCount -1 is out of range (0 to 1000)"},
+        {"too many events",
+         [] {
+             std::string events;
+             for (int i = 0; i < 257; ++i) events += event("GameFail", candidate("Admob", "1"));
+             return document(events);
+         }(),
+         "the document has 258 Advertisement events, more than 256"},
+        {"a 5000-byte text",
+         document("<PrivacyDialogue><Text>" + std::string(5000, 't') +
+                  "</Text><PrivacyURL>u</PrivacyURL></PrivacyDialogue>"),
+         "the text of Text is 5000 bytes long, longer than 4096"},
+        {"a 5000-byte value", document("<ApplicationBrandName Value=\"" + std::string(5000, 'b') + "\"/>"),
+         "ApplicationBrandName Value is 5000 bytes long, longer than 4096"},
+        {"a document past 128 KB", document("<!--" + std::string(130 * 1024, 'x') + "-->"),
+         "bytes long, larger than 131072"},
+        {"a DOCTYPE",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE AdvertisementSettings [<!ENTITY e \"x\">]>\n"
+         "<AdvertisementSettings>" +
+             event("GameFail", candidate("Admob", "1")) + "</AdvertisementSettings>",
+         "the document has a DOCTYPE"},
         {"skip count not a number",
          document(event("GameFail", candidate("Admob", "1"), "<SkipCount>x</SkipCount>")),
          "SkipCount is not an integer"},

@@ -263,7 +263,7 @@ TEST_F(AdRefresh, ServerTextCannotForgeOrFloodLogLines) {
         "</PrivacyURL></PrivacyDialogue>"
         "<AdvertisementIDs><AdvertisementID Name=\"Vungle\"><AdvertisementIDName "
         "Name=\"VungleAppIDs\"><Value>" +
-        std::string(100 * 1024, 'v') + forged +
+        std::string(4000, 'v') + forged +
         "</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs>");
     server.answer(kPackagePath, {200, body});
     runRefresh();
@@ -279,8 +279,10 @@ TEST_F(AdRefresh, ServerTextCannotForgeOrFloodLogLines) {
     }
     EXPECT_TRUE(harness().log().contains("Privacy Dialue Values Are Read this\\x0A[error] forged\\x0D"));
     EXPECT_TRUE(harness().log().contains("\\x1B[2J"));
-    // The body itself is logged, cut with its whole size named.
-    EXPECT_TRUE(harness().log().contains("\xE2\x80\xA6 (" + std::to_string(body.size()) + " bytes)"));
+    // The body itself is never logged: a summary line names its size.
+    EXPECT_TRUE(harness().log().has("Advertisement settings document received (" +
+                                    std::to_string(body.size()) + " bytes)"));
+    EXPECT_FALSE(harness().log().contains("vvvvvvvv"));
 }
 
 TEST_F(AdRefresh, PackageIdAndBrandNameArePercentEncodedPathSegments) {

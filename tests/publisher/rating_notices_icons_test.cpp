@@ -2,6 +2,7 @@
 // picture checks, on small scenes of their own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -274,6 +275,26 @@ TEST_F(IconAds, CycleTheListSkippingABrokenPictureAndOpenTheIconOnScreen) {
     EXPECT_EQ(h.engine().app().lastOpenedUrl(), "https://store.example/two");
     ASSERT_TRUE(frameUntil([&] { return icon->currentshowingiconindex == 0; })) << "back to the first";
     EXPECT_EQ(h.log().count("Done Icon From URL " + server.url("/1.png")), 2);
+}
+
+TEST_F(IconAds, DownloadsAreSpacedASecondApartWhateverTheIntervalSays) {
+    testsupport::LoopbackServer server;
+    std::atomic<int> requests{0};
+    server.server().Get("/1.png", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content(bytes(kPng1, sizeof kPng1), "image/png");
+    });
+    server.start();
+    auto& h = harness();
+    h.frame();
+    AdInitializer::DelayPerIconAd() = 0.0f;
+    AdInitializer::Icons() = {{server.url("/1.png"), "https://store.example/one"}};
+    h.build([&](eng::Scene& s) { content::buildIconAd(s); });
+    ASSERT_TRUE(frameUntil([&] { return requests.load() == 1; }));
+    // 3.5 s of game time (the frames are 1/60 s) with real time for the answers.
+    frameUntil([] { return false; }, 210);
+    EXPECT_GE(requests.load(), 3);
+    EXPECT_LE(requests.load(), 5) << "more than one download a second";
 }
 
 TEST_F(IconAds, AnEmptyListShowsNothingAndEveryIconEventSpawnsAnother) {

@@ -1,58 +1,43 @@
 #!/usr/bin/env bash
-# Builds the fuzzers (libFuzzer + ASan + UBSan) into build/fuzz/: the
-# advertisement settings document fuzzer, its corpus seeded with the shipped
-# document, the level file reader fuzzer, seeded with the shipped levels, and
-# the automation driver's line parser fuzzer, seeded with one line of each command.
-# Needs clang++; it is not part of `make test` and not installed by
-# tools/install-deps.sh.
+# Builds the fuzz targets with the "fuzz" CMake preset (clang, libFuzzer +
+# ASan + UBSan) into build/fuzz/, where each links the module it fuzzes (see
+# tools/fuzz/CMakeLists.txt), and seeds their corpora:
+#   ad_document_fuzz   the advertisement settings document reader, seeded with the shipped document;
+#   level_data_fuzz    the level file reader, seeded with the shipped levels;
+#   driver_line_fuzz   the automation driver's script reading, seeded with one line of each command.
+# With --run SECONDS it then runs each target for SECONDS and fails on any
+# finding (CI runs it with a short bound).
 #
-#   tools/fuzz/build.sh                      # build only
-#   build/fuzz/ad_document_fuzz build/fuzz/corpus -max_total_time=60
-#   build/fuzz/level_data_fuzz build/fuzz/corpus-levels -dict=tools/fuzz/level_data.dict -max_total_time=60
-#   build/fuzz/driver_line_fuzz build/fuzz/corpus-driver -max_total_time=60
+#   tools/fuzz/build.sh                  # build and seed only
+#   tools/fuzz/build.sh --run 20         # and run each target for 20 s
+#   build/fuzz/tools/fuzz/ad_document_fuzz build/fuzz/corpus -max_total_time=600
+#   build/fuzz/tools/fuzz/level_data_fuzz build/fuzz/corpus-levels -dict=tools/fuzz/level_data.dict -max_total_time=600
+#   build/fuzz/tools/fuzz/driver_line_fuzz build/fuzz/corpus-driver -max_len=200000 -max_total_time=600
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-cxx="${CXX_FUZZ:-clang++}"
-if ! command -v "$cxx" >/dev/null 2>&1; then
-  echo "clang++ is not installed, so the fuzzer cannot be built (install clang to use it)." >&2
+cd "$root"
+seconds=""
+if [ "${1:-}" = "--run" ]; then
+  seconds="${2:?--run needs a number of seconds}"
+fi
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "clang++ is not installed, so the fuzz targets cannot be built (tools/install-deps.sh installs it)." >&2
   exit 1
 fi
 
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+bin="$root/build/fuzz/tools/fuzz"
 out="$root/build/fuzz"
-mkdir -p "$out/corpus"
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
-  "$root/tools/fuzz/ad_document_fuzz.cpp" \
-  "$root/publisher/ad_settings_document.cpp" \
-  "$root/publisher/advertisement_event.cpp" \
-  "$root/publisher/advertisement_event_type.cpp" \
-  "$root/publisher/advertisement_type.cpp" \
-  $(pkg-config --cflags --libs pugixml 2>/dev/null || echo -lpugixml) \
-  -o "$out/ad_document_fuzz"
+
+mkdir -p "$out/corpus" "$out/corpus-levels" "$out/corpus-driver"
 cp "$root"/assets/ZELKAds/ManualXML/*.xml "$out/corpus/"
-echo "Built $out/ad_document_fuzz; run: $out/ad_document_fuzz $out/corpus -max_total_time=60"
-
-# The level file reader, seeded with the shipped levels.
-mkdir -p "$out/corpus-levels"
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
-  "$root/tools/fuzz/level_data_fuzz.cpp" \
-  "$root/content/levels/level_data.cpp" \
-  "$root/game/catalogue/level_index.cpp" \
-  $(pkg-config --cflags --libs fmt 2>/dev/null || echo -lfmt) \
-  -o "$out/level_data_fuzz"
 cp "$root"/assets/levels/level_*.json "$out/corpus-levels/"
-echo "Built $out/level_data_fuzz; run: $out/level_data_fuzz $out/corpus-levels -dict=$root/tools/fuzz/level_data.dict -max_total_time=60"
-
-# The automation driver's line parser, seeded with one line of each command.
-mkdir -p "$out/corpus-driver"
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
-  "$root/tools/fuzz/driver_line_fuzz.cpp" \
-  "$root/content/automation/script_line.cpp" \
-  -o "$out/driver_line_fuzz"
 n=0
 while IFS= read -r seed; do
   n=$((n + 1))
-  printf '%s' "$seed" >"$out/corpus-driver/seed-$n"
+  printf '%s\n' "$seed" >"$out/corpus-driver/seed-$n"
 done <<'SEEDS'
 click Canvas/PlayButton
 key Escape
@@ -73,4 +58,24 @@ screenshot shot.png
 scene Gameplay
 quit
 SEEDS
-echo "Built $out/driver_line_fuzz; run: $out/driver_line_fuzz $out/corpus-driver -max_total_time=60"
+# A line past the driver's 64 KB limit, then a short one.
+{ head -c 70000 /dev/zero | tr '\0' 'x'; printf '\nframes 1\n'; } >"$out/corpus-driver/seed-long"
+echo "Built the fuzz targets in $bin"
+
+[ -n "$seconds" ] || exit 0
+run() {
+  local name="$1"
+  shift
+  echo "Fuzzing $name for $seconds s"
+  # -rss_limit_mb: the sanitizers' own memory; a finding writes crash-* into build/fuzz.
+  "$bin/$name" "$@" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$out/$name-" \
+    -print_final_stats=1 2>"$out/$name.log" || {
+    tail -40 "$out/$name.log" >&2
+    echo "$name found a fault; the input is in $out/$name-*" >&2
+    return 1
+  }
+  grep -E '^stat::number_of_executed_units' "$out/$name.log" || true
+}
+run ad_document_fuzz "$out/corpus"
+run level_data_fuzz "$out/corpus-levels" -dict="$root/tools/fuzz/level_data.dict"
+run driver_line_fuzz "$out/corpus-driver" -max_len=200000

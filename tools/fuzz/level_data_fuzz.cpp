@@ -2,7 +2,7 @@
 // into a level that keeps every limit of level_limits (so building it stays
 // bounded), or be refused with a LevelDataError naming the file; nothing
 // else (no crash, no other exception, no sanitizer report). Built by
-// tools/fuzz/build.sh.
+// tools/fuzz/build.sh (the fuzz CMake preset).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

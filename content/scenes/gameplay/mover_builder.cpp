@@ -396,9 +396,11 @@ void buildMovers(eng::Scene& scene, BuildState& state, int index, eng::SceneObje
             m.operation = "Hide";
         });
         opener.setActive(false);
-        scene.create(fmt::format("Switches_{}", id), &group)
-            .add<game::EnableWhenAllEnable>([&](game::EnableWhenAllEnable& e) {
-                for (eng::SceneObject* l : lit) e.ToCheck.push_back(l);
+        scene
+            .create(fmt::format("Switches_{}", id), &group)
+            // Named in the capture: clang 14 cannot capture a structured binding.
+            .add<game::EnableWhenAllEnable>([&, &switches = lit](game::EnableWhenAllEnable& e) {
+                for (eng::SceneObject* l : switches) e.ToCheck.push_back(l);
                 e.ToEnable.push_back(&opener);
                 e.SelfDestructAfter = true;
             });

@@ -44,7 +44,11 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     if (it != fonts_.end()) return it->second;
     const char* file = bold && std::filesystem::exists(kBold) ? kBold : kRegular;
     TTF_Font* f = TTF_OpenFont(file, pixelSize);
-    if (!f) log::warningf("Cannot open font {}: {}", file, TTF_GetError());
+    if (!f && std::filesystem::exists(file)) {
+        log::warningf("Font {} is damaged and cannot be read ({})", file, TTF_GetError());
+    } else if (!f) {
+        log::warningf("Font {} not found ({})", file, TTF_GetError());
+    }
     fonts_[key] = f;
     return f;
 }

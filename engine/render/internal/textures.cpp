@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "engine/base/log.hpp"
@@ -69,6 +70,9 @@ GLuint TextureCache::named(const std::string& name) {
             t = makeTexture(w, h, data, true);
             stbi_image_free(data);
             ui::Image::registerSpriteSize(name, Vec2(static_cast<float>(w), static_cast<float>(h)));
+        } else if (std::error_code ec; std::filesystem::exists(file, ec)) {
+            log::warningf("Texture \"{}\": the picture {} is damaged and cannot be read ({})", name,
+                          file.string(), stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
         } else {
             log::warningf("Texture \"{}\" not found ({})", name, file.string());
         }

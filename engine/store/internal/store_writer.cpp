@@ -251,6 +251,17 @@ bool StoreWriter::writeChange(const std::string& key, const Value& value) {
 }
 
 bool StoreWriter::writeUnwritten(std::chrono::milliseconds busyTimeout) {
+    if (!stopped_ && policy_.writeGuard) {
+        if (std::string why = policy_.writeGuard(); !why.empty()) {
+            stopped_ = true;
+            failing_ = true;  // told here, once, not as a failure that is retried
+            log::errorf(
+                "Saved progress store {}: {}; {} change(s) and all later ones are kept in memory only",
+                file_.string(), why, unwritten_.size());
+            setProblem("Progress is not saved this run (" + why + ")");
+        }
+    }
+    if (stopped_) return false;
     wait_.install(db_, busyTimeout);
     bool ok = step(begin_);
     if (ok) {
@@ -304,7 +315,7 @@ void StoreWriter::noteWriteResult(bool ok, uint64_t taken) {
 }
 
 void StoreWriter::maybeCheckpoint() {
-    if (!policy_.backgroundCheckpoints || commitsSinceCheckpoint_ == 0) return;
+    if (!policy_.backgroundCheckpoints || commitsSinceCheckpoint_ == 0 || stopped_) return;
     const auto now = Clock::now();
     // After a failed checkpoint, the next one waits for the interval.
     if ((commitsSinceCheckpoint_ < policy_.everyCommits || checkpointFailures_ > 0) &&
@@ -372,6 +383,12 @@ size_t StoreWriter::close() {
     for (sqlite3_stmt** s : {&begin_, &commit_, &upsert_, &delete_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
+    }
+    if (stopped_) {
+        // Another copy may own the file now: not even a checkpoint from this one.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return lost;
     }
     wait_.install(db_, policy_.closeBusyTimeout);
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

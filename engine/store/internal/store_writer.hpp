@@ -64,6 +64,9 @@ struct WriterPolicy {
     std::chrono::milliseconds closeBusyTimeout{2000};
     std::chrono::milliseconds retryInterval{250};
     std::function<void(const CheckpointReport&)> onRound;
+    // Asked before every write; a non-empty answer stops writing for the rest
+    // of the run (see StoreOptions::writeGuard).
+    std::function<std::string()> writeGuard;
 };
 
 class StoreWriter {
@@ -142,6 +145,7 @@ private:
     std::unordered_map<std::string, Value> unwritten_;
     uint64_t takenSeq_ = 0;  // frames merged into unwritten_
     bool failing_ = false;
+    bool stopped_ = false;  // the write guard said no: nothing is written any more
     int failedAttempts_ = 0;
     std::chrono::steady_clock::time_point retryAt_;
     std::string lastError_;

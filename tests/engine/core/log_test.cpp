@@ -90,4 +90,22 @@ TEST(LogOutside, CutsAtTheBoundOnACharacterAndNamesTheWholeSize) {
     EXPECT_TRUE(line.ends_with("\xE2\x80\xA6 (524288 bytes)"));
 }
 
+TEST(LogMasked, ShowsTheFirstAndLastTwoCharactersOfASecretOnly) {
+    const struct {
+        std::string secret, shown;
+    } cases[] = {
+        {"", ""},
+        {"abc", "\u2026"},
+        {"abcdef", "\u2026"},  // too short to show any of it
+        {"abcdefg", "ab\u2026fg"},
+        {"5f1c3a9e7b2d4c6a8e0f1b3d", "5f\u20263d"},
+        {"\u00e9\u00e9-secret-\u00fc\u00fc", "\u00e9\u00e9\u2026\u00fc\u00fc"},  // whole characters
+        {"\nX-secret-value\x1b", "\\x0AX\u2026e\\x1B"},                          // and safe
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secret);
+        EXPECT_EQ(eng::log::masked(c.secret), c.shown);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/base/log.hpp"
@@ -104,20 +105,104 @@ TEST(DataFolderLock, AKilledHolderLeavesTheFolderFree) {
     EXPECT_TRUE(lock->held());
 }
 
-TEST(DataFolderLock, AFolderWithoutRoomForALockFileIsNotRefused) {
-    // A lock file that cannot be made (here the "folder" is a file) says
-    // nothing about a second copy: the game starts, with a warning.
+// Where no lock can be taken the copy cannot be sure it is alone: it is not
+// refused, but it holds nothing and says why, so that it writes nothing.
+struct UnsureCase {
+    const char* name;
+    std::function<fs::path(const TempDir&)> setUp;  // returns the data folder
+    const char* reason;                             // the end of reason()
+    DataFolderLock::LockCall lockCall = nullptr;
+};
+
+TEST(DataFolderLock, FailsClosedWhereNoLockCanBeTaken) {
+    const UnsureCase cases[] = {
+        {"lock file is a directory",
+         [](const TempDir& d) {
+             fs::create_directory(d / "offroad.lock");
+             return d.path();
+         },
+         "offroad.lock is a directory"},
+        {"lock file is a symbolic link",
+         [](const TempDir& d) {
+             writeFile(d / "elsewhere", "");
+             fs::create_symlink(d / "elsewhere", d / "offroad.lock");
+             return d.path();
+         },
+         "offroad.lock is a symbolic link"},
+        {"folder is a file",
+         [](const TempDir& d) {
+             writeFile(d / "not-a-folder", "x");
+             return d / "not-a-folder";
+         },
+         "offroad.lock cannot be made (Not a directory)"},
+        {"file system without locks", [](const TempDir& d) { return d.path(); },
+         "offroad.lock cannot be locked on this file system (No locks available)",
+         [](int) { return ENOLCK; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = c.setUp(dir);
+        eng::log::LogCapture log;
+        std::string error;
+        auto lock = DataFolderLock::acquire(folder, error, c.lockCall);
+        ASSERT_NE(lock, nullptr);
+        EXPECT_FALSE(lock->held());
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_TRUE(lock->reason().starts_with(
+            "cannot make sure that no other copy of the game uses this folder: the lock file "))
+            << lock->reason();
+        EXPECT_TRUE(lock->reason().ends_with(c.reason)) << lock->reason();
+        EXPECT_EQ(lock->check(), lock->reason());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, eng::log::Level::Warning);
+        EXPECT_TRUE(log.contains("progress is read but not saved this run")) << log.texts()[0];
+        // Nothing was written through the link.
+        if (fs::exists(dir / "elsewhere")) {
+            EXPECT_EQ(readFile(dir / "elsewhere"), "");
+        }
+    }
+}
+
+TEST(DataFolderLock, ALockFileDeletedWhileRunningIsMadeAgainAndKeepsOthersOut) {
     TempDir dir;
-    writeFile(dir / "not-a-folder", "x");
-    eng::log::LogCapture log;
     std::string error;
-    auto lock = DataFolderLock::acquire(dir / "not-a-folder", error);
-    ASSERT_NE(lock, nullptr);
-    EXPECT_FALSE(lock->held());
-    EXPECT_TRUE(error.empty());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].level, eng::log::Level::Warning);
-    EXPECT_TRUE(log.contains("no lock file can be made there (Not a directory)")) << log.texts()[0];
+    auto lock = DataFolderLock::acquire(dir.path(), error);
+    ASSERT_NE(lock, nullptr) << error;
+    EXPECT_EQ(lock->check(), "");
+    fs::remove(dir / "offroad.lock");
+    eng::log::LogCapture log;
+    EXPECT_EQ(lock->check(), "");
+    EXPECT_TRUE(lock->held());
+    EXPECT_TRUE(log.contains("was deleted or replaced; made and locked it again")) << log.texts().size();
+    EXPECT_EQ(readFile(dir / "offroad.lock"), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(DataFolderLock::acquire(dir.path(), error), nullptr);
+    EXPECT_EQ(error, refusal(dir.path(), ::getpid()));
+}
+
+TEST(DataFolderLock, ALockTakenOverByAnotherCopyIsLostForGood) {
+    TempDir dir;
+    std::string error;
+    auto first = DataFolderLock::acquire(dir.path(), error);
+    ASSERT_NE(first, nullptr) << error;
+    // Deleted, and a second copy starts before the first looks again.
+    fs::remove(dir / "offroad.lock");
+    auto second = DataFolderLock::acquire(dir.path(), error);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_TRUE(second->held());
+    eng::log::LogCapture log;
+    const std::string lost = first->check();
+    EXPECT_EQ(lost, "another copy of the game (process " + std::to_string(::getpid()) +
+                        ") took the data folder after its lock file " + (dir / "offroad.lock").string() +
+                        " was deleted");
+    EXPECT_FALSE(first->held());
+    EXPECT_EQ(log.count("Data folder " + dir.path().string() + ": " + lost +
+                        "; progress is no longer saved this run"),
+              1);
+    // Lost for good, even once the second copy is gone.
+    second.reset();
+    EXPECT_EQ(first->check(), lost);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(DataFolderLock, ALockFileThatCannotBeWrittenStillLocks) {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -49,6 +50,16 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
         } else if (!(name.ends_with("-wal") && fileSize(e.path()) == 0)) {
             out[name] = readFile(e.path());
         }
+    }
+    return out;
+}
+
+// The SQLite -wal and -shm files below `dir`.
+std::set<std::string> companions(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).string();
+        if (name.ends_with("-wal") || name.ends_with("-shm")) out.insert(name);
     }
     return out;
 }
@@ -171,7 +182,7 @@ const EnvCase kEnvCases[] = {
          EXPECT_TRUE(other->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE")) << other->lastError();
          return Prepared{"", other};
      },
-     nullptr, "database is locked", false, true, nullptr,
+     nullptr, "database is locked", true, true, nullptr,
      StoreOptions{.openBusyTimeout = std::chrono::milliseconds(10)}},
     {"ForeignDatabase",
      [](const fs::path&, const fs::path& file) {
@@ -209,6 +220,7 @@ TEST_P(StoreEnvironment, LeavesTheFileAsItIsAndRunsInMemory) {
     Prepared setup = c.setUp(dir.path(), file);
     if (!setup.skip.empty()) GTEST_SKIP() << setup.skip;
     const auto before = snapshot(dir.path());
+    const auto companionsBefore = companions(dir.path());
 
     std::string text;
     if (c.inChild) {
@@ -226,6 +238,8 @@ TEST_P(StoreEnvironment, LeavesTheFileAsItIsAndRunsInMemory) {
     } else {
         text = observeOpen(file, c.options);
     }
+    // Another program's connection makes and removes companions of its own.
+    const bool otherConnection = setup.holds != nullptr;
     setup.holds.reset();
     auto seen = parse(text);
     if (seen.count("skip")) GTEST_SKIP() << seen["skip"][0];
@@ -249,8 +263,12 @@ TEST_P(StoreEnvironment, LeavesTheFileAsItIsAndRunsInMemory) {
     EXPECT_EQ(seen["readBack"], std::vector<std::string>{"99,written in memory"});
     EXPECT_EQ(seen["flushed"], std::vector<std::string>{"1"});
 
-    // Nothing was moved, written or converted.
+    // Nothing was moved, written or converted, and no -wal or -shm file was
+    // left beside a file that was not written.
     EXPECT_EQ(snapshot(dir.path()), before);
+    if (!otherConnection) {
+        EXPECT_EQ(companions(dir.path()), companionsBefore);
+    }
     if (c.tearDown) c.tearDown(dir.path(), file);
     if (c.ourStore) {
         // Once the trouble is gone, the progress is all there.

@@ -2,6 +2,11 @@
 // camera, culling, image effects, fog, sky, widgets and screenshots.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/camera.hpp"
 #include "engine/render/image_effects.hpp"
@@ -263,6 +268,35 @@ TEST_F(Renderer, WidgetsDrawOverTheSceneAndScreenshotsAreWritten) {
     EXPECT_GT(png[0], 200);  // the red panel in the top-left corner: rows start at the top
     EXPECT_LT(png[1], 40);
     stbi_image_free(png);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that is there but cannot be read is reported by its path as
+// damaged; one that is not there as not found.
+TEST_F(Renderer, ADamagedPictureIsReportedByItsPathAsDamaged) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("offroad-damaged-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "textures");
+    std::ofstream(dir / "textures" / "water_0.png") << "not a picture";
+    h->engine().app().setShippedDataPath(dir);
+    draw([&](eng::Scene& s) {
+        camera(s, Vec3(0, 0, -5), Vec3(0, 0, 0));
+        for (const char* name : {"water_0", "gone"}) {
+            auto& o = thing(s, eng::Mesh::box(Vec3(1, 1, 1)), Vec4(1, 1, 1, 1), Vec3(0, 0, 0));
+            o.get<eng::MeshRenderer>()->material->setTexture("_MainTex", name);
+        }
+    });
+    const std::string picture = (dir / "textures" / "water_0.png").string();
+    EXPECT_TRUE(
+        h->log().contains("Texture \"water_0\": the picture " + picture + " is damaged and cannot be read ("))
+        << h->log().texts().size();
+    EXPECT_FALSE(h->log().contains("Texture \"water_0\" not found"));
+    EXPECT_TRUE(h->log().contains("Texture \"gone\" not found"));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
