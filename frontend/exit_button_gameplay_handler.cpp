@@ -7,6 +7,11 @@
 
 namespace game {
 
+void ExitButtonGameplayHandler::awake() {
+    // Created by the back key: the clock is still the run's own here.
+    clockWhenOpened_ = engine().clock().timeScale();
+}
+
 void ExitButtonGameplayHandler::start() {
     // The publisher's gameplay settings name the main-menu scene; the scene's
     // own value is only the fallback until the dialogue opens.
@@ -16,7 +21,11 @@ void ExitButtonGameplayHandler::start() {
 }
 
 void ExitButtonGameplayHandler::ExitGameplayNoPressed() {
-    engine().clock().setTimeScale(1.0f);
+    CloseDialogue();
+}
+
+void ExitButtonGameplayHandler::CloseDialogue() {
+    engine().clock().setTimeScale(clockWhenOpened_);
     object().destroy();
 }
 

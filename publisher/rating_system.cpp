@@ -238,6 +238,11 @@ void RatingDialogueHandler::declareOperations(eng::Operations<RatingDialogueHand
     ops.add("DoneRating", &RatingDialogueHandler::DoneRating);
 }
 
+void RatingDialogueHandler::awake() {
+    // Woken as the dialogue is created: the clock is still the scene's own.
+    clockWhenOpened_ = engine().clock().timeScale();
+}
+
 void RatingDialogueHandler::start() {
     engine().clock().setTimeScale(0.1f);
 }
@@ -273,7 +278,7 @@ void RatingDialogueHandler::RemindMeLatterButtonPressed() {
 void RatingDialogueHandler::DoneRating() {
     if (closed_) return;
     closed_ = true;
-    engine().clock().setTimeScale(1.0f);
+    engine().clock().setTimeScale(clockWhenOpened_);
     object().destroy();
 }
 
@@ -281,7 +286,7 @@ void RatingDialogueHandler::onDestroy() {
     if (closed_) return;
     eng::log::info("Script was destroyed");
     closed_ = true;
-    engine().clock().setTimeScale(1.0f);
+    engine().clock().setTimeScale(clockWhenOpened_);
 }
 
 void installRatingHook(eng::Engine& engine) {

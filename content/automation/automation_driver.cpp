@@ -272,9 +272,14 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                 eng::SceneObject& target = findObject(p.subject);
                 for (int i = 0; i < kSlideInWaitFrames && game::UI_SlideIn::slidingIn(target); ++i)
                     host_.frame();
-                const eng::ui::ClickResult r = eng::ui::click(engine_, p.subject);
-                if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
+                // The press is delivered inside the next frame, where real
+                // input arrives: after that frame's start calls, so a button
+                // that a scene's start locks is locked for it too.
+                auto& widgets = eng::ui::WidgetSystem::ensure(engine_);
+                widgets.queueClick(target);
                 host_.frame();
+                const eng::ui::ClickResult r = widgets.takeQueuedClickResult();
+                if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
                 break;
             }
             case ScriptLine::Kind::Key: {
