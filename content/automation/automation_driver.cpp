@@ -436,7 +436,8 @@ int AutomationDriver::run(std::istream& in, std::ostream& out) {
 
 std::string AutomationDriver::commandHelp() {
     return R"(Automation commands (one per line; '#' comments and blank lines are skipped):
-  click PATH                   press and release the widget at object path PATH
+  click PATH                   press and release the widget at object path PATH, in the next frame
+                               after its start calls, where a player's press arrives
   key NAME                     tap a key (Escape/Back, Enter, Space, Up, A..Z, 0..9, F1..F12, ...)
   hold NAME SECONDS            hold a key down for SECONDS of real frame time
   touch down|move|up ID X Y    finger ID (0 and up) goes down, moves or lifts at screen pixels X Y

@@ -16,12 +16,15 @@ void buildAdTestScene(eng::Scene& scene) {
     using namespace content::ui;
     frontend::backdrop(scene);
     auto& c = canvas(scene, "Canvas");
-    label(c, "Title", "Ad test", {0.5f, 1.0f}, {600, 60}, {0, -30}, 40, palette.text);
+    label(c, "Title", "Ad test", {0.5f, 1.0f}, {600, 60}, {0, -90}, 40, palette.text);
+    // The test button draws over everything but a shown ad, the banner
+    // strip included, as a diagnostic overlay does.
+    auto& overlay = canvas(scene, "TestButtons", 950);
     scene.create("AdLayer").add<game::AdInitializer>(
         [](game::AdInitializer& a) { a.KeepAcrossScenes = true; });
     auto& test = scene.create("TolviAdsRewarded").add<game::TolviAdsRewardedButton>();
     // x 10, y 10 from the top left corner, 250 wide and 200 high.
-    eng::ui::Button& b = button(c, "TolviAdsRewardedButton", "Waiting...", {0.0f, 1.0f}, {250, 200},
+    eng::ui::Button& b = button(overlay, "TolviAdsRewardedButton", "Waiting...", {0.0f, 1.0f}, {250, 200},
                                 {10, -10}, &test, "ShowAdButtonPressed", palette.blue);
     test.Caption = b.object().findChild("Text")->get<eng::ui::Text>();
     test.Caption->fontSize = 28;

@@ -15,7 +15,7 @@ protected:
     AdTestScene() : DrivenGame(testsupport::withGameServices()) {}
 };
 
-constexpr const char* kButton = "Canvas/TolviAdsRewardedButton";
+constexpr const char* kButton = "TestButtons/TolviAdsRewardedButton";
 
 }  // namespace
 

@@ -116,6 +116,8 @@ TEST_F(Menus, LockedLevelButtonsDoNothingAndUnlockedOnesChooseTheLevel) {
     EXPECT_FALSE(exec("click Canvas/LevelButtons/Level6").value("ok", true));
     ASSERT_TRUE(run("click Canvas/NextButton"));
     run("until saved int SelectedLevel = 4 2");
+    // The vehicle selection names the level chosen.
+    run("until text Canvas/LevelNo = Level 4 30");
 }
 
 TEST_F(Menus, BackKeyInEverySceneLandsWhereItShould) {
