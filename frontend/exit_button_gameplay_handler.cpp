@@ -16,7 +16,7 @@ void ExitButtonGameplayHandler::start() {
     // The publisher's gameplay settings name the main-menu scene; the scene's
     // own value is only the fallback until the dialogue opens.
     GameplayExitSceneName = ZELKGameplaySettings::getMAIN_MENU_NAME();
-    engine().clock().setTimeScale(0.01f);
+    engine().clock().setTimeScale(kOpenClock);
     AdInitializer::ShowGameplayExitDialogueAdd();
 }
 
@@ -25,7 +25,10 @@ void ExitButtonGameplayHandler::ExitGameplayNoPressed() {
 }
 
 void ExitButtonGameplayHandler::CloseDialogue() {
-    engine().clock().setTimeScale(clockWhenOpened_);
+    // A screen that stopped the run while the dialogue was open (time ran
+    // out behind it) keeps its own clock.
+    eng::GameClock& clock = engine().clock();
+    if (clock.timeScale() == kOpenClock) clock.setTimeScale(clockWhenOpened_);
     object().destroy();
 }
 

@@ -244,7 +244,13 @@ void RatingDialogueHandler::awake() {
 }
 
 void RatingDialogueHandler::start() {
-    engine().clock().setTimeScale(0.1f);
+    engine().clock().setTimeScale(kOpenClock);
+}
+
+void RatingDialogueHandler::restoreClock() {
+    // A screen that set the clock while the prompt was open keeps it.
+    eng::GameClock& clock = engine().clock();
+    if (clock.timeScale() == kOpenClock) clock.setTimeScale(clockWhenOpened_);
 }
 
 void RatingDialogueHandler::RateButtonPressed() {
@@ -278,7 +284,7 @@ void RatingDialogueHandler::RemindMeLatterButtonPressed() {
 void RatingDialogueHandler::DoneRating() {
     if (closed_) return;
     closed_ = true;
-    engine().clock().setTimeScale(clockWhenOpened_);
+    restoreClock();
     object().destroy();
 }
 
@@ -286,7 +292,7 @@ void RatingDialogueHandler::onDestroy() {
     if (closed_) return;
     eng::log::info("Script was destroyed");
     closed_ = true;
-    engine().clock().setTimeScale(clockWhenOpened_);
+    restoreClock();
 }
 
 void installRatingHook(eng::Engine& engine) {

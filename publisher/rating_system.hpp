@@ -23,7 +23,7 @@
 // While a dialogue is open the game clock runs at 0.1; closing it (any
 // answer, or its destruction by other means) gives back the clock it found
 // when it opened: 1 in a menu, 0 over a level-complete screen, which stays
-// stopped.
+// stopped (a clock something else set while it was open is kept).
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -113,6 +113,7 @@ public:
     static constexpr std::string_view kTypeName = "RatingDialogueHandler";
 
     RatingDialogueType Type = RatingDialogueType::None;
+    static constexpr float kOpenClock = 0.1f;  // the game clock while it is open
 
     void RateButtonPressed();
     void NotNowButtonPressed();
@@ -126,6 +127,8 @@ public:
     void onDestroy() override;
 
 private:
+    void restoreClock();
+
     bool closed_ = false;
     float clockWhenOpened_ = 1.0f;
 };

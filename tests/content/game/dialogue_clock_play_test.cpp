@@ -162,3 +162,13 @@ TEST_F(DialogueClock, TheRatingPromptOverTheCompleteScreenLeavesTheClockStopped)
     EXPECT_EQ(h.log().count("Fuel Consumption"), ticks);
     run("expect active Screens/GameCompleteScreen = true");
 }
+
+TEST_F(DialogueClock, TimeRunningOutBehindTheOpenDialogueKeepsItsClockWhenTheDialogueCloses) {
+    playInMode(1);
+    run("key Escape");
+    ASSERT_FLOAT_EQ(h.clock().timeScale(), 0.01f);
+    h.engine().findObjectOfType<game::Timer>()->CurrentTime = 6.0f;  // a tenth of a second left
+    ASSERT_TRUE(run("until active Screens/TimesUpScreen = true 3"));
+    run("key Escape");
+    run("expect timescale = 0.0001");
+}
