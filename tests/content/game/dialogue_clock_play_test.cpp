@@ -86,8 +86,8 @@ TEST_F(DialogueClock, TheExitDialogueGivesBackTheClockOfEveryScreenItOpensOver) 
         {"fall", [this] { toFallScreen(); }, "Screens/LevelFailedScreen", 0.0f},
         {"time's up",
          [this] {
-             // Two seconds left on the countdown.
-             h.engine().findObjectOfType<game::Timer>()->CurrentTime = 120.0f;
+             // Half a second left on the countdown.
+             h.engine().findObjectOfType<game::Timer>()->CurrentTime = 30.0f;
              ASSERT_TRUE(run("until active Screens/TimesUpScreen = true 10"));
          },
          "Screens/TimesUpScreen", 0.0001f},
@@ -98,9 +98,10 @@ TEST_F(DialogueClock, TheExitDialogueGivesBackTheClockOfEveryScreenItOpensOver) 
         c.reach();
         if (HasFatalFailure()) return;
         EXPECT_FLOAT_EQ(h.clock().timeScale(), c.clock);
-        // Two seconds left: a clock set running again would reach time's up.
+        // Half a second left: a clock set running again would reach time's
+        // up 2 s later.
         auto* timer = h.engine().findObjectOfType<game::Timer>();
-        timer->CurrentTime = std::min(timer->CurrentTime, 120.0f);
+        timer->CurrentTime = std::min(timer->CurrentTime, 30.0f);
 
         // Back key twice: opened at 0.01, closed at the screen's clock.
         run("key Escape");
@@ -123,7 +124,7 @@ TEST_F(DialogueClock, TheExitDialogueGivesBackTheClockOfEveryScreenItOpensOver) 
         // The run behind the screen stays stopped: nothing fails or ends again.
         const auto timesUp = h.log().count("Time's Up . . . . .. . . . .  .");
         const auto falls = h.log().count("Position is Changed.");
-        run("frames 300");
+        run("frames 180");
         EXPECT_EQ(h.log().count("Time's Up . . . . .. . . . .  ."), timesUp);
         EXPECT_EQ(h.log().count("Position is Changed."), falls);
         run("expect saved int SelectedLevel = 0");
@@ -133,11 +134,11 @@ TEST_F(DialogueClock, TheExitDialogueGivesBackTheClockOfEveryScreenItOpensOver) 
 TEST_F(DialogueClock, ClosingTheExitDialogueAfterATimedLevelStillLeadsToTheNextLevel) {
     playInMode(1);
     toCompleteScreen();
-    h.engine().findObjectOfType<game::Timer>()->CurrentTime = 120.0f;
+    h.engine().findObjectOfType<game::Timer>()->CurrentTime = 30.0f;
     run("key Escape");
     run("key Escape");
-    // Long enough for the two seconds left to have run out behind the screen.
-    run("frames 600");
+    // Long enough for the half second left to have run out behind the screen.
+    run("frames 180");
     run("expect active Screens/TimesUpScreen = false");
     run("expect saved int SelectedLevel = 0");
     ASSERT_TRUE(run("click Screens/GameCompleteScreen/Panel/NextButton"));
@@ -145,22 +146,52 @@ TEST_F(DialogueClock, ClosingTheExitDialogueAfterATimedLevelStillLeadsToTheNextL
     run("expect saved int SelectedLevel = 1");
 }
 
-TEST_F(DialogueClock, TheRatingPromptOverTheCompleteScreenLeavesTheClockStopped) {
-    // The fifth completed level asks for a rating.
-    run("save int GameComplete 4");
-    playInMode(3);
-    toCompleteScreen();
-    ASSERT_TRUE(run("until active RatingSystem/RatingDialogue = true 2"));
-    EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.1f);
-    ASSERT_TRUE(run("click RatingSystem/RatingDialogue/Panel/NotNowButton"));
-    run("frames 2");
-    EXPECT_EQ(h.engine().find("RatingSystem/RatingDialogue"), nullptr);
-    EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.0f);
-    // The fuel tank does not drain behind the complete screen.
-    const auto ticks = h.log().count("Fuel Consumption");
-    run("frames 300");
-    EXPECT_EQ(h.log().count("Fuel Consumption"), ticks);
-    run("expect active Screens/GameCompleteScreen = true");
+TEST_F(DialogueClock, TheRatingPromptOverAFinishedOrFailedRunLeavesItsClockStopped) {
+    // The fifth completed level, or the sixth failure, asks for a rating.
+    struct RatingCase {
+        const char* name;
+        const char* counter;
+        int mode;
+        std::function<void()> reach;
+        const char* screen;
+        float clock;
+    };
+    const RatingCase cases[] = {
+        {"level complete", "GameComplete 4", 3, [this] { toCompleteScreen(); }, "Screens/GameCompleteScreen",
+         0.0f},
+        {"fall", "GameFail 5", 3, [this] { toFallScreen(); }, "Screens/LevelFailedScreen", 0.0f},
+        {"time's up", "GameFail 5", 1,
+         [this] {
+             h.engine().findObjectOfType<game::Timer>()->CurrentTime = 6.0f;
+             ASSERT_TRUE(run("until active Screens/TimesUpScreen = true 3"));
+         },
+         "Screens/TimesUpScreen", 0.0001f},
+    };
+    for (const RatingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(std::string("save int ") + c.counter);
+        playInMode(c.mode);
+        c.reach();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(run("until active RatingSystem/RatingDialogue = true 2"));
+        run("frames 1");  // its start slows the clock
+        EXPECT_FLOAT_EQ(h.clock().timeScale(), 0.1f);
+        ASSERT_TRUE(run("click RatingSystem/RatingDialogue/Panel/NotNowButton"));
+        run("frames 2");
+        EXPECT_EQ(h.engine().find("RatingSystem/RatingDialogue"), nullptr);
+        EXPECT_FLOAT_EQ(h.clock().timeScale(), c.clock);
+        // Nothing runs on behind the screen: no fuel drains, no time passes.
+        // (The countdown runs in time mode only.)
+        const auto ticks = h.log().count("Fuel Consumption");
+        game::Timer* timer = h.engine().findObjectOfType<game::Timer>();
+        const float time = timer ? timer->CurrentTime : 0.0f;
+        run("frames 150");
+        EXPECT_EQ(h.log().count("Fuel Consumption"), ticks);
+        if (timer) {
+            EXPECT_NEAR(timer->CurrentTime, time, 0.01f);
+        }
+        run(std::string("expect active ") + c.screen + " = true");
+    }
 }
 
 TEST_F(DialogueClock, TimeRunningOutBehindTheOpenDialogueKeepsItsClockWhenTheDialogueCloses) {
