@@ -17,6 +17,7 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.add("BikeSelection", content::buildBikeSelectionScene);
     scenes.add("ProductPurchase", content::buildProductPurchaseScene);
     scenes.addSteps("Gameplay", content::gameplaySceneSteps());
+    scenes.add("AdTest", content::buildAdTestScene);
     // A scene that cannot be built (a level file refused) sends the player
     // back to the main menu, which shows why.
     scenes.setFailureScene(std::string(game::ZELKApplication::FallbackSceneName));

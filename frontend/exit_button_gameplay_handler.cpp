@@ -7,16 +7,28 @@
 
 namespace game {
 
+void ExitButtonGameplayHandler::awake() {
+    // Created by the back key: the clock is still the run's own here.
+    clockWhenOpened_ = engine().clock().timeScale();
+}
+
 void ExitButtonGameplayHandler::start() {
     // The publisher's gameplay settings name the main-menu scene; the scene's
     // own value is only the fallback until the dialogue opens.
     GameplayExitSceneName = ZELKGameplaySettings::getMAIN_MENU_NAME();
-    engine().clock().setTimeScale(0.01f);
+    engine().clock().setTimeScale(kOpenClock);
     AdInitializer::ShowGameplayExitDialogueAdd();
 }
 
 void ExitButtonGameplayHandler::ExitGameplayNoPressed() {
-    engine().clock().setTimeScale(1.0f);
+    CloseDialogue();
+}
+
+void ExitButtonGameplayHandler::CloseDialogue() {
+    // A screen that stopped the run while the dialogue was open (time ran
+    // out behind it) keeps its own clock.
+    eng::GameClock& clock = engine().clock();
+    if (clock.timeScale() == kOpenClock) clock.setTimeScale(clockWhenOpened_);
     object().destroy();
 }
 

@@ -11,12 +11,15 @@
 #include "engine/core/engine.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/base/wallet.hpp"
+#include "publisher/ad_colony_ad_handler.hpp"
 #include "publisher/ad_layer_hooks.hpp"
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/analytics.hpp"
 #include "publisher/applovin_sdk_keys.hpp"
+#include "publisher/chartboost.hpp"
 #include "publisher/chartboost_settings.hpp"
 #include "publisher/networks/ad_network.hpp"
+#include "publisher/vungle_ad_handler.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "publisher/zelk_settings.hpp"
 
@@ -152,8 +155,8 @@ void CacheChartboost() {
 void initChartboost() {
     AdInitializer::AllowedChartboostInitialization() = true;
     AdNetworkClient& cb = network(AdvertisementType::Chartboost);
-    eng::log::info("Initialization of Charboost Allowed From AdInitializer, Finaly Calling Chartboost");
-    cb.initialise(ChartboostSettings::AndroidAppID());
+    // A new client object, which initialises the client now that it may.
+    Chartboost::Recreate(eng::Engine::get());
     CacheChartboost();
     cb.onClosed = [] { guarded("Chartboost", [] { CacheChartboost(); }); };
 }
@@ -163,45 +166,6 @@ void initAppLovin() {
     al.initialise(AppLovinSdkKeys::KeyForBrand(AdInitializer::ApplicationUploadBrand()));
     al.request();
     al.onClosed = [] { guarded("AppLovin", [] { network(AdvertisementType::AppLovin).request(); }); };
-}
-
-void RequestAdInter() {
-    eng::log::info("**** Request Ad  Interstetial Zone****");
-    network(AdvertisementType::AdColony).request();
-}
-
-void initAdColony(AdInitializer::ClassWide& s) {
-    AdNetworkClient& ac = network(AdvertisementType::AdColony);
-    ac.onClosed = [] {
-        eng::log::info("AdColony interstitial closed, expired: False");
-        guarded("AdColony", [] { RequestAdInter(); });
-    };
-    ac.onFailedToLoad = [] {
-        eng::log::info(
-            "AdColony request failed for zone " +
-            eng::log::masked(eng::currentService<AdInitializer::ClassWide>().AdColonyInterstitialZone));
-    };
-    eng::log::info("**** Configure ADC SDK ****");
-    ac.initialise(s.AdColonyAppId);
-    const bool zones = !s.AdColonyInterstitialZone.empty() || !s.AdColonyCurrencyZone.empty();
-    AdNetworks::current().later([zones] {
-        eng::log::info("AdColony.Ads.OnConfigurationCompleted called");
-        if (zones)
-            guarded("AdColony", [] { RequestAdInter(); });
-        else
-            eng::log::info("No Zone Added");
-    });
-}
-
-void initVungle() {
-    AdNetworkClient& v = network(AdvertisementType::Vungle);
-    eng::log::info("Register Vungle Android ID  With " +
-                   eng::log::masked(ZELKSettings::getVUNGLE_APP_ID_ANDROID()));
-    eng::log::info("Register Vungle iOS ID  With " + eng::log::masked(ZELKSettings::getVUNGLE_APP_ID_IOS()));
-    v.initialise(ZELKSettings::getVUNGLE_APP_ID_ANDROID());
-    AdNetworks::current().later([] { eng::log::info("SDK initialized"); });
-    v.request();
-    v.onClosed = [] { guarded("Vungle", [] { network(AdvertisementType::Vungle).request(); }); };
 }
 
 void initTolvi(const std::string& gameId) {
@@ -366,12 +330,7 @@ void AdInitializer::ShowAdWithAdEventUnconditionally(AdvertisementType type) {
         case AdvertisementType::AdColony: {
             bool shown = false;
             guarded("AdColony", [&] {
-                AdNetworkClient& c = network(type);
-                if (c.ready()) {
-                    eng::log::info("AdColony APP ID" + eng::log::masked(s.AdColonyAppId) +
-                                   eng::log::masked(s.AdColonyInterstitialZone));
-                    shown = c.show(AdKind::Interstitial);
-                }
+                if (AdColonyAdHandler::HasPreloadedInter()) shown = AdColonyAdHandler::PlayAd();
             });
             if (!shown) fallBack(type);
             break;
@@ -379,12 +338,7 @@ void AdInitializer::ShowAdWithAdEventUnconditionally(AdvertisementType type) {
         case AdvertisementType::Vungle: {
             bool shown = false;
             guarded("Vungle", [&] {
-                eng::log::info("Testing Cached Ad With Placement Reference Android ID: " +
-                               eng::log::masked(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID()));
-                eng::log::info("Testing Cached Ad With Placement Reference iOS ID: " +
-                               eng::log::masked(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_IOS()));
-                AdNetworkClient& c = network(type);
-                if (c.ready()) shown = c.show(AdKind::Interstitial);
+                if (VungleAdHandler::HasCachedAd()) shown = VungleAdHandler::ShowVideoAd();
             });
             if (!shown) fallBack(type);
             break;
@@ -656,8 +610,11 @@ void AdInitializer::AdFileDidLoaded() {
     if (h.decideNotices) guarded("Deciding the notices", [&] { h.decideNotices(); });
     guarded("Chartboost", [] { initChartboost(); });
     guarded("AppLovin", [] { initAppLovin(); });
-    guarded("AdColony", [&] { initAdColony(s); });
-    guarded("Vungle", [] { initVungle(); });
+    guarded("AdColony", [] {
+        AdColonyAdHandler::InitializeAdColony();
+        AdColonyAdHandler::ConfigureAds();
+    });
+    guarded("Vungle", [] { VungleAdHandler::Initialize(); });
     eng::Engine& engine = eng::Engine::get();
     engine.app().setKeepAwake(true);
     guarded("Analytics", [&] { Analytics::of(engine).startSession(flurry); });

@@ -167,6 +167,7 @@ public:
     static void ShowTolviAdIncentivized();
     static void ShowTolviAdIncentivized(std::function<void(bool)> finished);
     static constexpr int kRewardCoins = 10000;
+    static constexpr std::string_view kRewardedPlacement = "rewardedVideo";
 
     // --- The decision (public for the diagnostic scene and tests) ---
     static void ShowAdWithEventType(AdvertisementEventType type);

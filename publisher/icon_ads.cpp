@@ -84,7 +84,9 @@ eng::Routine IconAdHandler::cycle() {
 void IconAdHandler::IconAdDidPressed() {
     const std::vector<IconAd>& icons = AdInitializer::Icons();
     if (currentshowingiconindex < 0 || currentshowingiconindex >= static_cast<int>(icons.size())) return;
-    engine().app().openUrl(icons[static_cast<std::size_t>(currentshowingiconindex)].PlayStoreURL);
+    const std::string& url = icons[static_cast<std::size_t>(currentshowingiconindex)].PlayStoreURL;
+    eng::log::info(" Opening URL  " + eng::log::outside(url));
+    engine().app().openUrl(url);
 }
 
 void IconAdPosition::start() {

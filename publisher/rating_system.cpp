@@ -238,8 +238,19 @@ void RatingDialogueHandler::declareOperations(eng::Operations<RatingDialogueHand
     ops.add("DoneRating", &RatingDialogueHandler::DoneRating);
 }
 
+void RatingDialogueHandler::awake() {
+    // Woken as the dialogue is created: the clock is still the scene's own.
+    clockWhenOpened_ = engine().clock().timeScale();
+}
+
 void RatingDialogueHandler::start() {
-    engine().clock().setTimeScale(0.1f);
+    engine().clock().setTimeScale(kOpenClock);
+}
+
+void RatingDialogueHandler::restoreClock() {
+    // A screen that set the clock while the prompt was open keeps it.
+    eng::GameClock& clock = engine().clock();
+    if (clock.timeScale() == kOpenClock) clock.setTimeScale(clockWhenOpened_);
 }
 
 void RatingDialogueHandler::RateButtonPressed() {
@@ -273,7 +284,7 @@ void RatingDialogueHandler::RemindMeLatterButtonPressed() {
 void RatingDialogueHandler::DoneRating() {
     if (closed_) return;
     closed_ = true;
-    engine().clock().setTimeScale(1.0f);
+    restoreClock();
     object().destroy();
 }
 
@@ -281,7 +292,7 @@ void RatingDialogueHandler::onDestroy() {
     if (closed_) return;
     eng::log::info("Script was destroyed");
     closed_ = true;
-    engine().clock().setTimeScale(1.0f);
+    restoreClock();
 }
 
 void installRatingHook(eng::Engine& engine) {

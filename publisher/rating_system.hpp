@@ -21,7 +21,9 @@
 // a text that cannot be read counts as the earliest date, 0001-01-01.
 //
 // While a dialogue is open the game clock runs at 0.1; closing it (any
-// answer, or its destruction by other means) sets it back to 1.
+// answer, or its destruction by other means) gives back the clock it found
+// when it opened: 1 in a menu, 0 over a level-complete screen, which stays
+// stopped (a clock something else set while it was open is kept).
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -111,6 +113,7 @@ public:
     static constexpr std::string_view kTypeName = "RatingDialogueHandler";
 
     RatingDialogueType Type = RatingDialogueType::None;
+    static constexpr float kOpenClock = 0.1f;  // the game clock while it is open
 
     void RateButtonPressed();
     void NotNowButtonPressed();
@@ -119,11 +122,15 @@ public:
 
     static void declareOperations(eng::Operations<RatingDialogueHandler>& ops);
 
+    void awake() override;
     void start() override;
     void onDestroy() override;
 
 private:
+    void restoreClock();
+
     bool closed_ = false;
+    float clockWhenOpened_ = 1.0f;
 };
 
 // Points the ad layer's rating hook at the live RatingSystem: events sent

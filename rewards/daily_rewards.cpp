@@ -293,8 +293,9 @@ void DailyRewardDialogueHandler::RefreshClaim() {
     }
     eng::log::infof("All Rewards Before Day Are Claimed{}", next);
     if (CurrentDailyRewardToShowIndex == -1) {
-        SecondsElapsed = static_cast<float>(
-            secondsSinceClaim(store.getString(keys::LastSavedTime), engine().wallClock().now()));
+        refreshedAt_ = engine().wallClock().now();
+        elapsedAtRefresh_ = secondsSinceClaim(store.getString(keys::LastSavedTime), refreshedAt_);
+        SecondsElapsed = elapsedAtRefresh_;
         show(NoClaim, true);
         show(Claim, false);
     } else {
@@ -327,7 +328,8 @@ void DailyRewardDialogueHandler::RefreshClaim() {
 
 void DailyRewardDialogueHandler::lateUpdate() {
     if (CurrentDailyRewardToShowIndex != -1 || closed_) return;
-    SecondsElapsed += engine().clock().deltaTime();
+    SecondsElapsed =
+        elapsedAtRefresh_ + std::chrono::duration<double>(engine().wallClock().now() - refreshedAt_).count();
     const double remaining = static_cast<double>(HoursToCheckBeforeNextReward) * 3600.0 - SecondsElapsed;
     // Whole seconds, rounded up: the display reaches 00:00:00 when the day is due.
     const long long total = static_cast<long long>(std::ceil(remaining > 0 ? remaining : 0.0));

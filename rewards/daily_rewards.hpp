@@ -128,14 +128,20 @@ public:
     void RefreshClaim();
 
     int currentDailyRewardToShowIndex() const { return CurrentDailyRewardToShowIndex; }
-    float secondsElapsed() const { return SecondsElapsed; }
+    double secondsElapsed() const { return SecondsElapsed; }
 
     static void declareOperations(eng::Operations<DailyRewardDialogueHandler>& ops);
 
 private:
     int CurrentDailyRewardToShowIndex = -100;
     float HoursToCheckBeforeNextReward = 24.0f;
-    float SecondsElapsed = 0.0f;
+    // Seconds since the last claim. It follows the wall clock (the clock the
+    // launch check reads), not the game clock: a slowed or stopped game
+    // clock, or the rounding of many small frame times, would make the
+    // countdown run slow or freeze.
+    double SecondsElapsed = 0.0;
+    double elapsedAtRefresh_ = 0.0;
+    std::chrono::system_clock::time_point refreshedAt_{};
     bool closed_ = false;  // claimed or closed: later presses of this frame do nothing
 };
 

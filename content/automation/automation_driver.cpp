@@ -273,9 +273,14 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                 eng::SceneObject& target = findObject(p.subject);
                 for (int i = 0; i < kSlideInWaitFrames && game::UI_SlideIn::slidingIn(target); ++i)
                     host_.frame();
-                const eng::ui::ClickResult r = eng::ui::click(engine_, p.subject);
-                if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
+                // The press is delivered inside the next frame, where real
+                // input arrives: after that frame's start calls, so a button
+                // that a scene's start locks is locked for it too.
+                auto& widgets = eng::ui::WidgetSystem::ensure(engine_);
+                widgets.queueClick(target);
                 host_.frame();
+                const eng::ui::ClickResult r = widgets.takeQueuedClickResult();
+                if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
                 break;
             }
             case ScriptLine::Kind::Key: {
@@ -433,7 +438,8 @@ int AutomationDriver::run(std::istream& in, std::ostream& out) {
 
 std::string AutomationDriver::commandHelp() {
     return R"(Automation commands (one per line; '#' comments and blank lines are skipped):
-  click PATH                   press and release the widget at object path PATH
+  click PATH                   press and release the widget at object path PATH, in the next frame
+                               after its start calls, where a player's press arrives
   key NAME                     tap a key (Escape/Back, Enter, Space, Up, A..Z, 0..9, F1..F12, ...)
   hold NAME SECONDS            hold a key down for SECONDS of real frame time
   touch down|move|up ID X Y    finger ID (0 and up) goes down, moves or lifts at screen pixels X Y

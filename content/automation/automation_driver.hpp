@@ -5,7 +5,9 @@
 //
 // Commands (blank lines and lines starting with '#' are skipped):
 //   click PATH                      press and release a widget (a checked click), once
-//                                   a panel sliding in under it has come to rest
+//                                   a panel sliding in under it has come to rest; the
+//                                   press arrives in the next frame where real input
+//                                   does, after that frame's start calls
 //   key NAME                        tap a key: down for one frame, then up
 //   hold NAME SECONDS               hold a key down for SECONDS of real frame time
 //   touch down|move|up ID X Y       a finger ID (0 and up) goes down, moves or lifts at

@@ -333,6 +333,32 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
             level.failZones.push_back(d);
         }
     }
+    if (doc.contains("hazards")) {
+        const json& a = r.array(doc.at("hazards"), "hazards", lim::kMaxFailZones, "hazards");
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::string p = fmt::format("hazards[{}]", i);
+            HazardData d;
+            d.at = r.fraction(a[i], p);
+            d.side = r.side(a[i], p);
+            d.length = r.number(a[i], "length", p, d.length, 2.0, 200.0);
+            d.width = r.number(a[i], "width", p, d.width, 1.0, 40.0);
+            level.hazards.push_back(d);
+        }
+    }
+    if (doc.contains("levelEnd")) {
+        const json& e = doc.at("levelEnd");
+        const std::string kind = e.is_string() ? e.get<std::string>() : "";
+        if (kind == "next")
+            level.levelEnd = LevelEnd::Next;
+        else if (kind == "last")
+            level.levelEnd = LevelEnd::Last;
+        else if (kind == "continue")
+            level.levelEnd = LevelEnd::Continue;
+        else if (kind == "check")
+            level.levelEnd = LevelEnd::Check;
+        else
+            r.fail("levelEnd", "expected one of \"next\", \"last\", \"continue\", \"check\"");
+    }
     if (doc.contains("coins")) {
         const json& c = doc.at("coins");
         if (!c.is_object()) r.fail("coins", "expected an object");

@@ -101,6 +101,23 @@ struct FailZoneData {
     float width = 25.0f;
 };
 
+// A strip beside the road that restarts the level with the game-over effect
+// when the vehicle touches it (lava, an electric fence).
+struct HazardData {
+    float at = 0.0f;
+    Side side = Side::Left;
+    float length = 20.0f;
+    float width = 4.0f;
+};
+
+// How the level ends at its finish: "next" (the level-end volume completes
+// the level 1.5 s later), "last" (the game-over effect first, 2.5 s, and
+// the vehicle lined up with the end point), "continue" (no screen: the run
+// goes on into the next level, from its start when that is the last one)
+// or "check" (the stand-alone completion check with the run's figures;
+// nothing is unlocked).
+enum class LevelEnd { Next, Last, Continue, Check };
+
 struct CoinRow {
     float from = 0.05f;
     float to = 0.95f;
@@ -149,6 +166,8 @@ struct LevelData {
     RouteMarker finish{0.97f};
     std::vector<RampData> ramps;
     std::vector<FailZoneData> failZones;
+    std::vector<HazardData> hazards;
+    LevelEnd levelEnd = LevelEnd::Next;
     std::optional<CoinRow> coins;
     std::vector<PropData> props;
     std::vector<PickupData> pickups;

@@ -109,6 +109,9 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     auto& c = canvas(scene, "Canvas");
     // The top row sits below the banner ad the selection screens show.
     label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent).bold = true;
+    // The level chosen in the level selection, under the title.
+    auto& levelNo = label(c, "LevelNo", "", {0.5f, 1.0f}, {400, 40}, {0, -172}, 30, palette.secondaryText);
+    levelNo.object().add<game::RefreshLevelNoOnStart>();
     auto& coins = shop::balanceBox(c, "Coins", {1.0f, 1.0f}, {-24, -100}, false);
     c.add<game::CoinsDiamondsDisplayCount>(
         [&](game::CoinsDiamondsDisplayCount& d) { d.CoinsCountDisplay = &coins; });

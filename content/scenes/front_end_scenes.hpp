@@ -12,6 +12,8 @@ namespace content {
 inline constexpr const char* kFirstScene = "Start";
 
 void buildStartScene(eng::Scene& scene);
+// The developer's ad test scene.
+void buildAdTestScene(eng::Scene& scene);
 void buildLoadingScene(eng::Scene& scene);
 void buildMainMenuScene(eng::Scene& scene);
 // "LevelSelection" (from the main menu's level button) and

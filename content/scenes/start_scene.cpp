@@ -5,6 +5,7 @@
 #include "content/ui_kit.hpp"
 #include "frontend/zelk_start_loading.hpp"
 #include "publisher/ad_initializer.hpp"
+#include "publisher/chartboost.hpp"
 
 namespace content {
 
@@ -18,6 +19,9 @@ void buildStartScene(eng::Scene& scene) {
     // The ad layer starts once per run here and stays for the whole run.
     scene.create("AdLayer").add<game::AdInitializer>(
         [](game::AdInitializer& a) { a.KeepAcrossScenes = true; });
+    // The network's client object, placed with the ad layer: it waits for
+    // the ad layer to allow it, which replaces it with one that initialises.
+    scene.create("Chartboost").add<game::Chartboost>();
 }
 
 }  // namespace content

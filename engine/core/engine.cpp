@@ -112,6 +112,7 @@ void Engine::frame(double realSeconds) {
     scenes_.stepAsyncLoads();
 
     runStarts();
+    forEachService(&EngineService::onInput);
     while (clock_.takeFixedStep()) {
         clock_.setInFixedStep(true);
         runList(fixedUpdateList_, &Component::fixedUpdate);

@@ -5,8 +5,9 @@
 // One frame, in order:
 //   1. input events applied; services' onFrameBegin (web requests polled);
 //      one build step of each asynchronous scene load
-//   2. pending start() calls; fixed steps (0..n): components' fixedUpdate(),
-//      then services' onFixedStep (physics step, contact callbacks)
+//   2. pending start() calls; services' onInput (pointer and touch input
+//      delivered to the widgets); fixed steps (0..n): components'
+//      fixedUpdate(), then services' onFixedStep (physics step, contacts)
 //   3. game time advances by the frame's game time
 //   4. pending start() calls; update()
 //   5. due timed calls, in due order

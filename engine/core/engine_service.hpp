@@ -11,6 +11,10 @@ public:
     virtual ~EngineService() = default;
     // Start of the frame, after input.
     virtual void onFrameBegin(Engine&) {}
+    // After the frame's pending start() calls, before the fixed steps: where
+    // pointer and touch input reaches the widgets, so a press on a scene's
+    // first frame meets the scene as its components' start left it.
+    virtual void onInput(Engine&) {}
     // After the components' fixedUpdate of each fixed step (the physics step
     // and its contact callbacks run here).
     virtual void onFixedStep(Engine&) {}

@@ -81,7 +81,28 @@ void WidgetSystem::onSceneChanged(Engine&) {
     hovered_.reset();
 }
 
-void WidgetSystem::onFrameBegin(Engine& engine) {
+void WidgetSystem::queueClick(SceneObject& widget, bool checkCovered) {
+    queuedClick_ = {&widget, checkCovered, true};
+    queuedClickResult_.reset();
+}
+
+ClickResult WidgetSystem::takeQueuedClickResult() {
+    ClickResult r =
+        queuedClickResult_.value_or(ClickResult{ClickStatus::NotFound, "the click was not delivered"});
+    queuedClickResult_.reset();
+    return r;
+}
+
+void WidgetSystem::onInput(Engine& engine) {
+    if (queuedClick_.pending) {
+        queuedClick_.pending = false;
+        SceneObject* widget = queuedClick_.widget.get();
+        queuedClickResult_ =
+            widget && !widget->isDestroyed()
+                ? click(engine, *widget, queuedClick_.checkCovered)
+                : ClickResult{ClickStatus::NotFound, "the widget was destroyed before the click"};
+        queuedClick_.widget.reset();
+    }
     const Input& in = engine.input();
     const Vec2 p = in.pointerPosition();
     const bool pointerEvent = in.pointerDown() || in.pointerUp();

@@ -6,9 +6,11 @@
 // engine's screen size (Screen::size()) and sprite sizes
 // (Image::spriteSize()). The running game adds it with its other run-wide
 // services before its first scene (engine/core/class_wide.hpp); on a bare
-// engine making a Canvas adds it. At the start of each frame, after input,
-// it delivers pointer events (pointer_event.hpp) for the mouse
-// pointer and for every further touch, so bindings run before update().
+// engine making a Canvas adds it. Early in each frame, after input and the
+// frame's pending start() calls (EngineService::onInput), it delivers
+// pointer events (pointer_event.hpp) for the mouse pointer and for every
+// further touch, so bindings run before update() and a press on a scene's
+// first frame meets what the components' start made of it.
 //
 // Hit testing: among the graphics with raycastTarget on live components of
 // objects active in the hierarchy, under root canvases, whose widget groups
@@ -17,6 +19,7 @@
 // slider / toggle on that graphic's object or above it; when there is none
 // the press is swallowed (a plain image over a button shields it).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +40,15 @@ namespace eng::ui {
 
 class Canvas;
 
+enum class ClickStatus { Clicked, NotFound, NotInteractable };
+
+struct ClickResult {
+    ClickStatus status = ClickStatus::NotFound;
+    // Why the click did not happen ("" when clicked).
+    std::string reason;
+    explicit operator bool() const { return status == ClickStatus::Clicked; }
+};
+
 class WidgetSystem : public EngineService {
 public:
     WidgetSystem();
@@ -44,8 +56,17 @@ public:
     // The engine's widget system, added when missing.
     static WidgetSystem& ensure(Engine& engine);
 
-    void onFrameBegin(Engine& engine) override;
+    void onInput(Engine& engine) override;
     void onSceneChanged(Engine& engine) override;
+
+    // A checked click (click() below) delivered in the next frame where
+    // real input arrives, after that frame's start() calls; its result is
+    // kept for takeQueuedClickResult(). One at a time: a second queued
+    // before the frame replaces the first.
+    void queueClick(SceneObject& widget, bool checkCovered = true);
+    // The result of the queued click once its frame ran (and forgets it);
+    // NotFound when the widget was destroyed before it.
+    ClickResult takeQueuedClickResult();
 
     // The drawable size in pixels the interface is laid out on; sizes below
     // 1 pixel are raised to 1.
@@ -76,7 +97,14 @@ private:
     void release(Engine& engine, int id, Vec2 position, bool mayClick = true);
     void hover(Engine& engine, Vec2 position);
 
+    struct QueuedClick {
+        Ref<SceneObject> widget;
+        bool checkCovered = true;
+        bool pending = false;
+    };
     std::vector<Canvas*> canvases_;
+    QueuedClick queuedClick_;
+    std::optional<ClickResult> queuedClickResult_;
     std::unordered_map<int, Contact> contacts_;
     Ref<Component> hovered_;
     Vec2 lastPointer_{0.0f, 0.0f};  // where eng::Input starts
@@ -98,15 +126,6 @@ SceneObject* hitTest(Engine& engine, Vec2 screenPoint);
 // The live button / slider / toggle on `object` or the nearest one above
 // it, or nullptr.
 Component* eventReceiver(SceneObject& object);
-
-enum class ClickStatus { Clicked, NotFound, NotInteractable };
-
-struct ClickResult {
-    ClickStatus status = ClickStatus::NotFound;
-    // Why the click did not happen ("" when clicked).
-    std::string reason;
-    explicit operator bool() const { return status == ClickStatus::Clicked; }
-};
 
 // Presses and releases `widget` as a player's tap at the centre of its
 // screen rectangle would: the object must be active in the hierarchy and

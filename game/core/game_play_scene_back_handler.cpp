@@ -2,6 +2,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
+#include "frontend/exit_button_gameplay_handler.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {
@@ -16,8 +17,13 @@ void GamePlaySceneBackHandler::update() {
     if (!e.input().keyDown(eng::Key::Back)) return;
     eng::log::info("Escape Button Pressed");
     if (ExitDialogueInstance && !ExitDialogueInstance->isDestroyed()) {
-        e.clock().setTimeScale(1.0f);
-        ExitDialogueInstance->destroy();
+        // The dialogue gives back the clock it found when it opened.
+        if (auto* dialogue = ExitDialogueInstance->get<ExitButtonGameplayHandler>()) {
+            dialogue->CloseDialogue();
+        } else {
+            e.clock().setTimeScale(1.0f);
+            ExitDialogueInstance->destroy();
+        }
         ExitDialogueInstance.reset();
         eng::log::info("Destroy Exit Dialogue");
         return;

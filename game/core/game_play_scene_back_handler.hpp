@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay scene's back key: it opens the exit dialogue, or closes the
-// open one (game clock back to 1). When it starts it hides the banner ad and
-// raises the gameplay-start ad event. A dialogue closed by its own buttons
+// open one (the game clock goes back to what it was when the dialogue
+// opened). When it starts it hides the banner ad and raises the
+// gameplay-start ad event. A dialogue closed by its own buttons
 // counts as closed, so the next back key opens a new one.
 #include <string_view>
 

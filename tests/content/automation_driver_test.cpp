@@ -372,3 +372,21 @@ TEST_F(Driver, AutopilotGoesThroughTheRegisteredSwitchAndScenesLoadByName) {
 }
 
 }  // namespace
+
+TEST_F(Driver, AClickOnASceneFirstFrameMeetsTheSceneAsItsStartLeftIt) {
+    // Only level 0 is open: the level selection's start locks the others, and
+    // a click in the frame the scene came up arrives after that start, as a
+    // player's press would.
+    h.store().setInt("UnlockedLevelsCount", 1);
+    h.store().setInt("SelectedLevel", 3);
+    const auto r =
+        run("scene LevelSelection\n"
+            "click Canvas/LevelButtons/Level5\n"
+            "click Canvas/NextButton\n"
+            "expect saved int SelectedLevel = 0\n");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_FALSE(r[1]["ok"].get<bool>()) << r[1].dump();
+    EXPECT_NE(r[1]["error"].get<std::string>().find("not interactable"), std::string::npos) << r[1].dump();
+    EXPECT_TRUE(r[2]["ok"].get<bool>()) << r[2].dump();
+    EXPECT_TRUE(r[3]["ok"].get<bool>()) << r[3].dump();
+}

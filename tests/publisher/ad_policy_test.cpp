@@ -8,12 +8,16 @@
 #include "engine/core/class_wide.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/base/saved_keys.hpp"
+#include "publisher/ad_colony_ad_handler.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/ad_layer_hooks.hpp"
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/analytics.hpp"
+#include "publisher/chartboost.hpp"
 #include "publisher/networks/ad_network.hpp"
 #include "publisher/networks/ad_overlay.hpp"
+#include "publisher/vungle_ad_handler.hpp"
+#include "publisher/zelk_settings.hpp"
 #include "publisher_fixture.hpp"
 
 namespace game::testing {
@@ -355,6 +359,88 @@ TEST_F(AdPolicy, NetworkSettingsFileThatIsNotAnObjectGivesTheDefaults) {
     writeFile(h.dataDir() / AdNetworkConfig::kFileName, "not json");
     AdNetworks::current().reloadConfig();
     EXPECT_TRUE(h.log().contains("are not a JSON object; using the defaults"));
+}
+
+TEST_F(AdPolicy, AdColonyIsConfiguredWithItsSampleOptionsAndPlaysTheInterstitialItHolds) {
+    startWith(event("GameFail", candidate("AdColony", 100)) + "<AdShowDelay Value=\"0\"/>");
+    auto& h = harness();
+    const AdColonyAppOptions& o = AdColonyAdHandler::Configured();
+    EXPECT_EQ(o.AppId, ZELKSettings::getADCOLONY_APP_ID_ANDROID());
+    ASSERT_EQ(o.Zones.size(), 2u);
+    EXPECT_EQ(o.Zones[0], ZELKSettings::getADCOLONY_APP_ZONE_ID_ANDROID());
+    EXPECT_EQ(o.Orientation, 2);
+    EXPECT_EQ(o.UserId, "foo");
+    EXPECT_EQ(o.Options.at("test_key"), "Happy Fun Time!");
+    EXPECT_EQ(o.Metadata.Age, 35);
+    EXPECT_EQ(o.Metadata.Gender, "Male");
+    EXPECT_EQ(o.Metadata.Interests, (std::vector<std::string>{"gaming", "hiking"}));
+    EXPECT_EQ(o.Metadata.ZipCode, "98033");
+    EXPECT_EQ(o.Metadata.HouseholdIncome, 75000);
+    EXPECT_EQ(o.Metadata.MaritalStatus, "Single");
+    EXPECT_EQ(o.Metadata.EducationLevel, "Bachelors");
+    EXPECT_EQ(o.Metadata.Metadata.at("test_key_02"), "Happy Meta Time?");
+
+    // Before an interstitial is held, playing one asks for one instead.
+    EXPECT_FALSE(AdColonyAdHandler::HasPreloadedInter());
+    EXPECT_FALSE(AdColonyAdHandler::PlayAd());
+    EXPECT_TRUE(h.log().has("**** Request Ad  Interstetial Zone****"));
+    h.realSeconds(2.5);
+    ASSERT_TRUE(AdColonyAdHandler::HasPreloadedInter());
+    // The policy plays the held one.
+    AdInitializer::ShowGameFaillScreenAdd();
+    // Identifiers are logged masked.
+    EXPECT_TRUE(h.log().has("AdColony APP ID" + eng::log::masked(ZELKSettings::getADCOLONY_APP_ID_ANDROID()) +
+                            eng::log::masked(ZELKSettings::getADCOLONY_APP_ZONE_ID_ANDROID())));
+    EXPECT_EQ(client(T::AdColony).shownCount, 1);
+    EXPECT_FALSE(AdColonyAdHandler::HasPreloadedInter()) << "used up";
+
+    // The currency zone has its own request.
+    h.log().clear();
+    const int requests = client(T::AdColony).requestCount;
+    AdColonyAdHandler::RequestAdCurrency();
+    EXPECT_TRUE(h.log().has("**** Request Ad ****"));
+    EXPECT_EQ(client(T::AdColony).requestCount, requests + 1);
+    EXPECT_TRUE(client(T::AdColony).loading(AdKind::RewardedVideo));
+}
+
+TEST_F(AdPolicy, VungleLogsItsCallbacksAndPlaysTheAndroidPlacement) {
+    startWith(event("GameFail", candidate("Vungle", 100)) + "<AdShowDelay Value=\"0\"/>");
+    auto& h = harness();
+    // Identifiers are logged masked.
+    const std::string placement = eng::log::masked(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_ANDROID());
+    EXPECT_FALSE(VungleAdHandler::HasCachedAd());
+    EXPECT_TRUE(h.log().has("Testing Cached Ad With Placement Reference Android ID: " + placement));
+    EXPECT_TRUE(h.log().has("Testing Cached Ad With Placement Reference iOS ID: " +
+                            eng::log::masked(ZELKSettings::getVUNGLE_PLACEMENT_REFERENCE_ID_IOS())));
+    h.realSeconds(2.5);
+    EXPECT_TRUE(
+        h.log().has("Ad's playable state has been changed! placementID " + placement + ". Now: True"));
+    ASSERT_TRUE(VungleAdHandler::HasCachedAd());
+
+    AdInitializer::ShowGameFaillScreenAdd();
+    EXPECT_TRUE(h.log().has("Ad " + placement + " is starting!  Pause your game  animation or sound here."));
+    EXPECT_TRUE(
+        h.log().has("Ad's playable state has been changed! placementID " + placement + ". Now: False"));
+    ASSERT_NE(overlay(), nullptr);
+    h.realSeconds(3.5);
+    overlay()->Close();
+    h.frames(3);
+    EXPECT_TRUE(h.log().has("Ad finixxxshed - placementID " + placement +
+                            ", was call to action clicked:False, is completed view:True"));
+}
+
+TEST_F(AdPolicy, AChartboostClientObjectWaitsForTheAdLayerWhichReplacesIt) {
+    auto& h = harness();
+    h.build([](eng::Scene& s) { s.create("Chartboost").add<Chartboost>(); });
+    EXPECT_TRUE(h.log().has("Initialization of Charboost not Allowed Till Now From AdInitializer"));
+    EXPECT_FALSE(client(T::Chartboost).initialised());
+    h.build([](eng::Scene& s) { s.create("Ads").add<AdInitializer>(); });
+    h.frames(3);
+    ASSERT_TRUE(AdInitializer::initialized());
+    EXPECT_TRUE(
+        h.log().has("Initialization of Charboost Allowed From AdInitializer, Finaly Calling Chartboost"));
+    EXPECT_TRUE(client(T::Chartboost).initialised());
+    EXPECT_EQ(h.engine().findObjectsOfType<Chartboost>().size(), 1u) << "the early one is gone";
 }
 
 }  // namespace

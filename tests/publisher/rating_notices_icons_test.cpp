@@ -254,6 +254,7 @@ TEST_F(IconAds, CycleTheListSkippingABrokenPictureAndOpenTheIconOnScreen) {
     // Before the first picture: nothing on screen, a press opens nothing.
     icon->IconAdDidPressed();
     EXPECT_EQ(h.engine().app().lastOpenedUrl(), "");
+    EXPECT_FALSE(h.log().contains("Opening URL"));
     EXPECT_FLOAT_EQ(icon->icon->color.w, 0.0f);
     EXPECT_FLOAT_EQ(icon->DelayPerAd, 5.0f);
 
@@ -262,6 +263,7 @@ TEST_F(IconAds, CycleTheListSkippingABrokenPictureAndOpenTheIconOnScreen) {
     EXPECT_FLOAT_EQ(icon->icon->color.w, 1.0f);
     icon->IconAdDidPressed();
     EXPECT_EQ(h.engine().app().lastOpenedUrl(), "https://store.example/one");
+    EXPECT_TRUE(h.log().contains(" Opening URL  https://store.example/one"));
 
     // The broken picture is skipped: the first one stays, and so does its page.
     ASSERT_TRUE(frameUntil([&] { return h.log().contains("is not a picture"); }));

@@ -6,21 +6,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/effects/beacon_spin.hpp"
 #include "content/levels/terrain.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "content/scenes/gameplay/mover_builder.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "content/scenes/gameplay/scenery.hpp"
+#include "engine/core/animator.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/base/tags.hpp"
 #include "game/core/car_controller.hpp"
 #include "game/core/check_point_controller.hpp"
 #include "game/core/check_point_handler.hpp"
+#include "game/core/collision_and_trigger_handler.hpp"
+#include "game/core/final_check_point_controller.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/gate_cross.hpp"
+#include "game/core/last_check_point.hpp"
 #include "game/core/next_check_point.hpp"
 #include "game/core/position_handler.hpp"
 #include "game/modes/collect_coin.hpp"
+#include "game/modes/game_complete_check.hpp"
 #include "game/modes/gems_controller.hpp"
 #include "world/wet_road.hpp"
 
@@ -40,6 +48,9 @@ constexpr eng::Vec4 coin{1.0f, 0.82f, 0.16f, 1};
 constexpr eng::Vec4 checkpoint{0.2f, 0.5f, 0.95f, 1};
 constexpr eng::Vec4 finishDark{0.1f, 0.1f, 0.1f, 1};
 constexpr eng::Vec4 finishLight{0.95f, 0.95f, 0.95f, 1};
+constexpr eng::Vec4 beacon{1.0f, 0.6f, 0.1f, 1};
+constexpr eng::Vec4 hazard{0.95f, 0.32f, 0.08f, 1};
+constexpr eng::Vec4 hurdle{0.85f, 0.15f, 0.12f, 1};
 }  // namespace palette
 
 eng::Quat yawPitch(float yawDeg, float pitchDeg) {
@@ -176,6 +187,105 @@ void buildGate(eng::Scene& scene, eng::SceneObject& parent, const std::string& n
     }
 }
 
+// Spinning beacons on the checkpoint gate's posts, turned by the gate's
+// animator, and the volume that freezes them when the player drives through.
+void buildGateBeacons(eng::Scene& scene, eng::SceneObject& group, eng::SceneObject& gate, const Frame& f,
+                      float width) {
+    auto& anim = gate.add<eng::Animator>();
+    for (float s : {-1.0f, 1.0f}) {
+        eng::SceneObject& b = visual(scene, &gate, "Beacon", eng::Mesh::box({0.9f, 0.5f, 0.25f}),
+                                     {s * width * 0.5f, 6.3f, 0}, palette::beacon, false);
+        b.add<BeaconSpin>([&](BeaconSpin& spin) { spin.animator = &anim; });
+    }
+    eng::SceneObject& cross = triggerBox(scene, &group, "GateCross", f.point + eng::Vec3(0, 2.5f, 0),
+                                         yawPitch(f.yaw, 0), {width + 4.0f, 6.0f, 2.0f});
+    cross.add<game::GateCross>([&](game::GateCross& g) { g.GateAnim = &anim; });
+}
+
+// A hazard strip beside the road: a glowing band on the ground and a volume
+// tagged "Hazard", which the vehicles' contact handler answers.
+void buildHazard(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& group, const LevelData& level,
+                 const RoutePath& path, const eng::Vec3& origin, const HazardData& h, int index) {
+    const Frame f = frameAt(path, origin, h.at * path.length());
+    const float offset = level.roadWidth * 0.5f + 2.5f + h.width * 0.5f;
+    const eng::Vec3 c = f.point + f.right * (sideSign(h.side) * offset);
+    const eng::Quat rot = yawPitch(f.yaw, 0);
+    eng::SceneObject& band =
+        visual(scene, &root, fmt::format("Hazard{}", index), eng::Mesh::box({h.width, 0.25f, h.length}),
+               {c.x, f.point.y, c.z}, palette::hazard, true);
+    band.setRotation(rot);
+    eng::SceneObject& t = triggerBox(scene, &group, fmt::format("Hazard{}", index), c + eng::Vec3(0, 1.0f, 0),
+                                     rot, {h.width, 6.0f, h.length});
+    t.setTag(std::string(game::tags::Hazard));
+}
+
+// The level's end volume and what ends the level there.
+void buildLevelEnd(eng::Scene& scene, BuildState& state, eng::SceneObject& group, const LevelData& level,
+                   const RoutePath& path, const eng::Vec3& origin, eng::SceneObject& end, float finish) {
+    switch (level.levelEnd) {
+        case LevelEnd::Next:
+            end.add<game::NextCheckPoint>();
+            break;
+        case LevelEnd::Last: {
+            // The game-over effect first; leaving the final volume past the
+            // finish lines the vehicle up with the end point.
+            end.add<game::LastCheckPoint>();
+            const Frame f = frameAt(path, origin, finish);
+            const Frame e = frameAt(path, origin, finish + 5.0f);
+            eng::SceneObject& point = scene.create("EndPoint", &group);
+            point.setPosition(e.point + eng::Vec3(0, 0.9f, 0));
+            point.setRotation(yawPitch(e.yaw, 0));
+            eng::SceneObject& finalVolume =
+                triggerBox(scene, &group, "FinalCheckPoint", f.point + eng::Vec3(0, 2.5f, 0),
+                           yawPitch(f.yaw, 0), {level.roadWidth + 6.0f, 6.0f, 16.0f});
+            finalVolume.add<game::FinalCheckPointController>(
+                [&](game::FinalCheckPointController& c) { c.EndPointPosition = &point; });
+            break;
+        }
+        case LevelEnd::Continue:
+            // The run goes on without a screen: a contact handler on the
+            // volume, bound to the controller's NextCheckPoint, fires once.
+            // (NextCheckPoint moves the vehicle to the next level's start
+            // only when that is the last level; before it, it stays where it
+            // is, so this end suits the level before the last.)
+            end.add<game::CollisionAndTriggerHandler>([&](game::CollisionAndTriggerHandler& c) {
+                c.comparingTag = std::string(game::tags::Player);
+                c.isTriggerToBeCalled = true;
+                c.isDestroyAfterTrigger = true;
+                // The next level's checkpoint group (and colliders) comes
+                // into play with it.
+                if (state.controller) {
+                    c.triggerCallBack.push_back({state.controller, "NextCheckPoint", {}, {}});
+                    c.triggerCallBack.push_back({state.controller, "InitLevels", {}, {}});
+                }
+            });
+            break;
+        case LevelEnd::Check: {
+            // A barrier past the finish that the completion check lifts as
+            // the vehicle comes; leaving the volume ends the run on the
+            // completion screen.
+            const Frame h = frameAt(path, origin, finish + 6.0f);
+            eng::SceneObject& hurdle =
+                visual(scene, &group, "Hurdle", eng::Mesh::box({level.roadWidth, 1.2f, 0.5f}),
+                       h.point + eng::Vec3(0, 0.6f, 0), palette::hurdle, false);
+            hurdle.setRotation(yawPitch(h.yaw, 0));
+            hurdle.add<eng::BoxCollider>([&](eng::BoxCollider& b) {
+                b.size = {level.roadWidth, 1.2f, 0.5f};
+            });
+            const auto& c = state.completion;
+            end.add<game::GameCompleteCheck>([&](game::GameCompleteCheck& k) {
+                k.Hurdle = &hurdle;
+                k.GameCompleteScreen = c.screen;
+                k.Gems = c.gems;
+                k.Fuel = c.fuel;
+                k.TimeCount = c.time;
+                for (eng::SceneObject* o : c.hidden) k.Canvas.push_back(o);
+            });
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void buildLevel(eng::Scene& scene, BuildState& state, int index) {
@@ -223,6 +333,7 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     auto& posHandler = marker.add<game::PositionHandler>();
     buildGate(scene, group, "CheckPointGate", cp, level.roadWidth + 2.0f, palette::checkpoint,
               palette::finishLight);
+    buildGateBeacons(scene, group, *group.findChild("CheckPointGate"), cp, level.roadWidth + 2.0f);
 
     const eng::Vec3 mid = origin + path.pointAt(path.length() * 0.5f);
     eng::SceneObject& catcher =
@@ -233,12 +344,14 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     if (geometry) {
         for (size_t i = 0; i < level.failZones.size(); ++i)
             buildFailZone(scene, root, group, gp, level, path, origin, level.failZones[i], int(i));
+        for (size_t i = 0; i < level.hazards.size(); ++i)
+            buildHazard(scene, root, group, level, path, origin, level.hazards[i], int(i));
     }
 
     const Frame fin = frameAt(path, origin, level.finish.at * path.length());
     eng::SceneObject& end = triggerBox(scene, &group, "LevelEnd", fin.point + eng::Vec3(0, 2.5f, 0),
                                        yawPitch(fin.yaw, 0), {level.roadWidth + 6.0f, 6.0f, 3.0f});
-    end.add<game::NextCheckPoint>();
+    buildLevelEnd(scene, state, group, level, path, origin, end, level.finish.at * path.length());
     // The vehicle-change trigger: the car driving into the level's end shows
     // the vehicle-change effect.
     end.add<game::CarController>([&](game::CarController& c) { c.gpController = gp; });

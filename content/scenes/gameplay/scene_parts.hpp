@@ -11,7 +11,10 @@
 
 namespace eng {
 class Material;
+namespace ui {
+class Text;
 }
+}  // namespace eng
 
 namespace game {
 class FuelConsumption;
@@ -44,6 +47,16 @@ struct BuildState {
     game::WetRoad* wetRoad = nullptr;
     // False until the level files were read: a bad file stops the build.
     bool ready = false;
+    // The stand-alone completion screen with the run's figures (set up with
+    // the overlay screens), and the interface parts its check hides, for a
+    // level that ends with the completion check.
+    struct Completion {
+        eng::SceneObject* screen = nullptr;
+        eng::ui::Text* gems = nullptr;
+        eng::ui::Text* fuel = nullptr;
+        eng::ui::Text* time = nullptr;
+        std::vector<eng::SceneObject*> hidden;
+    } completion;
 };
 
 // A static, drawn box; with `solids` it also collides, through a box collider

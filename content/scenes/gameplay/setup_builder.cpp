@@ -204,6 +204,28 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& crashed = screen(over, "BikeCrashedScreen", "Crashed", red,
                                        {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
                                         {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    // The stand-alone completion screen of a level that ends with the
+    // completion check: the coins, the fuel left and the countdown.
+    eng::SceneObject& runComplete =
+        screen(over, "RunCompleteScreen", "Game Complete", content::ui::colors::gold, {});
+    {
+        eng::SceneObject& box = *runComplete.findChild("Panel");
+        auto row = [&](const char* name, const char* caption, float y) {
+            content::ui::label(box, std::string(name) + "Caption", caption, {0.5f, 0.5f}, {220, 36},
+                               {-120, y}, 28);
+            return &content::ui::label(box, name, "", {0.5f, 0.5f}, {220, 36}, {120, y}, 28,
+                                       content::ui::colors::gold);
+        };
+        state.completion.gems = row("Gems", "Coins", 70);
+        state.completion.fuel = row("Fuel", "Fuel", 30);
+        state.completion.time = row("TimeCount", "Time", -10);
+        content::ui::button(box, "HomeButton", "Home", {0.5f, 0.5f}, {220, 64}, {-120, -110}, &gp,
+                            "HomeButtonPressed", blue);
+        content::ui::button(box, "RestartButton", "Replay", {0.5f, 0.5f}, {220, 64}, {120, -110}, &gp,
+                            "RestartButtonPressed", accent);
+    }
+    state.completion.screen = &runComplete;
+    state.completion.hidden = {&hud};
     eng::SceneObject& warning = content::ui::panel(over, "Warning", {0.5f, 1.0f}, {520, 70}, {0, -110}, red);
     content::ui::label(warning, "Text", "Time is running out!", {0.5f, 0.5f}, {500, 60}, {0, 0}, 34).bold =
         true;
@@ -260,6 +282,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                        content::ui::colors::gold)
         .bold = true;
     change.setActive(false);
+    // The completion check's screen replaces the finish banner.
+    state.completion.hidden.push_back(&change);
     eng::SceneObject& gameOverController = scene.create("GameOverController");
 
     gp.VehicleChangeEffect = &change;

@@ -26,7 +26,9 @@
 #include "engine/vehicles/car_head_lights.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
+#include "game/base/tags.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "game/core/collision_and_trigger_handler.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/landing_shake.hpp"
 #include "game/core/vehicle_effect.hpp"
@@ -243,6 +245,13 @@ void buildVehicles(eng::Scene& scene, BuildState& state) {
         }
         ++index;
         addWaterSpray(scene, *vehicle);
+        // Touching a hazard strip beside the road (lava, an electric fence)
+        // restarts the level with the game-over effect, at most once per 3 s.
+        vehicle->add<game::CollisionAndTriggerHandler>([&](game::CollisionAndTriggerHandler& c) {
+            c.comparingTag = std::string(game::tags::Hazard);
+            c.isTriggerToBeCalled = true;
+            if (gp) c.triggerCallBack.push_back({gp, "GameOver", {}, {}});
+        });
         if (gp) gp->Vehicles.push_back(vehicle);
     }
     // Until the first restart or new level, the level continues from the selected car.

@@ -30,6 +30,7 @@
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
+#include "tests/support/driven_game.hpp"
 
 extern char** environ;
 
@@ -70,27 +71,8 @@ protected:
     void toMainMenu() {
         ASSERT_TRUE(run("until active MainMenu = true 10"));
         run("frames 2");
-        dismissStartDialogues();
+        testsupport::closeStartDialogues(h);
     }
-    // Closes the dialogues other parts of the game open over a fresh main
-    // menu (the daily reward, the publisher's notices), as a player would.
-    void dismissStartDialogues() {
-        for (int round = 0; round < 8; ++round) {
-            eng::ui::Button* close = nullptr;
-            for (auto* b : h.engine().findObjectsOfType<eng::ui::Button>()) {
-                const std::string& name = b->object().name();
-                const std::string path = b->object().path();
-                const bool dismiss = name == "CloseButton" || name == "DoneButton" || name == "NotNowButton";
-                if (dismiss && b->object().activeInHierarchy() &&
-                    (path.rfind("Canvas/DailyRewardDialogue/", 0) == 0 || path.rfind("Notices/", 0) == 0))
-                    close = b;
-            }
-            if (!close) return;
-            ASSERT_TRUE(eng::ui::click(h.engine(), close->object())) << close->object().path();
-            run("frames 1");
-        }
-    }
-
     eng::testing::Harness h;
     automation::HeadlessHost host;
     automation::AutomationDriver driver;
@@ -134,6 +116,8 @@ TEST_F(Menus, LockedLevelButtonsDoNothingAndUnlockedOnesChooseTheLevel) {
     EXPECT_FALSE(exec("click Canvas/LevelButtons/Level6").value("ok", true));
     ASSERT_TRUE(run("click Canvas/NextButton"));
     run("until saved int SelectedLevel = 4 2");
+    // The vehicle selection names the level chosen.
+    run("until text Canvas/LevelNo = Level 4 30");
 }
 
 TEST_F(Menus, BackKeyInEverySceneLandsWhereItShould) {
@@ -286,7 +270,7 @@ TEST_F(Menus, LayoutFitsDesktopAndPhoneScreens) {
                          std::to_string(int(size.y)));
             game::ZELKApplication::MainMenuDisplayCount() = 0;  // no rate-us panel over the menu
             open(s.scene, s.ready);
-            dismissStartDialogues();
+            testsupport::closeStartDialogues(h);
             if (*s.panel) {
                 ASSERT_TRUE(run(std::string("click ") + s.panel));
             }

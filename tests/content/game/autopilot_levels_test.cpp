@@ -59,6 +59,13 @@ LevelRun driveLevel(int level, int vehicle) {
             r.completed = screen->activeInHierarchy();
             break;
         }
+        // The last level ends on the stand-alone completion screen; a level
+        // that continues into the next one moves the selection on.
+        if (h.engine().find("Screens/RunCompleteScreen") ||
+            h.store().getInt(game::keys::SelectedLevel) == level + 1) {
+            r.completed = true;
+            break;
+        }
         if (h.engine().find("Screens/LevelFailedScreen")) {
             r.fell = true;
             break;

@@ -10,6 +10,7 @@
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
@@ -59,6 +60,8 @@ protected:
 TEST_F(BadSave, ContinueOnALevelPastTheLastPlaysTheLastLevel) {
     startOnSave(20);
     ASSERT_TRUE(runUntilActive("MainMenu", 3.0)) << "the start scene opens the main menu";
+    run("frames 2");
+    testsupport::closeStartDialogues(h);
     run("click Canvas/ContinueButton");
     ASSERT_TRUE(runUntilActive("GameController", 10.0)) << "the loading scene opens the gameplay scene";
     run("frames 5");

@@ -12,6 +12,7 @@
 #include "game/core/game_play_controller.hpp"
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/timer.hpp"
+#include "tests/support/driven_game.hpp"
 #include "world/effects_controller.hpp"
 
 namespace {
@@ -40,6 +41,8 @@ protected:
     // gameplay scene.
     void playInMode(int mode) {
         ASSERT_TRUE(ok(run("until active MainMenu = true 10")));
+        run("frames 2");
+        testsupport::closeStartDialogues(h);
         run("save int SelectedMode " + std::to_string(mode));
         ASSERT_TRUE(ok(run("click Canvas/PlayButton")));
         ASSERT_TRUE(ok(run("until active GameController = true 30")));

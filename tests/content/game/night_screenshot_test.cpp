@@ -38,6 +38,10 @@ TEST(NightScreenshots, TheNightIsDarkAndTheHeadlightsCarryTheView) {
     // The car stands at the start of level 0, so both pictures show the same view.
     const auto run = testsupport::runWindowed(dir, testsupport::scriptOf({
                                                        "until active MainMenu = true 30",
+                                                       "until active Notices/PrivacyDialogue = true 10",
+                                                       "click Notices/PrivacyDialogue/Panel/DoneButton",
+                                                       "until active Canvas/DailyRewardDialogue = true 10",
+                                                       "click Canvas/DailyRewardDialogue/Panel/CloseButton",
                                                        "save int SelectedMode 2",
                                                        "click Canvas/PlayButton",
                                                        "until active GameController = true 60",

@@ -24,7 +24,7 @@ protected:
     }
 
     void startLevelFromMenu() {
-        ASSERT_TRUE(run("until active MainMenu = true 10")) << "the start scene opens the main menu";
+        toMainMenu();
         ASSERT_TRUE(run("click Canvas/PlayButton"));
         ASSERT_TRUE(run("until active GameController = true 30"))
             << "the loading scene opens the gameplay scene";

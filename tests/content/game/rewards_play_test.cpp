@@ -15,6 +15,7 @@
 #include "game/base/saved_keys.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "publisher/ad_initializer.hpp"
+#include "publisher/rating_system.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "rewards/daily_rewards.hpp"
 #include "rewards/random_card_gift.hpp"
@@ -53,6 +54,8 @@ protected:
     // The next run of the game: its launch check has not run yet.
     void nextRun() { game::AdInitializer::DailyRewardCheck() = false; }
 
+    void countdownToTheNextDay(bool ratingPromptOver);
+
     game::DailyRewardDialogueHandler* dialogue() {
         eng::SceneObject* d = h.engine().find(kDialogue);
         return d ? d->get<game::DailyRewardDialogueHandler>() : nullptr;
@@ -89,7 +92,10 @@ TEST_F(Rewards, FirstLaunchShowsDayOneAsTodayAndAClaimCreditsOnce) {
     EXPECT_EQ(dialogue(), nullptr);
 }
 
-TEST_F(Rewards, AlwaysShownDialogueCountsDownAndTheDayBecomesDueAtTheInterval) {
+// The always-shown calendar six minutes before the next day: the countdown
+// follows the wall clock whatever the game clock does, and the day becomes
+// claimable in the open dialogue exactly at the interval.
+void Rewards::countdownToTheNextDay(bool ratingPromptOver) {
     game::ZELKGameplaySettings::Instance().AlwaysShowDailyRewardOnStart = true;
     // 23.9 hours ago: six minutes to go.
     claimedBefore(23.9, 2);
@@ -98,19 +104,45 @@ TEST_F(Rewards, AlwaysShownDialogueCountsDownAndTheDayBecomesDueAtTheInterval) {
     run("expect saved int DailyRewardToShowNow = -1");
     run(std::string("expect active ") + kDialogue + "/Panel/ClaimButton = false");
     run(std::string("expect text ") + kDialogue + "/Panel/NoClaim/TimeDisplay = 00:06:00");
-    run("wait 2.5");
-    run(std::string("expect text ") + kDialogue + "/Panel/NoClaim/TimeDisplay = 00:05:58");
     run(std::string("expect text ") + kFirstCell + "/Heading = Day 1");
     EXPECT_TRUE(h.engine().find(std::string(kFirstCell) + "/Claimed")) << "day 1 was claimed";
+    if (ratingPromptOver) {
+        game::RatingSystem::Instance()->ShowRatingUnconditionaly();
+        run("frames 1");
+    }
+    EXPECT_FLOAT_EQ(h.clock().timeScale(), ratingPromptOver ? 0.1f : 1.0f);
 
-    // Exactly the interval later the next day is due, and claimable in the open dialogue.
-    ASSERT_NE(dialogue(), nullptr);
-    run(std::string("until active ") + kDialogue + "/Panel/ClaimButton = true 400");
+    // Game frames alone do not move it; the wall clock does, second by second.
+    run("frames 60");
+    run(std::string("expect text ") + kDialogue + "/Panel/NoClaim/TimeDisplay = 00:06:00");
+    run("clock advance " + std::to_string(2.0 / 3600.0));
+    run("frames 1");
+    run(std::string("expect text ") + kDialogue + "/Panel/NoClaim/TimeDisplay = 00:05:58");
+    int seconds = 2;
+    const std::string claim = std::string(kDialogue) + "/Panel/ClaimButton";
+    while (seconds < 400 && !h.engine().find(claim)) {
+        run("clock advance " + std::to_string(1.0 / 3600.0));
+        run("frames 2");
+        ++seconds;
+    }
+    EXPECT_NEAR(seconds, 360, 1) << "the claim comes exactly the interval after the last one";
     run("expect saved int DailyRewardToShowNow = 2");
-    ASSERT_TRUE(run(std::string("click ") + kDialogue + "/Panel/ClaimButton"));
+    if (ratingPromptOver) {
+        ASSERT_TRUE(run("click RatingSystem/RatingDialogue/Panel/NotNowButton"));
+        run("frames 1");
+    }
+    ASSERT_TRUE(run("click " + claim));
     run("frames 1");
     run("expect saved int TotalDiamonds = 5");
     run("expect saved int NextDailyRewardToShowIndex = 3");
+}
+
+TEST_F(Rewards, CountdownWithTheGameClockAtOneReachesTheClaimAtTheInterval) {
+    countdownToTheNextDay(false);
+}
+
+TEST_F(Rewards, CountdownUnderTheRatingPromptAtATenthReachesTheClaimAtTheInterval) {
+    countdownToTheNextDay(true);
 }
 
 TEST_F(Rewards, LaunchCheckNeedsMoreThanTheIntervalAndWrapsAfterTheLastDay) {

@@ -35,27 +35,6 @@ protected:
 
     std::string path(const char* root, const std::string& rest) { return std::string(root) + "/" + rest; }
 
-    // The main menu with the dialogues a fresh one opens (the daily reward,
-    // the publisher's notices) closed, as a player would.
-    void toMainMenu() {
-        ASSERT_TRUE(run("until active MainMenu = true 10"));
-        run("frames 2");
-        for (int round = 0; round < 8; ++round) {
-            eng::ui::Button* close = nullptr;
-            for (auto* b : h.engine().findObjectsOfType<eng::ui::Button>()) {
-                const std::string& name = b->object().name();
-                const std::string p = b->object().path();
-                const bool dismiss = name == "CloseButton" || name == "DoneButton" || name == "NotNowButton";
-                if (dismiss && b->object().activeInHierarchy() &&
-                    (p.rfind("Canvas/DailyRewardDialogue/", 0) == 0 || p.rfind("Notices/", 0) == 0))
-                    close = b;
-            }
-            if (!close) return;
-            ASSERT_TRUE(eng::ui::click(h.engine(), close->object())) << close->object().path();
-            run("frames 1");
-        }
-    }
-
     // Plays level 0 from the main menu, past the start's grace period.
     void play() {
         toMainMenu();

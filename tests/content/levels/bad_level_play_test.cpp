@@ -13,6 +13,7 @@
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
+#include "tests/support/driven_game.hpp"
 
 namespace {
 
@@ -82,6 +83,8 @@ Played pressPlay(eng::testing::Harness& h) {
         ADD_FAILURE() << "the main menu never opened";
         return p;
     }
+    host.frame();
+    testsupport::closeStartDialogues(h);
     const uint64_t loads = h.engine().scenes().loadCount();
     const auto click = driver.execute("click Canvas/PlayButton", 1);
     EXPECT_TRUE(click && (*click)["ok"].get<bool>()) << (click ? click->dump() : "");
