@@ -625,9 +625,12 @@ TEST(AppStart, EveryBadArgumentExitsOneWithALineNamingTheOption) {
         std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir",
                                       (dir.path / "data").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto [status, out] = runToEnd(args, {});
-        ASSERT_TRUE(status) << tail(out);
-        EXPECT_EQ(*status, 1) << tail(out);
+        const auto [status, printed] = runToEnd(args, {});
+        ASSERT_TRUE(status) << tail(printed);
+        EXPECT_EQ(*status, 1) << tail(printed);
+        // The sanitizer build may add the leak checker's summary of suppressions.
+        const auto lsan = printed.find("\n-----");
+        const std::string out = lsan == std::string::npos ? printed : printed.substr(0, lsan + 1);
         EXPECT_EQ(out.rfind(c.line, 0), 0u) << tail(out);
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << tail(out);
     }
