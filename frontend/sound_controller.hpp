@@ -38,7 +38,7 @@ public:
     static void PlayJingle(eng::Engine& engine, const std::string& clip, float volume = 0.8f);
 
     static constexpr float kCoinVolume = 0.45f;
-    static constexpr double kCoinStreakSeconds = 0.6;
+    static constexpr double kCoinStreakSeconds = 1.5;
     void PlayCoin();
     int coinStreak() const { return streak_; }
 

@@ -73,19 +73,19 @@ Clip rain() {
     Noise n(29u);
     Filter hiss(3500.0, 0.6);
     Filter patter(1200.0, 1.0);
+    Grains drops(880.0, 8);
     for (size_t i = 0; i < c.samples.size(); ++i) {
         const float bed = hiss.band(n.next());
         // Many small drops: sparse impulses through a softer band.
-        const float drop = n.unit() < 0.02f ? n.next() * 3.0f : 0.0f;
-        c.samples[i] = 0.6f * bed + patter.band(drop);
+        c.samples[i] = 0.6f * bed + patter.band(drops.next(n) * 3.0f);
     }
     // A few big drops close by.
     for (double at = 0.2; at < 6.0; at += 0.15 + 0.3 * n.unit()) {
         Filter plink(1800.0 + 1800.0 * n.unit(), 10.0);
         const size_t first = static_cast<size_t>(at * kSampleRate);
         for (size_t i = 0; i < 900 && first + i < c.samples.size(); ++i)
-            c.samples[first + i] +=
-                0.5f * plink.band(i < 30 ? n.next() : 0.0f) * static_cast<float>(std::exp(-seconds(i) / 0.006));
+            c.samples[first + i] += 0.5f * plink.band(i < 30 ? n.next() : 0.0f) *
+                                    static_cast<float>(std::exp(-seconds(i) / 0.006));
     }
     return finish(std::move(c), 0.14f, 0.6f);
 }

@@ -40,8 +40,8 @@ Clip button() {
 
 Clip coin() {
     Clip c{"Coin", silence(0.35)};
-    addTone(c.samples, 0.0, 0.08, 987.77, 0.6f, 0.2, triangleWave);
-    addTone(c.samples, 0.07, 0.28, 1318.51, 0.6f, 0.12, triangleWave);
+    addTone(c.samples, 0.0, 0.08, 987.77, 0.6f, 0.2, softTriangleWave);
+    addTone(c.samples, 0.07, 0.28, 1318.51, 0.6f, 0.12, softTriangleWave);
     normalise(c.samples, 0.7f);
     return c;
 }
@@ -63,7 +63,7 @@ Clip checkpoint() {
     Clip c{"Checkpoint", silence(0.5)};
     const double notes[] = {523.25, 659.25, 783.99};
     for (int i = 0; i < 3; ++i)
-        addTone(c.samples, i * 0.09, 0.5 - i * 0.09, notes[i], 0.5f, 0.15, triangleWave);
+        addTone(c.samples, i * 0.09, 0.5 - i * 0.09, notes[i], 0.5f, 0.15, softTriangleWave);
     normalise(c.samples, 0.7f);
     return c;
 }
@@ -73,7 +73,7 @@ Clip levelComplete() {
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};
     for (int i = 0; i < 4; ++i) {
         const double len = i == 3 ? 0.85 : 0.16;
-        addTone(c.samples, i * 0.15, len, notes[i], 0.5f, i == 3 ? 0.4 : 0.1, triangleWave);
+        addTone(c.samples, i * 0.15, len, notes[i], 0.5f, i == 3 ? 0.4 : 0.1, softTriangleWave);
         addTone(c.samples, i * 0.15, len, notes[i] * 2.0, 0.15f, 0.08, sineWave);
     }
     normalise(c.samples, 0.7f);
@@ -84,7 +84,7 @@ Clip levelFailed() {
     Clip c{"LevelFailed", silence(1.1)};
     const double notes[] = {392.0, 329.63, 261.63};
     for (int i = 0; i < 3; ++i)
-        addTone(c.samples, i * 0.25, i == 2 ? 0.85 : 0.26, notes[i], 0.5f, 0.3, triangleWave);
+        addTone(c.samples, i * 0.25, i == 2 ? 0.85 : 0.26, notes[i], 0.5f, 0.3, softTriangleWave);
     normalise(c.samples, 0.6f);
     return c;
 }

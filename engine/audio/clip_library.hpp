@@ -60,7 +60,7 @@ private:
 };
 
 // Starts synthesising the built-in clips (once per process; the first
-// library starts it too). The program calls it first thing.
+// library, made with the first audio system, starts it too).
 void startClipSynthesis();
 // The built-in clip of that name is made (true for names not built in).
 bool clipReady(std::string_view name);

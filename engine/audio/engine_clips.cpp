@@ -20,30 +20,66 @@ struct Resonance {
 // An engine's character; the high layer is the same engine under load.
 struct EngineVoice {
     const char* name;
-    int firingHz;                       // the fundamental at rate 1
-    std::array<Resonance, 3> body;      // where the exhaust and intake ring
-    double brightIdle, brightHigh;      // roll-off corner, Hz
-    double oddBoost;                    // > 0: odd harmonics louder, a raspier tone
-    double subGain;                     // the firing fundamental itself
-    float noise;                        // combustion noise, share of the level
-    double noiseHz;                     // its band
-    float unevenness;                   // cycle-to-cycle level change
+    int firingHz;                   // the fundamental at rate 1
+    std::array<Resonance, 3> body;  // where the exhaust and intake ring
+    double brightIdle, brightHigh;  // roll-off corner, Hz
+    double oddBoost;                // > 0: odd harmonics louder, a raspier tone
+    double subGain;                 // the firing fundamental itself
+    float noise;                    // combustion noise, share of the level
+    double noiseHz;                 // its band
+    float unevenness;               // cycle-to-cycle level change
     std::uint32_t seed;
 };
 
 constexpr EngineVoice kVoices[] = {
     // The jeep: a rounded six.
-    {"EnginePickup", 62, {{{480, 1.0, 0.5}, {1100, 0.7, 0.45}, {2400, 0.25, 0.4}}}, 1000, 2600, 0.1, 0.3,
-     0.12f, 1200, 0.05f, 11u},
+    {"EnginePickup",
+     62,
+     {{{480, 1.0, 0.5}, {1100, 0.7, 0.45}, {2400, 0.25, 0.4}}},
+     1000,
+     2600,
+     0.1,
+     0.3,
+     0.12f,
+     1200,
+     0.05f,
+     11u},
     // The buggy: a small engine, open exhaust, rasp and more noise.
-    {"EngineBuggy", 74, {{{600, 1.0, 0.45}, {1600, 0.9, 0.4}, {3000, 0.45, 0.35}}}, 1300, 3600, 0.6, 0.35,
-     0.22f, 2200, 0.09f, 23u},
+    {"EngineBuggy",
+     74,
+     {{{600, 1.0, 0.45}, {1600, 0.9, 0.4}, {3000, 0.45, 0.35}}},
+     1300,
+     3600,
+     0.6,
+     0.35,
+     0.22f,
+     2200,
+     0.09f,
+     23u},
     // The truck: a big diesel, deep and clattery.
-    {"EngineTruck", 38, {{{420, 1.0, 0.5}, {900, 0.8, 0.5}, {1900, 0.4, 0.4}}}, 1000, 2200, 0.25, 0.2,
-     0.2f, 900, 0.07f, 37u},
+    {"EngineTruck",
+     38,
+     {{{420, 1.0, 0.5}, {900, 0.8, 0.5}, {1900, 0.4, 0.4}}},
+     1000,
+     2200,
+     0.25,
+     0.2,
+     0.2f,
+     900,
+     0.07f,
+     37u},
     // The motorbike: a revvy twin, thin and bright.
-    {"EngineMotorbike", 90, {{{700, 1.0, 0.4}, {1900, 0.8, 0.4}, {3400, 0.35, 0.3}}}, 1600, 4200, 0.35, 0.3,
-     0.14f, 2600, 0.06f, 41u},
+    {"EngineMotorbike",
+     90,
+     {{{700, 1.0, 0.4}, {1900, 0.8, 0.4}, {3400, 0.35, 0.3}}},
+     1600,
+     4200,
+     0.35,
+     0.3,
+     0.14f,
+     2600,
+     0.06f,
+     41u},
 };
 
 double resonance(const EngineVoice& v, double hz, bool high) {
@@ -99,7 +135,8 @@ Clip engineLayer(const EngineVoice& v, bool high) {
         const double p = seconds(i) * v.firingHz;
         const double frac = p - std::floor(p);
         const size_t cyc = static_cast<size_t>(p) % firing.size();
-        const float l = firing[cyc] + (firing[(cyc + 1) % firing.size()] - firing[cyc]) * static_cast<float>(frac);
+        const float l =
+            firing[cyc] + (firing[(cyc + 1) % firing.size()] - firing[cyc]) * static_cast<float>(frac);
         const double x = frac * kTable;
         const size_t j = static_cast<size_t>(x) % kTable;
         const float t = static_cast<float>(x - std::floor(x));
@@ -121,7 +158,8 @@ Clip freewheel() {
         Filter ring(3200.0 + 300.0 * n.next(), 8.0);
         const size_t at = static_cast<size_t>(k) * every;
         for (size_t i = 0; i < 500 && at + i < c.samples.size(); ++i) {
-            const float click = i < 40 ? n.next() : 0.0f;
+            const float click =
+                i < 40 ? n.next() * static_cast<float>(std::sin(kPi * (i + 0.5) / 40.0)) : 0.0f;
             c.samples[at + i] += ring.band(click) * static_cast<float>(std::exp(-seconds(i) / 0.0025));
         }
     }
@@ -166,16 +204,15 @@ Clip tyre(const TyreSound& s) {
     Filter band(s.hz, s.q);
     Filter ring(s.gritHz > 0 ? s.gritHz : 1000.0, 6.0);
     Filter knock(180.0, 4.0);
-    const double gritChance = s.grit / kSampleRate;
+    Grains grit(s.grit, 6);
     for (size_t i = 0; i < c.samples.size(); ++i) {
         const double t = seconds(i);
         const double swell = 1.0 + s.wobble * std::sin(2.0 * kPi * 1.6 * t + std::sin(2.0 * kPi * 0.7 * t));
         float v = band.band(n.next()) * static_cast<float>(swell);
-        const float impulse = n.unit() < gritChance ? n.next() * 6.0f : 0.0f;
-        v += ring.band(impulse);
+        v += ring.band(grit.next(n) * 4.0f);
         if (s.knockEvery > 0.0) {
             const double ph = std::fmod(t, s.knockEvery);
-            v += knock.band(ph < 0.002 ? 4.0f : 0.0f) * 1.5f;
+            v += knock.band(ph < 0.002 ? 4.0f * static_cast<float>(std::sin(kPi * ph / 0.002)) : 0.0f) * 1.5f;
         }
         c.samples[i] = v;
     }

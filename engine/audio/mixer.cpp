@@ -79,9 +79,8 @@ bool Mixer::playing(const Voice& voice) const {
 }
 
 int Mixer::activeVoices() const {
-    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) {
-        return c.clip != nullptr;
-    }));
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(),
+                                          [](const Channel& c) { return c.clip != nullptr; }));
 }
 
 void Mixer::setMaster(float volume) {

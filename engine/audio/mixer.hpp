@@ -42,10 +42,10 @@ class Mixer {
 public:
     static constexpr int kChannels = 32;
     static constexpr double kFadeSeconds = 0.008;
-    static constexpr float kHeadroom = 0.5f;         // -6 dB on the sum
-    static constexpr float kLimitThreshold = 0.6f;   // where the limiter and the knee start
-    static constexpr float kCeiling = 0.891f;        // -1 dBFS, never reached
-    static constexpr float kDuckGain = 0.45f;        // music under a loud effect
+    static constexpr float kHeadroom = 0.5f;        // -6 dB on the sum
+    static constexpr float kLimitThreshold = 0.6f;  // where the limiter and the knee start
+    static constexpr float kCeiling = 0.891f;       // -1 dBFS, never reached
+    static constexpr float kDuckGain = 0.45f;       // music under a loud effect
     static constexpr float kMinRate = 0.25f;
     static constexpr float kMaxRate = 4.0f;
 

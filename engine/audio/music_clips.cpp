@@ -15,6 +15,42 @@ double midiHz(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
+// One cycle of a wave made of a few harmonics, read by phase: smooth, with
+// no corner or jump a naive saw or triangle would have.
+class Wavetable {
+public:
+    // `gain(k)`: the amplitude of harmonic k (1 .. harmonics).
+    template <class Gain>
+    Wavetable(int harmonics, Gain gain) : table_(kSize, 0.0f) {
+        for (int k = 1; k <= harmonics; ++k)
+            for (size_t n = 0; n < kSize; ++n)
+                table_[n] +=
+                    static_cast<float>(gain(k) * std::sin(2.0 * kPi * k * static_cast<double>(n) / kSize));
+        normalise(table_, 1.0f);
+    }
+    float at(double cycles) const {
+        const double x = (cycles - std::floor(cycles)) * kSize;
+        const size_t i = static_cast<size_t>(x) % kSize;
+        const float t = static_cast<float>(x - std::floor(x));
+        return table_[i] + (table_[(i + 1) % kSize] - table_[i]) * t;
+    }
+
+private:
+    static constexpr size_t kSize = 2048;
+    std::vector<float> table_;
+};
+
+const Wavetable& saw() {
+    static const Wavetable w(8, [](int k) { return 1.0 / k; });
+    return w;
+}
+
+const Wavetable& triangle() {
+    static const Wavetable w(
+        7, [](int k) { return k % 2 == 0 ? 0.0 : ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (k * k); });
+    return w;
+}
+
 // A track being written: its beat in samples and the render buffer, twice
 // the loop long.
 struct Track {
@@ -26,7 +62,7 @@ struct Track {
     size_t at(double beats) const { return static_cast<size_t>(beats * static_cast<double>(beat)); }
 };
 
-// A soft pad note: two detuned naive saws through a one-pole low-pass, slow
+// A soft pad note: two detuned saws through a one-pole low-pass, slow
 // attack and release.
 void pad(Track& tr, double startBeat, double beats, int note, float gain) {
     const size_t first = tr.at(startBeat), count = tr.at(beats);
@@ -37,8 +73,8 @@ void pad(Track& tr, double startBeat, double beats, int note, float gain) {
     for (size_t i = 0; i < count + release && first + i < tr.out.size(); ++i) {
         p1 += hz * 0.997 / kSampleRate;
         p2 += hz * 1.003 / kSampleRate;
-        const float saw = static_cast<float>((p1 - std::floor(p1)) + (p2 - std::floor(p2)) - 1.0);
-        low += 0.06f * (saw - low);
+        const float wave = 0.5f * (saw().at(p1) + saw().at(p2));
+        low += 0.15f * (wave - low);
         const double t = seconds(i);
         double env = std::min(1.0, t / 0.3);
         if (i > count) env *= 1.0 - static_cast<double>(i - count) / static_cast<double>(release);
@@ -56,7 +92,8 @@ void pluck(Track& tr, double startBeat, int note, float gain, double decay) {
         const double ph = 2.0 * kPi * hz * t;
         const double env = std::min(1.0, t / 0.003) * std::exp(-t / decay);
         tr.out[first + i] +=
-            gain * static_cast<float>(env * (std::sin(ph) + 0.35 * std::sin(2 * ph) + 0.12 * std::sin(3 * ph)));
+            gain *
+            static_cast<float>(env * (std::sin(ph) + 0.35 * std::sin(2 * ph) + 0.12 * std::sin(3 * ph)));
     }
 }
 
@@ -69,7 +106,7 @@ void bass(Track& tr, double startBeat, double beats, int note, float gain) {
         const double env = std::min(1.0, t / 0.005) * std::min(1.0, (seconds(count) - t) / 0.02) *
                            (0.7 + 0.3 * std::exp(-t / 0.15));
         tr.out[first + i] +=
-            gain * static_cast<float>(env) * (triangleWave(hz * t) + 0.3f * triangleWave(2.0 * hz * t));
+            gain * static_cast<float>(env) * (triangle().at(hz * t) + 0.3f * triangle().at(2.0 * hz * t));
     }
 }
 
@@ -101,7 +138,7 @@ Clip finish(Track& tr, const char* name) {
     Clip c{name, std::move(tr.out)};
     c.loopable = true;
     foldLoop(c.samples, tr.loop);
-    level(c.samples, 0.14f, 0.7f);
+    level(c.samples, 0.2f, 0.8f);
     return c;
 }
 

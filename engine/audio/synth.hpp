@@ -80,6 +80,37 @@ inline float triangleWave(double cycles) {
     return static_cast<float>(4.0 * std::abs(ph - 0.5) - 1.0);
 }
 
+// A triangle of its first three harmonics: the same tone without the
+// corners, which would ring as clicks.
+inline float softTriangleWave(double cycles) {
+    const double x = 2.0 * kPi * cycles;
+    return static_cast<float>((std::sin(x) - std::sin(3.0 * x) / 9.0 + std::sin(5.0 * x) / 25.0) * 0.8106);
+}
+
+// Grains of grit, drops, ticks: a short rounded pulse when one is due, so
+// no grain starts with a jump.
+class Grains {
+public:
+    // `perSecond` grains on average, each `samples` long.
+    Grains(double perSecond, int samples)
+        : chance_(static_cast<float>(perSecond / kSampleRate)), length_(samples) {}
+    float next(Noise& n) {
+        if (left_ == 0 && n.unit() < chance_) {
+            left_ = length_;
+            amplitude_ = n.next();
+        }
+        if (left_ == 0) return 0.0f;
+        --left_;
+        return amplitude_ * static_cast<float>(std::sin(kPi * (left_ + 0.5) / length_));
+    }
+
+private:
+    float chance_;
+    int length_;
+    int left_ = 0;
+    float amplitude_ = 0.0f;
+};
+
 // Scales so the largest magnitude is `peak`.
 void normalise(std::vector<float>& s, float peak);
 // Scales so the RMS level is `rms` (the loudness clips are matched by).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/procedural_sky.hpp"
@@ -61,13 +62,21 @@ void Ambience::update() {
         const eng::SceneObject* vehicle = gp->CurrentVehicle.get();
         const int level = gp->SelectedLevel;
         if (vehicle && level >= 0 && static_cast<size_t>(level) < gp->Levels.size()) {
-            if (const eng::SceneObject* start = gp->Levels[static_cast<size_t>(level)].StartingPosition.get()) {
+            if (const eng::SceneObject* start =
+                    gp->Levels[static_cast<size_t>(level)].StartingPosition.get()) {
                 const float climb = vehicle->position().y - start->position().y;
                 ridgeAmount_ = std::clamp((climb - kRidgeFrom) / (kRidgeFull - kRidgeFrom), 0.0f, 1.0f);
             }
         }
     }
 
+    // Said once per change, so a run's log (and a measuring script) knows
+    // what the outdoors sound like.
+    const int said = (night_ ? 1 : 0) + (rain_ ? 2 : 0);
+    if (said != said_) {
+        said_ = said;
+        eng::log::infof("Ambience: {}{}", night_ ? "night" : "day", rain_ ? ", rain" : "");
+    }
     const char* wanted = night_ ? "AmbienceNight" : "AmbienceDay";
     if (dayNight->clip != wanted) {
         dayNight->Stop();

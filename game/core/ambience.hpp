@@ -9,7 +9,8 @@
 // Rivers and ponds carry their own rushing water (spatial sources the level
 // places at them). Each bed fades towards its level over about a second, so
 // a change of weather or of height never jumps; the pause and end screens
-// lower them by half. Nothing plays while the sound is switched off.
+// lower them by half. Nothing plays while the sound is switched off. Each
+// change of the environment is logged once ("Ambience: day, rain").
 #include <string_view>
 
 #include "engine/audio/audio_source.hpp"
@@ -55,6 +56,7 @@ private:
     eng::Ref<eng::AudioSource> bed_, rainBed_, ridgeBed_;
     bool night_ = false, rain_ = false;
     float ridgeAmount_ = 0.0f;
+    int said_ = -1;  // the environment last logged
 };
 
 }  // namespace game

@@ -35,15 +35,17 @@ std::vector<float> render(Mixer& m, int buffers, Script script) {
     return left;
 }
 
-// Boundaries where the signal jumps by more than its own slope around it.
+// Boundaries where the signal jumps: the second difference there (a jump
+// shows there and, mirrored, one sample on) is more than twice any other
+// within 16 samples. Tones and noise rarely do that; a gain or rate step does.
 int boundaryClicks(const std::vector<float>& s) {
+    auto d2 = [&](size_t i) { return std::fabs(s[i] - 2.0f * s[i - 1] + s[i - 2]); };
     int clicks = 0;
-    for (size_t b = kBuffer; b + 8 < s.size(); b += kBuffer) {
-        const float step = std::fabs(s[b] - s[b - 1]);
-        float slope = 0.0f;
-        for (size_t i = b - 8; i < b + 8; ++i)
-            if (i != b) slope = std::max(slope, std::fabs(s[i] - s[i - 1]));
-        if (step > 1.5f * slope + 1e-4f) ++clicks;
+    for (size_t b = kBuffer; b + 17 < s.size(); b += kBuffer) {
+        float around = 0.0f;
+        for (size_t i = b - 16; i <= b + 16; ++i)
+            if (i != b && i != b + 1) around = std::max(around, d2(i));
+        if (d2(b) > 2.0f * around + 1e-4f) ++clicks;
     }
     return clicks;
 }
@@ -78,6 +80,12 @@ TEST(Mixer, AScriptedDriveStaysBelowFullScaleWithoutBoundaryClicks) {
     EXPECT_LT(peak(out), Mixer::kCeiling) << "the output reached -1 dBFS";
     EXPECT_GT(peak(out), 0.2f) << "the drive was barely audible";
     EXPECT_EQ(boundaryClicks(out), 0);
+
+    // The same drive through a mixer that steps its gain at each buffer, as
+    // the old one did, is caught.
+    std::vector<float> stepped = out;
+    for (size_t i = 0; i < stepped.size(); ++i) stepped[i] *= (i / kBuffer) % 2 ? 0.8f : 1.0f;
+    EXPECT_GT(boundaryClicks(stepped), 25);
 }
 
 TEST(Mixer, VoicesFadeInAndOutAndStepsRampAcrossTheBuffer) {
