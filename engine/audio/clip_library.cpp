@@ -152,7 +152,7 @@ Clip crash() {
 }
 
 // The built-in clips are constants: synthesised once for the process, on a
-// thread of their own that starts with the first library (or
+// thread of their own that starts when the first clip is asked for (or at
 // startClipSynthesis()), in the order a player needs them: the interface
 // and pickup sounds first, the engines next, the ambience and the music
 // last. They are shared, read-only, by every engine's library.
@@ -249,9 +249,7 @@ bool clipReady(std::string_view name) {
     return builtIns().ifReady(name) != nullptr || !builtIns().isBuiltIn(name);
 }
 
-ClipLibrary::ClipLibrary() {
-    builtIns().start();
-}
+ClipLibrary::ClipLibrary() = default;
 
 const Clip* ClipLibrary::find(std::string_view name) const {
     return share(name).get();

@@ -59,8 +59,10 @@ private:
     unsigned long version_ = 1;
 };
 
-// Starts synthesising the built-in clips (once per process; the first
-// library, made with the first audio system, starts it too).
+// Starts synthesising the built-in clips (once per process; asking for a
+// clip starts it too). The game calls it as it installs its services, so
+// the clips are being made while its first scenes load; an engine that
+// never plays a sound (most tests) never makes them.
 void startClipSynthesis();
 // The built-in clip of that name is made (true for names not built in).
 bool clipReady(std::string_view name);
