@@ -122,6 +122,28 @@ TEST_F(SoundCar, TheEngineNoteFollowsTheCarAsItDrives) {
     EXPECT_TRUE(sound->skidSource()->isPlaying());
 }
 
+TEST_F(SoundCar, AGearChangeDipsTheNoteAndItRecovers) {
+    build(0.7f);
+    h.frames(30);
+    car->throttleInput = 1.0f;
+    auto level = [&] { return std::hypot(sound->engineSource()->volume, sound->engineHighSource()->volume); };
+    int shifting = 0, dipped = 0;
+    bool recovered = false;
+    for (int i = 0; i < 60 * 8; ++i) {
+        h.frame();
+        const float full = sound->note().gain * sound->volume;
+        if (car->changingGear()) {
+            ++shifting;
+            if (level() < full * 0.75f) ++dipped;
+        } else if (shifting > 0 && std::fabs(level() - full) < 0.01f) {
+            recovered = true;
+        }
+    }
+    ASSERT_GT(shifting, 0) << "8 s of full throttle changed no gear";
+    EXPECT_EQ(dipped, shifting) << "the note dips for the whole change";
+    EXPECT_TRUE(recovered) << "and comes back once the gear is in";
+}
+
 TEST_F(SoundCar, AHeldClockFadesTheEngineOutAndResumingBringsItBack) {
     build(0.7f);
     h.frames(30);
