@@ -88,7 +88,7 @@ void BicycleSound::update() {
     chain->volume = volume * 0.5f * presence_ * (0.4f + 0.6f * pedal) * unit(0.3f + kmh / 20.0f);
     keep(*chain, pedal > 0.05f);
 
-    const std::string_view rollingClip = tyreClip(surface);
+    const std::string_view rollingClip = tyreClip(onDeck ? TyreSurface::Wood : surface);
     if (roll->clip != rollingClip) {
         roll->Stop();
         roll->clip = std::string(rollingClip);

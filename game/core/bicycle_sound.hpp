@@ -37,6 +37,7 @@ public:
     float wheelRadius = 0.33f;  // metres: how fast the freewheel ticks
     LandingDetector landing;
     TyreSurface surface = TyreSurface::Dirt;
+    bool onDeck = false;  // on a platform's planks: wood
 
     eng::AudioSource* freewheelSource() const { return freewheel_.get(); }
     eng::AudioSource* chainSource() const { return chain_.get(); }

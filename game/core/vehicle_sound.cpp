@@ -149,7 +149,7 @@ void VehicleSound::update() {
     for (eng::AudioSource* s : {idle, high})
         if (!s->isPlaying()) s->Play();
 
-    const std::string_view rolling = tyreClip(surface);
+    const std::string_view rolling = tyreClip(onDeck ? TyreSurface::Wood : surface);
     if (roll->clip != rolling) {
         roll->Stop();
         roll->clip = std::string(rolling);

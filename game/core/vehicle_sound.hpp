@@ -75,8 +75,10 @@ public:
     std::string engineClip = "EnginePickup";
     float volume = 0.8f;
     LandingDetector landing;  // what counts as a hard landing
-    // The surface under the tyres; the road sets it while the vehicle is on it.
+    // The surface under the tyres; the road sets it while the vehicle is on
+    // it. On a deck of planks (a platform carrying it) the tyres sound wood.
     TyreSurface surface = TyreSurface::Dirt;
+    bool onDeck = false;
 
     // Read-outs: the note and slip of the last frame, whether the car is in water.
     const EngineNote& note() const { return note_; }
