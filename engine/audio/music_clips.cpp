@@ -40,15 +40,17 @@ private:
     std::vector<float> table_;
 };
 
+// The tables are never destroyed: the synthesis thread may still read them
+// while the process ends.
 const Wavetable& saw() {
-    static const Wavetable w(8, [](int k) { return 1.0 / k; });
-    return w;
+    static const Wavetable* w = new Wavetable(8, [](int k) { return 1.0 / k; });
+    return *w;
 }
 
 const Wavetable& triangle() {
-    static const Wavetable w(
-        7, [](int k) { return k % 2 == 0 ? 0.0 : ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (k * k); });
-    return w;
+    static const Wavetable* w =
+        new Wavetable(7, [](int k) { return k % 2 == 0 ? 0.0 : ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (k * k); });
+    return *w;
 }
 
 // A track being written: its beat in samples and the render buffer, twice
