@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/sdl_platform.hpp"
@@ -98,6 +99,33 @@ public:
 private:
     eng::Engine& engine_;
     std::unique_ptr<automation::DriverHost> inner_;
+};
+
+// Headless frames at the wall clock's pace, 60 a second: a run whose sound is
+// captured (SDL's disk audio driver plays in real time) hears the game as a
+// player would instead of fast-forwarded.
+class PacedHost : public automation::DriverHost {
+public:
+    explicit PacedHost(std::unique_ptr<automation::DriverHost> inner)
+        : inner_(std::move(inner)), next_(std::chrono::steady_clock::now()) {}
+
+    void frame() override {
+        inner_->frame();
+        next_ += std::chrono::microseconds(16667);
+        const auto now = std::chrono::steady_clock::now();
+        if (next_ > now)
+            std::this_thread::sleep_until(next_);
+        else
+            next_ = now;  // behind: do not rush to catch up
+    }
+
+    bool screenshot(const std::filesystem::path& file, std::string* error) override {
+        return inner_->screenshot(file, error);
+    }
+
+private:
+    std::unique_ptr<automation::DriverHost> inner_;
+    std::chrono::steady_clock::time_point next_;
 };
 
 // Windowed frames: events, real frame time, rendering (the renderer presents).
@@ -188,6 +216,9 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool fullscreen = false, noVsync = false;
     cli.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
+    bool realTime = false;
+    cli.add_flag("--real-time", realTime,
+                 "With --headless: run the frames at the wall clock's pace (to capture the sound)");
     cli.add_option("--data-dir", dataDir, "Folder for saved progress and downloads")
         ->check(nonEmptyPath())
         ->default_str(eng::AppServices::defaultPersistentDataPath().string());
@@ -347,7 +378,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<automation::DriverHost> host;
     std::unique_ptr<app::EventPump> pump;
     if (headless) {
-        host = std::make_unique<StoppableHost>(engine, std::make_unique<automation::HeadlessHost>(engine));
+        std::unique_ptr<automation::DriverHost> headlessHost =
+            std::make_unique<automation::HeadlessHost>(engine);
+        if (realTime) headlessHost = std::make_unique<PacedHost>(std::move(headlessHost));
+        host = std::make_unique<StoppableHost>(engine, std::move(headlessHost));
     } else {
         auto& renderer = engine.addService<eng::Renderer>(*window);
         if (!renderer.ok()) {

@@ -41,6 +41,8 @@ void installServices(eng::Engine& engine) {
     if (!engine.service<eng::net::HttpService>()) engine.addService<eng::net::HttpService>();
     //    The sound device, this engine's master volume and clips.
     eng::audio::AudioSystem::ensure(engine);
+    //    Its clips, synthesised on a thread of their own from now on.
+    eng::audio::startClipSynthesis();
     //    Pointer input for widgets, the screen size, the sprite sizes.
     eng::ui::WidgetSystem::ensure(engine);
     //    The physics world (bodies and colliders join it as scenes wake).

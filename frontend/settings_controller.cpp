@@ -5,6 +5,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/vehicles/steering_settings.hpp"
 #include "engine/widgets/image.hpp"
+#include "engine/widgets/slider.hpp"
+#include "frontend/sound_volumes.hpp"
 #include "game/base/saved_keys.hpp"
 
 namespace game {
@@ -34,6 +36,8 @@ void SettingsController::declareOperations(eng::Operations<SettingsController>& 
     ops.add("CheckControls", &SettingsController::CheckControls);
     ops.add("SoundOn", &SettingsController::SoundOn);
     ops.add("SoundOff", &SettingsController::SoundOff);
+    ops.add("MusicVolumeChanged", &SettingsController::MusicVolumeChanged);
+    ops.add("EffectsVolumeChanged", &SettingsController::EffectsVolumeChanged);
     ops.add("ControlsSettingsButtonClick", &SettingsController::ControlsSettingsButtonClick);
     ops.add("CloseControlsSettings", &SettingsController::CloseControlsSettings);
     ops.add("SoundSettingsButtonClick", &SettingsController::SoundSettingsButtonClick);
@@ -53,7 +57,18 @@ void SettingsController::click() const {
 void SettingsController::start() {
     tint(imageOf(SoundOnImage), HighlightColor);
     tint(imageOf(SoundOFFImage), kWhite);
+    const SoundVolumes volumes = readSoundVolumes(engine().store());
+    if (auto* s = MusicSlider.get()) s->setValueWithoutNotify(volumes.music);
+    if (auto* s = EffectsSlider.get()) s->setValueWithoutNotify(volumes.effects);
     CheckControls();
+}
+
+void SettingsController::MusicVolumeChanged(float volume) {
+    saveSoundVolume(engine(), eng::audio::Bus::Music, volume);
+}
+
+void SettingsController::EffectsVolumeChanged(float volume) {
+    saveSoundVolume(engine(), eng::audio::Bus::Effects, volume);
 }
 
 void SettingsController::CheckControls() {

@@ -12,6 +12,10 @@
 //
 // Sound on / off sets the engine's master volume to 1 / 0 for the run (not
 // stored); the panel shows the on option highlighted whenever it starts.
+// It stays the master switch: beside it the music and effects sliders set
+// the two volumes under it, saved at once (frontend/sound_volumes.hpp) and
+// shown at their saved values when the panel starts; moving one makes no
+// button sound.
 //
 // The help page is a sub-panel; its link opens through the platform's
 // web-address service, which only hands on http and https addresses.
@@ -23,6 +27,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/widgets/slider.hpp"
 #include "frontend/sound_controller.hpp"
 
 namespace eng::ui {
@@ -45,6 +50,8 @@ public:
     eng::Ref<eng::ui::Image> UI_Image;
     eng::Ref<eng::ui::Image> Steering_Image;
     eng::Ref<eng::ui::Image> Tilt_Image;
+    eng::Ref<eng::ui::Slider> MusicSlider;
+    eng::Ref<eng::ui::Slider> EffectsSlider;
     // The page the help screen's link opens.
     std::string HelpPage = "https://www.example.com/offroad/help";
 
@@ -56,6 +63,8 @@ public:
     void CheckControls();
     void SoundOn() { setSound(true); }
     void SoundOff() { setSound(false); }
+    void MusicVolumeChanged(float volume);
+    void EffectsVolumeChanged(float volume);
     void ControlsSettingsButtonClick();
     void CloseControlsSettings();
     void SoundSettingsButtonClick();

@@ -15,6 +15,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text.hpp"
 #include "frontend/products_purchase_handler.hpp"
+#include "frontend/sound_controller.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/base/wallet.hpp"
 #include "publisher/ad_initializer.hpp"
@@ -360,6 +361,7 @@ void DailyRewardDialogueHandler::ClaimDailyReward() {
     if (n >= static_cast<int>(Rewards.size())) n = 0;
     store.setInt(keys::NextDailyRewardToShowIndex, n);
     Rewards[static_cast<size_t>(CurrentDailyRewardToShowIndex)].GiveReward(store, Products);
+    SoundController::PlayJingle(engine(), "Reward");
     // Nothing is claimable in this dialogue any more (a dialogue opened again
     // in this run waits for the next interval).
     store.setInt(keys::DailyRewardToShowNow, -1);

@@ -8,6 +8,7 @@
 #include "engine/store/store.hpp"
 #include "engine/widgets/text.hpp"
 #include "frontend/products_purchase_handler.hpp"
+#include "frontend/sound_controller.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/base/wallet.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
@@ -132,6 +133,7 @@ void RandomCardGiftGenerator::GiveRandomGiftFromTier(int t) {
     lastMessage_ =
         Tiers[static_cast<size_t>(t)].GiveRandomGift(engine().store(), engine().random(), products);
     if (CardResultShowText) CardResultShowText->text = lastMessage_;
+    SoundController::PlayJingle(engine(), "Reward");
     if (HideButtonsOnGiftGive) {
         for (auto& b : Buttons)
             if (b) b->setActive(false);

@@ -16,8 +16,10 @@
 #include "content/scenes/publisher_dialogues.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/widgets/slider.hpp"
 #include "frontend/main_menu_buttons.hpp"
 #include "frontend/main_menu_controller.hpp"
+#include "frontend/music_player.hpp"
 #include "frontend/settings_controller.hpp"
 
 namespace content {
@@ -47,11 +49,38 @@ void loadFailureNotice(eng::SceneObject& canvas, const eng::SceneLoadFailure& fa
 // A settings option: a light button whose image the settings controller
 // tints to show the chosen one.
 eng::ui::Image& option(eng::SceneObject& parent, const std::string& name, const std::string& caption, float x,
-                       eng::Component& target, const std::string& operation) {
+                       eng::Component& target, const std::string& operation, float y = -10) {
     eng::ui::Button& b =
-        button(parent, name, caption, kCentre, {200, 80}, {x, -10}, &target, operation, palette.white);
+        button(parent, name, caption, kCentre, {200, 80}, {x, y}, &target, operation, palette.white);
     b.object().findChild("Text")->get<eng::ui::Text>()->color = palette.optionText;
     return *b.object().get<eng::ui::Image>();
+}
+
+// A volume slider with its caption on the left: a track, its fill and a
+// round handle, dragged or clicked along its length.
+eng::ui::Slider& volumeSlider(eng::SceneObject& parent, const std::string& name, const std::string& caption,
+                              float y, eng::Component& target, const std::string& operation) {
+    eng::SceneObject& row = panel(parent, name, kCentre, {640, 60}, {0, y}, palette.panel);
+    row.get<eng::ui::Image>()->raycastTarget = false;
+    label(row, "Caption", caption, kLeft, {170, 50}, {0, 0}, 26).align = eng::ui::TextAlign::Left;
+    eng::SceneObject& track = panel(row, "Track", kRight, {430, 20}, {-20, 0}, palette.shade);
+    eng::SceneObject& fill = panel(track, "Fill", kCentre, {0, 0}, {0, 0}, palette.accent);
+    auto& fillRect = *fill.get<eng::ui::RectTransform>();
+    fillRect.stretchToParent();
+    fill.get<eng::ui::Image>()->raycastTarget = false;
+    eng::SceneObject& handle = panel(track, "Handle", {0.0f, 0.5f}, {30, 16}, {0, 0}, palette.white);
+    handle.get<eng::ui::Image>()->sprite = "Circle";
+    auto& handleRect = *handle.get<eng::ui::RectTransform>();
+    handleRect.pivot = {0.5f, 0.5f};
+    return track.add<eng::ui::Slider>([&](eng::ui::Slider& s) {
+        s.minValue = 0.0f;
+        s.maxValue = 1.0f;
+        s.setValueWithoutNotify(1.0f);
+        s.fillRect = &fillRect;
+        s.handleRect = &handleRect;
+        s.targetGraphic = handle.get<eng::ui::Image>();
+        s.onValueChanged.push_back(eng::ui::bind(target, operation));
+    });
 }
 
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
@@ -83,9 +112,15 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
            "CloseControlsSettings", palette.red);
     controls.parent()->setActive(false);
 
-    eng::SceneObject& soundBox = dialogue(shade, "SoundScreen", "Sound", {760, 360});
-    settings.SoundOnImage = &option(soundBox, "SoundOnOption", "On", -120, settings, "SoundOn").object();
-    settings.SoundOFFImage = &option(soundBox, "SoundOffOption", "Off", 120, settings, "SoundOff").object();
+    // Sound on / off (the master switch), and the music and effects volumes under it.
+    eng::SceneObject& soundBox = dialogue(shade, "SoundScreen", "Sound", {760, 500});
+    settings.SoundOnImage = &option(soundBox, "SoundOnOption", "On", -120, settings, "SoundOn", 90).object();
+    settings.SoundOFFImage =
+        &option(soundBox, "SoundOffOption", "Off", 120, settings, "SoundOff", 90).object();
+    settings.MusicSlider =
+        &volumeSlider(soundBox, "MusicVolume", "Music", -10, settings, "MusicVolumeChanged");
+    settings.EffectsSlider =
+        &volumeSlider(soundBox, "EffectsVolume", "Effects", -90, settings, "EffectsVolumeChanged");
     button(soundBox, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings, "CloseSoundSettings",
            palette.red);
     soundBox.parent()->setActive(false);
@@ -133,6 +168,7 @@ eng::SceneObject& panelSlot(eng::SceneObject& canvas, const std::string& name, c
 void buildMainMenuScene(eng::Scene& scene) {
     frontend::backdrop(scene);
     auto& sound = frontend::soundController(scene);
+    scene.create("Music").add<game::MusicPlayer>([](game::MusicPlayer& m) { m.clip = "MusicMenu"; });
     auto& menu = scene.create("MainMenu").add<game::MainMenuController>([&](game::MainMenuController& m) {
         m.sound = &sound;
     });

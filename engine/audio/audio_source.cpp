@@ -26,7 +26,8 @@ AudioSource::AudioSource(const AudioSource& other)
       pitch(other.pitch),
       spatial(other.spatial),
       minDistance(other.minDistance),
-      maxDistance(other.maxDistance) {
+      maxDistance(other.maxDistance),
+      bus(other.bus) {
     if (Engine* e = Engine::current()) audio::AudioSystem::ensure(*e);
 }
 
@@ -42,22 +43,34 @@ void AudioSource::Play() {
     Stop();
     if (clip.empty()) return;
     audio::AudioSystem& system = audio::AudioSystem::ensure(engine());
-    const audio::Clip* c = system.clips().find(clip);
-    if (!c || c->samples.empty()) {
+    if (!system.clips().has(clip)) {
+        system.warnUnknownClip(clip);
+        return;
+    }
+    // A loop whose clip is still being synthesised starts once it is made
+    // (update()); a one-shot waits for its clip, made early and quickly.
+    std::shared_ptr<const audio::Clip> c = system.clips().shareIfReady(clip);
+    if (!c && !loop) c = system.clips().share(clip);
+    if (c && c->samples.empty()) {
         system.warnUnknownClip(clip);
         return;
     }
     playing_ = true;
     startedAt_ = engine().clock().realTime();
-    playSeconds_ = c->duration() / std::max(pitch, 0.01f);
-    const audio::Voice v = system.play(clip, loop, effectiveVolume());
-    system.setRate(v, pitch);
+    playSeconds_ = c ? c->duration() / std::max(pitch, 0.01f) : 0.0;
+    waiting_ = !c;
+    if (c) startVoice(system);
+}
+
+void AudioSource::startVoice(audio::AudioSystem& system) {
+    const audio::Voice v = system.play(clip, loop, effectiveVolume(), pitch, bus);
     channel_ = v.channel;
     voiceSerial_ = v.serial;
 }
 
 void AudioSource::Stop() {
     playing_ = false;
+    waiting_ = false;
     if (channel_ < 0) return;
     if (auto* s = engine().service<audio::AudioSystem>()) s->stop({channel_, voiceSerial_});
     channel_ = -1;
@@ -105,6 +118,12 @@ void AudioSource::update() {
         return;
     }
     if (auto* s = engine().service<audio::AudioSystem>()) {
+        if (waiting_) {
+            if (!s->clips().shareIfReady(clip)) return;
+            waiting_ = false;
+            startVoice(*s);
+            return;
+        }
         s->setVolume({channel_, voiceSerial_}, effectiveVolume());
         s->setRate({channel_, voiceSerial_}, pitch);
     }

@@ -9,7 +9,8 @@
 // isPlaying(): true from Play() until Stop(), for ever while looping, and
 // for a one-shot until the clip's duration (divided by pitch) has passed in
 // real time — sounds are not slowed by the game clock. An unknown or empty
-// clip plays nothing (Play() still counts). Disabling the source or its
+// clip plays nothing (Play() still counts). A loop whose built-in clip is
+// still being synthesised counts as playing and is heard once it is made. Disabling the source or its
 // object, or destroying it, stops it. With playOnAwake the source plays each
 // time it becomes enabled.
 //
@@ -42,6 +43,8 @@ public:
     bool spatial = false;
     float minDistance = 1.0f;
     float maxDistance = 50.0f;
+    // The mixer bus: effects, or music (which the effects duck).
+    audio::Bus bus = audio::Bus::Effects;
 
     // Plays the clip from its start (restarts it when already playing).
     void Play();
@@ -62,7 +65,10 @@ public:
     void update() override;
 
 private:
+    void startVoice(audio::AudioSystem& system);
+
     int playCount_ = 0;
+    bool waiting_ = false;  // a loop waiting for its clip to be made
     int channel_ = -1;
     double startedAt_ = -1.0;
     double playSeconds_ = 0.0;  // length of the current one-shot

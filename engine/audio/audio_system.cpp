@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_listener.hpp"
@@ -15,43 +16,28 @@
 namespace eng::audio {
 namespace {
 
-constexpr int kChannels = 32;
-
 float clampVolume(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
 
-// One of the mixer's channels: a clip, where in it the channel is, and how
-// loud and how fast it plays.
-struct Channel {
-    std::shared_ptr<const Clip> clip;  // null: the channel is free
-    double position = 0.0;             // in the clip's samples
-    float rate = 1.0f;                 // 1: as recorded; 2: an octave up
-    float volume = 1.0f;
-    bool loop = false;
-    std::uint64_t serial = 0;
-};
-
 // The audio device and the mixer on it. It stays process-wide on purpose:
 // opening it takes well under a millisecond, but closing it takes ~50 ms
 // (SDL joins its audio thread), which every engine of the tests would pay.
-// Its 32 channels are shared by every engine, so the stamp of the voice that
-// last took each channel is kept here, where a stale voice of one engine
-// cannot stop another engine's sound. What an engine sets (master volume,
-// clips) lives in that engine's AudioSystem.
+// Its channels are shared by every engine; the mixer stamps each voice, so a
+// stale voice of one engine cannot stop another engine's sound. What an
+// engine sets (volumes, clips) lives in that engine's AudioSystem.
 //
-// The mixing runs on SDL's audio thread (mix()); every change of the
-// channels from the game's side is made with the device locked.
+// The mixing runs on SDL's audio thread; every change of the mixer from the
+// game's side is made with the device locked.
 struct Device {
     ~Device() { close(); }
 
     bool open = false;
     bool failed = false;  // tried once and failed: stay silent, warn once
     SDL_AudioDeviceID id = 0;
-    int frequency = kSampleRate;
-    float master = -1.0f;  // the device's master volume, -1 unknown
-    std::vector<Channel> channels = std::vector<Channel>(kChannels);
-    std::uint64_t nextSerial = 1;
+    // The volumes the device mixes at (master, music, effects), -1 unknown.
+    float master = -1.0f, music = -1.0f, effects = -1.0f;
+    std::unique_ptr<Mixer> mixer;
 
     void openFor(bool headless) {
         if (open || failed) return;
@@ -76,8 +62,10 @@ struct Device {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
-        frequency = have.freq > 0 ? have.freq : kSampleRate;
-        master = -1.0f;
+        mixer = std::make_unique<Mixer>(have.freq > 0 ? have.freq : kSampleRate);
+        // A measuring aid: hear only the clips whose names start so.
+        if (const char* solo = std::getenv("OFFROAD_AUDIO_SOLO")) mixer->setSolo(solo);
+        master = music = effects = -1.0f;
         open = true;
         SDL_PauseAudioDevice(id, 0);
     }
@@ -90,62 +78,27 @@ struct Device {
     void close() {
         if (!open) return;
         SDL_CloseAudioDevice(id);  // waits for the audio thread
-        for (Channel& c : channels) c = Channel{};
+        mixer.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
         id = 0;
     }
 
-    void applyMaster(float volume) {
-        if (!open || volume == master) return;
+    void apply(float masterVolume, float musicVolume, float effectsVolume) {
+        if (!open || (masterVolume == master && musicVolume == music && effectsVolume == effects)) return;
         SDL_LockAudioDevice(id);
-        master = volume;
+        master = masterVolume;
+        music = musicVolume;
+        effects = effectsVolume;
+        mixer->setMaster(master);
+        mixer->setBusVolume(Bus::Music, music);
+        mixer->setBusVolume(Bus::Effects, effects);
         SDL_UnlockAudioDevice(id);
     }
 
-    bool owns(const Voice& v) const {
-        return open && v.channel >= 0 && v.channel < kChannels &&
-               channels[static_cast<size_t>(v.channel)].serial == v.serial &&
-               channels[static_cast<size_t>(v.channel)].clip;
-    }
-
     static void SDLCALL callback(void* self, Uint8* stream, int bytes) {
-        static_cast<Device*>(self)->mix(reinterpret_cast<float*>(stream),
-                                        static_cast<size_t>(bytes) / (2 * sizeof(float)));
-    }
-
-    // Sums every playing channel into `frames` stereo frames. Clips are mono:
-    // both sides get the same signal. A channel reads its clip at its rate,
-    // between samples by linear interpolation; a clip that ends frees its
-    // channel unless it loops.
-    void mix(float* out, size_t frames) {
-        std::fill(out, out + frames * 2, 0.0f);
-        const float gain = std::max(master, 0.0f);
-        const double step = static_cast<double>(kSampleRate) / frequency;
-        for (Channel& c : channels) {
-            if (!c.clip) continue;
-            const std::vector<float>& s = c.clip->samples;
-            const double length = static_cast<double>(s.size());
-            const double advance = step * c.rate;
-            const float level = c.volume * gain;
-            for (size_t f = 0; f < frames; ++f) {
-                if (c.position >= length) {
-                    if (!c.loop) {
-                        c.clip.reset();
-                        break;
-                    }
-                    c.position = std::fmod(c.position, length);
-                }
-                const size_t i = static_cast<size_t>(c.position);
-                const double t = c.position - static_cast<double>(i);
-                const float next = i + 1 < s.size() ? s[i + 1] : (c.loop ? s[0] : 0.0f);
-                const float v = static_cast<float>(s[i] + (next - s[i]) * t) * level;
-                out[2 * f] += v;
-                out[2 * f + 1] += v;
-                c.position += advance;
-            }
-        }
-        for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        static_cast<Device*>(self)->mixer->mix(reinterpret_cast<float*>(stream),
+                                               static_cast<size_t>(bytes) / (2 * sizeof(float)));
     }
 };
 
@@ -185,7 +138,7 @@ void shutdownDevice() {
 AudioSystem::AudioSystem(bool headless) {
     Device& d = device();
     d.openFor(headless);
-    if (d.master < 0) d.applyMaster(masterVolume_);
+    if (d.master < 0) applyVolumes();
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -199,60 +152,74 @@ bool AudioSystem::deviceOpen() const {
     return device().open;
 }
 
+void AudioSystem::applyVolumes() const {
+    device().apply(masterVolume_, musicVolume_, effectsVolume_);
+}
+
 void AudioSystem::setMasterVolume(float volume) {
     masterVolume_ = clampVolume(volume);
-    device().applyMaster(masterVolume_);
+    applyVolumes();
+}
+
+void AudioSystem::setBusVolume(Bus bus, float volume) {
+    (bus == Bus::Music ? musicVolume_ : effectsVolume_) = clampVolume(volume);
+    applyVolumes();
 }
 
 void AudioSystem::onFrameBegin(Engine&) {
-    device().applyMaster(masterVolume_);
+    applyVolumes();
 }
 
 void AudioSystem::warnUnknownClip(const std::string& name) {
     if (warned_.insert(name).second) log::warningf("AudioSource: no clip named \"{}\"", name);
 }
 
-Voice AudioSystem::play(const std::string& clip, bool loop, float volume) {
+Voice AudioSystem::play(const std::string& clip, bool loop, float volume, float rate, Bus bus) {
     Device& d = device();
     if (!d.open) return {};
-    std::shared_ptr<const Clip> shared = clips_.share(clip);
+    std::shared_ptr<const Clip> shared = clips_.shareIfReady(clip);
     if (!shared || shared->samples.empty()) return {};
-    d.applyMaster(masterVolume_);
+    applyVolumes();
     DeviceLock lock(d);
-    auto free = std::find_if(d.channels.begin(), d.channels.end(), [](const Channel& c) { return !c.clip; });
-    if (free == d.channels.end()) return {};
-    const std::uint64_t serial = d.nextSerial++;
-    *free = Channel{std::move(shared), 0.0, 1.0f, clampVolume(volume), loop, serial};
-    return {static_cast<int>(free - d.channels.begin()), serial};
+    return d.mixer->start(std::move(shared), loop, clampVolume(volume), rate, bus);
+}
+
+void AudioSystem::playOneShot(const std::string& clip, float volume, float rate) {
+    ++oneShots_[clip];
+    play(clip, false, volume, rate, Bus::Effects);
+}
+
+int AudioSystem::oneShots(const std::string& clip) const {
+    auto it = oneShots_.find(clip);
+    return it == oneShots_.end() ? 0 : it->second;
 }
 
 void AudioSystem::stop(const Voice& voice) {
     Device& d = device();
     if (!d.open) return;
     DeviceLock lock(d);
-    if (d.owns(voice)) d.channels[static_cast<size_t>(voice.channel)] = Channel{};
+    d.mixer->stop(voice);
 }
 
 void AudioSystem::setVolume(const Voice& voice, float volume) {
     Device& d = device();
     if (!d.open) return;
     DeviceLock lock(d);
-    if (d.owns(voice)) d.channels[static_cast<size_t>(voice.channel)].volume = clampVolume(volume);
+    d.mixer->setVolume(voice, volume);
 }
 
 void AudioSystem::setRate(const Voice& voice, float rate) {
     Device& d = device();
     if (!d.open) return;
-    const float r = std::isfinite(rate) ? std::clamp(rate, kMinRate, kMaxRate) : 1.0f;
     DeviceLock lock(d);
-    if (d.owns(voice)) d.channels[static_cast<size_t>(voice.channel)].rate = r;
+    d.mixer->setRate(voice, rate);
 }
 
 bool AudioSystem::devicePlaying(const Voice& voice) const {
     Device& d = device();
     if (!d.open) return false;
     DeviceLock lock(d);
-    return d.owns(voice);
+    return d.mixer->playing(voice);
 }
 
 void AudioSystem::addListener(AudioListener& listener) {

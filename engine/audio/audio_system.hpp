@@ -8,23 +8,26 @@
 // listeners add it when they are created or wake.
 //
 // The device itself is one per process, with a mixer of 32 channels on SDL's
-// audio thread: the first AudioSystem opens it and it stays open until the process ends or
-// shutdownDevice(); a headless engine uses SDL's "dummy" driver unless
-// SDL_AUDIODRIVER says otherwise. When the device cannot be opened it logs
-// one warning and the game goes on silently: sources still keep and time
-// their playback state.
+// audio thread (mixer.hpp: ramped changes, voice fades, headroom, a soft
+// limiter, music ducking under effects): the first AudioSystem opens it and it stays open until the process
+// ends or shutdownDevice(); a headless engine uses SDL's "dummy" driver unless SDL_AUDIODRIVER says
+// otherwise. When the device cannot be opened it logs one warning and the game goes on silently: sources
+// still keep and time their playback state.
 //
 // The master volume (0 .. 1, 1 at start) scales everything that plays. It is
-// one setting per engine, kept across scene changes, and not saved. The
-// device takes the volume of the engine that last set it, played a sound or
-// ran a frame.
+// one setting per engine, kept across scene changes, and not saved. Beside
+// it each engine has a music and an effects volume (0 .. 1, 1 at start),
+// which scale the two buses; the game saves those. The device takes the
+// volumes of the engine that last set them, played a sound or ran a frame.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/clip_library.hpp"
+#include "engine/audio/mixer.hpp"
 #include "engine/core/engine_service.hpp"
 
 namespace eng {
@@ -47,14 +50,6 @@ float deviceMasterVolume();
 // afterwards. (Otherwise the device closes when the process ends.)
 void shutdownDevice();
 
-// A clip playing on a device channel; stop / volume calls for a voice whose
-// channel has since been taken by another play are ignored.
-struct Voice {
-    int channel = -1;
-    std::uint64_t serial = 0;
-    bool valid() const { return channel >= 0; }
-};
-
 class AudioSystem : public EngineService {
 public:
     explicit AudioSystem(bool headless = true);
@@ -67,23 +62,32 @@ public:
 
     // The device opened (false: silent mode).
     bool deviceOpen() const;
-    // Starts `clip` from its beginning; an invalid voice when silent or the
-    // clip is unknown. `volume` 0 .. 1 before the master volume.
-    Voice play(const std::string& clip, bool loop, float volume);
+    // Starts `clip` from its beginning; an invalid voice when silent, the
+    // clip is unknown or still being made. `volume` 0 .. 1 before the bus
+    // and master volumes; `rate` as setRate.
+    Voice play(const std::string& clip, bool loop, float volume, float rate = 1.0f, Bus bus = Bus::Effects);
+    // A one-shot nobody holds on to (a jingle, a chime), on the effects bus;
+    // counted by name (oneShots) whether or not the device plays it.
+    void playOneShot(const std::string& clip, float volume, float rate = 1.0f);
+    int oneShots(const std::string& clip) const;
+    // Fades the voice out over a few milliseconds.
     void stop(const Voice& voice);
     void setVolume(const Voice& voice, float volume);
     // Playback speed, which is also pitch: 1 as recorded, 2 an octave up;
     // clamped to kMinRate .. kMaxRate (not finite: 1). An engine note
     // follows the revs with it.
     void setRate(const Voice& voice, float rate);
-    static constexpr float kMinRate = 0.25f;
-    static constexpr float kMaxRate = 4.0f;
+    static constexpr float kMinRate = Mixer::kMinRate;
+    static constexpr float kMaxRate = Mixer::kMaxRate;
     // The device still plays the voice (always false when silent).
     bool devicePlaying(const Voice& voice) const;
 
     // Clamped to 0 .. 1 (NaN becomes 0).
     void setMasterVolume(float volume);
     float masterVolume() const { return masterVolume_; }
+    // The music and effects volumes, clamped like the master volume.
+    void setBusVolume(Bus bus, float volume);
+    float busVolume(Bus bus) const { return bus == Bus::Music ? musicVolume_ : effectsVolume_; }
 
     ClipLibrary& clips() { return clips_; }
     const ClipLibrary& clips() const { return clips_; }
@@ -100,7 +104,12 @@ public:
     void onFrameBegin(Engine& engine) override;
 
 private:
+    void applyVolumes() const;
+
     float masterVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    std::map<std::string, int, std::less<>> oneShots_;
     ClipLibrary clips_;
     std::set<std::string> warned_;
     std::vector<AudioListener*> listeners_;

@@ -2,79 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
+#include "engine/audio/ambience_clips.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/engine_clips.hpp"
+#include "engine/audio/music_clips.hpp"
+#include "engine/audio/synth.hpp"
 #include "engine/core/engine.hpp"
 
 namespace eng::audio {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-// Deterministic white noise, so every run synthesises the same clips.
-class Noise {
-public:
-    float next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_ = 0x12345678u;
-};
-
-std::vector<float> silence(double seconds) {
-    return std::vector<float>(static_cast<size_t>(seconds * kSampleRate), 0.0f);
-}
+using namespace synth;
 
 float sine(double t, double hz) {
-    return std::sin(2.0 * kPi * hz * t);
+    return sineWave(t * hz);
 }
 float triangle(double t, double hz) {
-    const double ph = t * hz - std::floor(t * hz);
-    return static_cast<float>(4.0 * std::abs(ph - 0.5) - 1.0);
-}
-
-// Adds a tone at `start` seconds: wave(t, hz) shaped by a short attack and an
-// exponential decay with time constant `decay`.
-template <class Wave>
-void addTone(std::vector<float>& out, double start, double length, double hz, float gain, double decay,
-             Wave wave) {
-    const size_t first = static_cast<size_t>(start * kSampleRate);
-    const size_t count = static_cast<size_t>(length * kSampleRate);
-    for (size_t i = 0; i < count && first + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        const double attack = std::min(1.0, t / 0.004);
-        const double release = std::min(1.0, (length - t) / 0.01);
-        const double env = attack * std::max(0.0, release) * std::exp(-t / decay);
-        out[first + i] += gain * static_cast<float>(env) * wave(t, hz);
-    }
-}
-
-void normalise(std::vector<float>& s, float peak) {
-    float m = 0.0f;
-    for (float v : s) m = std::max(m, std::abs(v));
-    if (m <= 0.0f) return;
-    for (float& v : s) v *= peak / m;
-}
-
-// Cross-fades the last `fade` seconds into the start so the clip repeats
-// without a click; the clip gets shorter by the fade.
-void makeLoopable(std::vector<float>& s, double fade) {
-    const size_t n = std::min(s.size() / 2, static_cast<size_t>(fade * kSampleRate));
-    const size_t keep = s.size() - n;
-    for (size_t i = 0; i < n; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(n);
-        s[i] = s[i] * w + s[keep + i] * (1.0f - w);
-    }
-    s.resize(keep);
+    return triangleWave(t * hz);
 }
 
 Clip button() {
     Clip c{"Button", silence(0.06)};
-    addTone(c.samples, 0.0, 0.06, 1400.0, 0.8f, 0.012, sine);
+    addTone(c.samples, 0.0, 0.06, 1400.0, 0.8f, 0.012, sineWave);
     Noise n;
     for (size_t i = 0; i < 200 && i < c.samples.size(); ++i)
         c.samples[i] += 0.3f * n.next() * (1.0f - i / 200.0f);
@@ -84,8 +40,8 @@ Clip button() {
 
 Clip coin() {
     Clip c{"Coin", silence(0.35)};
-    addTone(c.samples, 0.0, 0.08, 987.77, 0.6f, 0.2, triangle);
-    addTone(c.samples, 0.07, 0.28, 1318.51, 0.6f, 0.12, triangle);
+    addTone(c.samples, 0.0, 0.08, 987.77, 0.6f, 0.2, softTriangleWave);
+    addTone(c.samples, 0.07, 0.28, 1318.51, 0.6f, 0.12, softTriangleWave);
     normalise(c.samples, 0.7f);
     return c;
 }
@@ -106,7 +62,8 @@ Clip collectible() {
 Clip checkpoint() {
     Clip c{"Checkpoint", silence(0.5)};
     const double notes[] = {523.25, 659.25, 783.99};
-    for (int i = 0; i < 3; ++i) addTone(c.samples, i * 0.09, 0.5 - i * 0.09, notes[i], 0.5f, 0.15, triangle);
+    for (int i = 0; i < 3; ++i)
+        addTone(c.samples, i * 0.09, 0.5 - i * 0.09, notes[i], 0.5f, 0.15, softTriangleWave);
     normalise(c.samples, 0.7f);
     return c;
 }
@@ -116,8 +73,8 @@ Clip levelComplete() {
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};
     for (int i = 0; i < 4; ++i) {
         const double len = i == 3 ? 0.85 : 0.16;
-        addTone(c.samples, i * 0.15, len, notes[i], 0.5f, i == 3 ? 0.4 : 0.1, triangle);
-        addTone(c.samples, i * 0.15, len, notes[i] * 2.0, 0.15f, 0.08, sine);
+        addTone(c.samples, i * 0.15, len, notes[i], 0.5f, i == 3 ? 0.4 : 0.1, softTriangleWave);
+        addTone(c.samples, i * 0.15, len, notes[i] * 2.0, 0.15f, 0.08, sineWave);
     }
     normalise(c.samples, 0.7f);
     return c;
@@ -127,7 +84,7 @@ Clip levelFailed() {
     Clip c{"LevelFailed", silence(1.1)};
     const double notes[] = {392.0, 329.63, 261.63};
     for (int i = 0; i < 3; ++i)
-        addTone(c.samples, i * 0.25, i == 2 ? 0.85 : 0.26, notes[i], 0.5f, 0.3, triangle);
+        addTone(c.samples, i * 0.25, i == 2 ? 0.85 : 0.26, notes[i], 0.5f, 0.3, softTriangleWave);
     normalise(c.samples, 0.6f);
     return c;
 }
@@ -135,7 +92,7 @@ Clip levelFailed() {
 Clip reward() {
     Clip c{"Reward", silence(0.9)};
     const double notes[] = {783.99, 987.77, 1174.66, 1567.98, 1975.53};
-    for (int i = 0; i < 5; ++i) addTone(c.samples, i * 0.07, 0.9 - i * 0.07, notes[i], 0.4f, 0.2, sine);
+    for (int i = 0; i < 5; ++i) addTone(c.samples, i * 0.07, 0.9 - i * 0.07, notes[i], 0.4f, 0.2, sineWave);
     normalise(c.samples, 0.7f);
     return c;
 }
@@ -189,40 +146,129 @@ Clip crash() {
         const double t = static_cast<double>(i) / kSampleRate;
         c.samples[i] = static_cast<float>(0.7 * n.next() * std::exp(-t / 0.15));
     }
-    addTone(c.samples, 0.0, 0.5, 70.0, 1.0f, 0.12, sine);  // the thump
+    addTone(c.samples, 0.0, 0.5, 70.0, 1.0f, 0.12, sineWave);  // the thump
     normalise(c.samples, 0.8f);
     return c;
 }
 
-// The built-in clips are constants: synthesised once for the process (the
-// first time an engine's library is made) and shared, read-only, by every
-// engine's library.
-const std::vector<std::shared_ptr<const Clip>>& builtInClips() {
-    static const std::vector<std::shared_ptr<const Clip>> clips = [] {
-        std::vector<std::shared_ptr<const Clip>> out;
+// The built-in clips are constants: synthesised once for the process, on a
+// thread of their own that starts when the first clip is asked for (or at
+// startClipSynthesis()), in the order a player needs them: the interface
+// and pickup sounds first, the engines next, the ambience and the music
+// last. They are shared, read-only, by every engine's library.
+class BuiltIns {
+public:
+    BuiltIns() {
         for (Clip (*make)() : {button, coin, collectible, checkpoint, levelComplete, levelFailed, reward,
-                               engine, rain, splash, crash}) {
-            out.push_back(std::make_shared<const Clip>(make()));
+                               splash, crash, engine, rain})
+            recipes_.push_back({std::string(), make});
+        for (auto* group : {&engineClipRecipes, &rollingClipRecipes, &ambienceClipRecipes, &musicClipRecipes})
+            for (ClipRecipe& r : (*group)()) recipes_.push_back(std::move(r));
+    }
+
+    void start() {
+        std::call_once(started_, [this] { std::thread([this] { run(); }).detach(); });
+    }
+
+    // Every built-in name, known before any is made (the old clips name
+    // themselves when made: they are listed by what they make).
+    const std::vector<std::string>& names() {
+        std::call_once(named_, [this] {
+            for (const ClipRecipe& r : recipes_)
+                if (!r.name.empty()) names_.push_back(r.name);
+            for (const char* n : kFirstNames) names_.push_back(n);
+        });
+        return names_;
+    }
+
+    // The clip, waiting for it when it is still being made; nullptr for a
+    // name that is not built in.
+    std::shared_ptr<const Clip> wait(std::string_view name) {
+        start();
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (auto it = made_.find(name); it != made_.end()) return it->second;
+            if (done_ || !isBuiltIn(name)) return nullptr;
+            changed_.wait(lock);
         }
-        return out;
-    }();
-    return clips;
+    }
+
+    // The clip when it is made already, else nullptr.
+    std::shared_ptr<const Clip> ifReady(std::string_view name) {
+        start();
+        std::lock_guard lock(mutex_);
+        auto it = made_.find(name);
+        return it == made_.end() ? nullptr : it->second;
+    }
+
+    bool isBuiltIn(std::string_view name) {
+        const auto& all = names();
+        return std::find(all.begin(), all.end(), name) != all.end();
+    }
+
+private:
+    static constexpr const char* kFirstNames[] = {"Button",        "Coin",        "Collectible", "Checkpoint",
+                                                  "LevelComplete", "LevelFailed", "Reward",      "Splash",
+                                                  "Crash",         "Engine",      "Rain"};
+
+    void run() {
+        for (ClipRecipe& r : recipes_) {
+            auto clip = std::make_shared<const Clip>(r.make());
+            std::lock_guard lock(mutex_);
+            made_.emplace(clip->name, std::move(clip));
+            changed_.notify_all();
+        }
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    std::vector<ClipRecipe> recipes_;
+    std::vector<std::string> names_;
+    std::once_flag started_, named_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, std::shared_ptr<const Clip>, std::less<>> made_;
+    bool done_ = false;
+};
+
+// Never destroyed: the synthesis thread may still be at work when the
+// process ends.
+BuiltIns& builtIns() {
+    static BuiltIns* b = new BuiltIns();
+    return *b;
 }
 
 }  // namespace
 
-ClipLibrary::ClipLibrary() {
-    for (const auto& clip : builtInClips()) clips_.emplace(clip->name, clip);
+void startClipSynthesis() {
+    builtIns().start();
 }
 
+bool clipReady(std::string_view name) {
+    return builtIns().ifReady(name) != nullptr || !builtIns().isBuiltIn(name);
+}
+
+ClipLibrary::ClipLibrary() = default;
+
 const Clip* ClipLibrary::find(std::string_view name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.get();
+    return share(name).get();
 }
 
 std::shared_ptr<const Clip> ClipLibrary::share(std::string_view name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (it != clips_.end()) return it->second;
+    return builtIns().wait(name);
+}
+
+std::shared_ptr<const Clip> ClipLibrary::shareIfReady(std::string_view name) const {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    return builtIns().ifReady(name);
+}
+
+bool ClipLibrary::has(std::string_view name) const {
+    return clips_.find(name) != clips_.end() || builtIns().isBuiltIn(name);
 }
 
 void ClipLibrary::add(Clip clip) {
@@ -232,9 +278,9 @@ void ClipLibrary::add(Clip clip) {
 }
 
 std::vector<std::string> ClipLibrary::names() const {
-    std::vector<std::string> names;
-    for (const auto& [name, clip] : clips_) names.push_back(name);
-    return names;
+    std::set<std::string> names(builtIns().names().begin(), builtIns().names().end());
+    for (const auto& [name, clip] : clips_) names.insert(name);
+    return {names.begin(), names.end()};
 }
 
 const Clip* findClip(std::string_view name) {

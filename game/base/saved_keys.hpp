@@ -39,6 +39,12 @@ inline constexpr std::string_view TotalDiamonds = "TotalDiamonds";
 
 // --- settings
 inline constexpr std::string_view Controls = "Controls";  // int, 0 buttons 1 wheel 2 tilt
+// Both float, 0 .. 1: the music and the effects volume. "SoundVolumesSaved" (int) is 1 once the
+// player set either, so a fresh install plays both at full volume. Read and write them through
+// frontend/sound_volumes.hpp.
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
+inline constexpr std::string_view SoundVolumesSaved = "SoundVolumesSaved";
 
 // --- scene flow
 inline constexpr std::string_view ZELKSceneToLoadName = "ZELKSceneToLoadName";  // string

@@ -1,6 +1,7 @@
 #include "game/core/check_point_controller.hpp"
 
 #include "engine/core/engine.hpp"
+#include "frontend/sound_controller.hpp"
 #include "game/base/tags.hpp"
 #include "publisher/ad_initializer.hpp"
 
@@ -14,6 +15,7 @@ void CheckPointController::onTriggerEnter(eng::SceneObject& other) {
     if (!other.compareTag(tags::Player) || !gpController || gpController->isGameOver) return;
     gpController->isGameOver = true;
     if (gpController->LevelFailedScreen) gpController->LevelFailedScreen->setActive(true);
+    SoundController::PlayJingle(engine(), "LevelFailed");
     engine().clock().setTimeScale(0.0f);
     AdInitializer::ShowGameFaillScreenAdd();
 }

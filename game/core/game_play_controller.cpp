@@ -274,6 +274,7 @@ void GamePlayController::GameFailedOnTimesUp() {
     engine().store().deleteKey(keys::SelectedLevel);
     engine().clock().setTimeScale(0.0001f);
     show(TimesUpScreen, true);
+    SoundController::PlayJingle(engine(), "LevelFailed");
     AdInitializer::ShowGameFaillScreenAdd();
 }
 
@@ -285,12 +286,14 @@ void GamePlayController::GameFailedOnFuelEnd() {
     engine().store().deleteKey(keys::SelectedLevel);
     engine().clock().setTimeScale(0.0001f);
     show(OutOfFuelScreen, true);
+    SoundController::PlayJingle(engine(), "LevelFailed");
     AdInitializer::ShowGameFaillScreenAdd();
 }
 
 void GamePlayController::LevelFailed() {
     isGameOver = true;
     show(LevelFailedScreen, true);
+    SoundController::PlayJingle(engine(), "LevelFailed");
     engine().clock().setTimeScale(0.0f);
     AdInitializer::ShowGameFaillScreenAdd();
 }

@@ -3,6 +3,7 @@
 #include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
+#include "frontend/sound_controller.hpp"
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/base/scene_names.hpp"
@@ -78,6 +79,7 @@ void GameplayScreensHandler::GiftDidGivenNonStatic() {
 void GameplayScreensHandler::ShowLevelCompleteScreen() {
     UnlockNextLevel(eng::Engine::get());
     if (GameplayScreensHandler* handler = Instance().get()) show(handler->GCScreen, true);
+    SoundController::PlayJingle(eng::Engine::get(), "LevelComplete");
     AdInitializer::ShowGameCompleteScreenAdd();
 }
 
@@ -90,6 +92,7 @@ void GameplayScreensHandler::LevelDidFailed() {
     if (shown(handler->GFScreen)) return;
     show(handler->GFScreen, true);
     setClock(0.01f);
+    SoundController::PlayJingle(eng::Engine::get(), "LevelFailed");
     AdInitializer::ShowGameFaillScreenAdd();
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/position_handler.hpp"
 
 #include "engine/core/engine.hpp"
+#include "frontend/sound_controller.hpp"
 #include "game/base/tags.hpp"
 #include "game/core/game_play_controller.hpp"
 
@@ -14,6 +15,7 @@ void PositionHandler::onTriggerEnter(eng::SceneObject& other) {
     if (!other.compareTag(tags::Player)) return;
     object().setActive(false);
     FirstCheckPointReached = true;
+    SoundController::PlayJingle(engine(), "Checkpoint");
     if (gpController && gpController->BlackOut) gpController->BlackOut->setActive(true);
 }
 

@@ -6,9 +6,11 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/game_clock.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "game/core/screen_hush.hpp"
 
 namespace game {
 namespace {
@@ -22,7 +24,8 @@ constexpr float kIdlePitch = 0.7f, kRevPitch = 1.3f, kLoadPitch = 0.1f;
 constexpr float kIdleGain = 0.35f, kRevGain = 0.35f, kLoadGain = 0.3f;
 // The tyre noise: "Rain" played this much faster reads as grit under tyres.
 constexpr float kSkidPitch = 1.6f;
-constexpr float kLandingPitch = 0.55f;
+// How far a gear change dips the note, and how fast it recovers (1/s).
+constexpr float kShiftDipGain = 0.4f, kShiftDipPitch = 0.06f, kShiftRecover = 5.0f;
 
 }  // namespace
 
@@ -48,7 +51,31 @@ float tyreSlip(const eng::CarPhysicsController& car, const eng::Vec3& velocity, 
     return slip;
 }
 
-eng::AudioSource& VehicleSound::source(const char* clip, bool loop) {
+EngineLayers engineLayers(float revs, float load) {
+    const float w = unit(0.75f * unit(revs) + 0.45f * unit(std::fabs(load)));
+    constexpr float kQuarter = 1.5707963f;
+    return {std::cos(w * kQuarter), std::sin(w * kQuarter)};
+}
+
+std::string_view tyreClip(TyreSurface surface) {
+    switch (surface) {
+        case TyreSurface::Gravel:
+            return "TyreGravel";
+        case TyreSurface::Mud:
+            return "TyreMud";
+        case TyreSurface::Ice:
+            return "TyreIce";
+        case TyreSurface::Sand:
+            return "TyreSand";
+        case TyreSurface::Wood:
+            return "TyreWood";
+        case TyreSurface::Dirt:
+            break;
+    }
+    return "TyreDirt";
+}
+
+eng::AudioSource& VehicleSound::source(const std::string& clip, bool loop) {
     return object().add<eng::AudioSource>([&](eng::AudioSource& s) {
         s.clip = clip;
         s.loop = loop;
@@ -65,19 +92,27 @@ bool VehicleSound::silent() const {
 
 void VehicleSound::start() {
     if (!car) car = getComponent<eng::CarPhysicsController>();
-    engine_ = &source("Engine", true);
+    engine_ = &source(engineClip + "Idle", true);
+    engineHigh_ = &source(engineClip + "High", true);
     skid_ = &source("Rain", true);
     skid_->pitch = kSkidPitch;
-    landing_ = &source("Crash", false);
-    landing_->pitch = kLandingPitch;
+    roll_ = &source(std::string(tyreClip(surface)), true);
+    landing_ = &source("Thump", false);
     splash_ = &source("Splash", false);
+}
+
+void VehicleSound::stopLoops() {
+    for (eng::AudioSource* s : {engine_.get(), engineHigh_.get(), skid_.get(), roll_.get()})
+        if (s) s->Stop();
 }
 
 void VehicleSound::update() {
     eng::CarPhysicsController* c = car.get();
-    eng::AudioSource* note = engine_.get();
+    eng::AudioSource* idle = engine_.get();
+    eng::AudioSource* high = engineHigh_.get();
     eng::AudioSource* skid = skid_.get();
-    if (!c || !note) return;
+    eng::AudioSource* roll = roll_.get();
+    if (!c || !idle || !high || !skid || !roll) return;
     if (bodyOf_.get() != c) {
         bodyOf_ = c;
         body_ = c->getComponent<eng::RigidBody>();
@@ -86,31 +121,59 @@ void VehicleSound::update() {
     const eng::Vec3 velocity = body ? body->velocity() : eng::Vec3(0.0f);
     const float throttle = c->canControl ? c->throttleInput : 0.0f;
     note_ = engineNote(c->engineRPM(), c->minEngineRPM, c->maxEngineRPM, throttle);
+    const float span = c->maxEngineRPM - c->minEngineRPM;
+    layers_ = engineLayers(span > 0.0f ? (c->engineRPM() - c->minEngineRPM) / span : 0.0f, throttle);
     slip_ = tyreSlip(*c, velocity, c->object().right());
 
     // A landing counts from the speed the car came down with.
     const float impact = landing.frame(c->isGrounded(), velocity.y, engine().clock().deltaTime());
 
-    if (silent()) {
-        note->Stop();
-        skid->Stop();
+    // The screens that hold the clock hush the vehicle; real time fades it.
+    const eng::GameClock& clock = engine().clock();
+    presence_ = nextPresence(clock, presence_);
+    if (c->changingGear() && std::fabs(throttle) > 0.2f)
+        shiftDip_ = 1.0f;
+    else
+        shiftDip_ = std::max(0.0f, shiftDip_ - kShiftRecover * clock.deltaTime());
+
+    if (silent() || presence_ <= 0.0f) {
+        stopLoops();
         return;
     }
-    note->pitch = note_.pitch;
-    note->volume = note_.gain * volume;
-    if (!note->isPlaying()) note->Play();
-    skid->volume = slip_ * volume * 0.7f;
+    const float dip = 1.0f - kShiftDipGain * shiftDip_;
+    const float level = note_.gain * volume * presence_ * dip;
+    const float pitch = note_.pitch * (1.0f - kShiftDipPitch * shiftDip_);
+    idle->pitch = high->pitch = pitch;
+    idle->volume = level * layers_.idle;
+    high->volume = level * layers_.high;
+    for (eng::AudioSource* s : {idle, high})
+        if (!s->isPlaying()) s->Play();
+
+    const std::string_view rolling = tyreClip(onDeck ? TyreSurface::Wood : surface);
+    if (roll->clip != rolling) {
+        roll->Stop();
+        roll->clip = std::string(rolling);
+    }
+    const float kmh = c->speed();
+    roll->volume = c->isGrounded() ? volume * 0.55f * presence_ * unit(kmh / 50.0f) : 0.0f;
+    roll->pitch = 0.8f + 0.6f * unit(kmh / 90.0f);
+    if (roll->volume > 0.01f && !roll->isPlaying()) roll->Play();
+    if (roll->volume <= 0.01f && roll->isPlaying()) roll->Stop();
+
+    skid->volume = slip_ * volume * 0.7f * presence_;
     if (slip_ > 0.05f && !skid->isPlaying()) skid->Play();
     if (slip_ <= 0.05f && skid->isPlaying()) skid->Stop();
     if (impact > 0.0f) {
-        landing_->volume = volume * unit(impact / (2.0f * landing.hardLanding) + 0.3f);
+        // Harder: louder, and lower, as a heavier blow sounds.
+        const float hard = impact / landing.hardLanding;
+        landing_->volume = volume * unit(0.3f + 0.35f * (hard - 1.0f));
+        landing_->pitch = 1.15f - 0.35f * unit((hard - 1.0f) / 2.0f);
         landing_->Play();
     }
 }
 
 void VehicleSound::onDisable() {
-    for (eng::AudioSource* s : {engine_.get(), skid_.get()})
-        if (s) s->Stop();
+    stopLoops();
     landing.reset();
 }
 

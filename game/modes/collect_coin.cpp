@@ -25,7 +25,7 @@ void CollectCoin::onTriggerEnter(eng::SceneObject& other) {
     if (gpController) {
         if (gpController->GemsCount) gpController->GemsCount->text = std::to_string(coins);
         SoundController* sound = gpController->sound.get();
-        if (sound && sound->CoinSound) sound->CoinSound->Play();
+        if (sound) sound->PlayCoin();
     }
     object().setActive(false);
 }

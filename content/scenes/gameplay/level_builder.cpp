@@ -170,6 +170,7 @@ void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& 
     eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index),
                                      {c.x, f.point.y - 2.5f, c.z}, rot, {zone.width, 3.0f, zone.length});
     t.add<game::CheckPointController>([&](game::CheckPointController& k) { k.gpController = gp; });
+    if (zone.kind == "water") waterSound(t);
 }
 
 void buildGate(eng::Scene& scene, eng::SceneObject& parent, const std::string& name, const Frame& f,

@@ -294,7 +294,10 @@ eng::SceneObject& buildMotorbike(eng::Scene& scene, BuildState&, const game::Veh
         ride.wheels = {{&frontSpin, r}, {&rearSpin, r}};
     });
     // Engine, tyre, landing and splash sounds; dust and spray from the wheels.
-    bike.add<game::VehicleSound>([&](game::VehicleSound& s) { s.car = &physics; });
+    bike.add<game::VehicleSound>([&](game::VehicleSound& s) {
+        s.car = &physics;
+        s.engineClip = "EngineMotorbike";
+    });
     bike.add<game::LandingShake>([&](game::LandingShake& s) { s.car = &physics; });
     bike.add<WheelParticles>([&](WheelParticles& p) {
         p.car = &physics;

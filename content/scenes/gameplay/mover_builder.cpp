@@ -18,7 +18,9 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "game/core/bicycle_sound.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/vehicle_sound.hpp"
 #include "world/enable_when_all_enable.hpp"
 #include "world/hide_object.hpp"
 #include "world/message_on_enable.hpp"
@@ -56,6 +58,39 @@ constexpr eng::Vec4 spray{0.85f, 0.93f, 1.0f, 0.75f};
 constexpr int kWaterFrames = 4;
 constexpr float kWaterFramesPerSecond = 6.0f;
 constexpr int kSprayDropsPerEmitter = 8;
+
+// On a platform that carries the vehicle: while it does, the vehicle's tyres
+// roll on its planks and sound like wood.
+class DeckSound : public eng::Behaviour<DeckSound> {
+public:
+    static constexpr std::string_view kTypeName = "DeckSound";
+    eng::Ref<game::MoveablePathController> deck;
+    eng::Ref<game::GamePlayController> gpController;
+
+    void update() override {
+        eng::SceneObject* vehicle = gpController ? gpController->CurrentVehicle.get() : nullptr;
+        const bool on = vehicle && deck && deck->carrying();
+        if (on && vehicle != marked_.get()) unmark();
+        if (on) {
+            mark(*vehicle, true);
+            marked_ = vehicle;
+        } else {
+            unmark();
+        }
+    }
+    void onDisable() override { unmark(); }
+
+private:
+    static void mark(eng::SceneObject& vehicle, bool on) {
+        if (auto* s = vehicle.get<game::VehicleSound>()) s->onDeck = on;
+        if (auto* s = vehicle.get<game::BicycleSound>()) s->onDeck = on;
+    }
+    void unmark() {
+        if (eng::SceneObject* v = marked_.get()) mark(*v, false);
+        marked_ = {};
+    }
+    eng::Ref<eng::SceneObject> marked_;
+};
 
 struct Place {
     const LevelData& level;
@@ -259,8 +294,12 @@ eng::SceneObject& buildMover(eng::Scene& scene, eng::SceneObject& group, const P
             c.size = {m.size.x, 2.5f, m.size.z};
             c.center = {0, m.size.y * 0.5f + 1.25f, 0};
         });
-        body.add<game::MoveablePathController>(
+        auto& ride = body.add<game::MoveablePathController>(
             [&](game::MoveablePathController& c) { c.gpController = p.gp; });
+        body.add<DeckSound>([&](DeckSound& d) {
+            d.deck = &ride;
+            d.gpController = p.gp;
+        });
     }
     addMotion(body, m);
     return body;

@@ -1,6 +1,7 @@
 #include "content/scenes/gameplay/scene_parts.hpp"
 
 #include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
@@ -52,6 +53,18 @@ eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const 
         c.isTrigger = true;
     });
     return o;
+}
+
+void waterSound(eng::SceneObject& at) {
+    at.add<eng::AudioSource>([](eng::AudioSource& s) {
+        s.clip = "AmbienceWater";
+        s.loop = true;
+        s.playOnAwake = true;
+        s.spatial = true;
+        s.volume = 0.6f;
+        s.minDistance = 6.0f;
+        s.maxDistance = 55.0f;
+    });
 }
 
 eng::Vec3 levelOrigin(int index) {

@@ -78,6 +78,9 @@ eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const 
                              eng::Vec3 position, eng::Quat rotation, eng::Vec3 size);
 
 eng::Vec3 levelOrigin(int index);
+// Rushing water heard near `at` (a river or a pond): a looping spatial source
+// that plays while its object is active.
+void waterSound(eng::SceneObject& at);
 
 // The follow camera's settings that `vehicle` carries, from its entry of the
 // vehicle table: third-person distance and height, first-person eye point.

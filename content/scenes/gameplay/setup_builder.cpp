@@ -18,7 +18,9 @@
 #include "engine/vehicles/car_follow_camera.hpp"
 #include "engine/widgets/slider.hpp"
 #include "frontend/exit_button_gameplay_handler.hpp"
+#include "frontend/music_player.hpp"
 #include "frontend/sound_controller.hpp"
+#include "game/core/ambience.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/game_play_scene_back_handler.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
@@ -131,6 +133,13 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
             e.MoonLight = &moon;
         });
     state.wetRoad = &effects.object().add<game::WetRoad>([&](game::WetRoad& w) { w.effects = &effects; });
+    // The sound of the outdoors and the music of a run.
+    scene.create("Ambience").add<game::Ambience>([&](game::Ambience& a) {
+        a.effects = &effects;
+        a.gpController = &gp;
+        a.sky = &sky;
+    });
+    scene.create("Music").add<game::MusicPlayer>([](game::MusicPlayer& m) { m.clip = "MusicGameplay"; });
 
     // Heads-up display.
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);

@@ -12,7 +12,9 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "game/core/bicycle_sound.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/vehicle_sound.hpp"
 
 namespace content::gameplay {
 namespace {
@@ -29,6 +31,20 @@ eng::Vec4 surfaceColour(SurfaceKind kind) {
             return {0.48f, 0.47f, 0.45f, 1};
     }
     return {1, 1, 1, 1};
+}
+
+game::TyreSurface tyreSurface(SurfaceKind kind) {
+    switch (kind) {
+        case SurfaceKind::Mud:
+            return game::TyreSurface::Mud;
+        case SurfaceKind::Ice:
+            return game::TyreSurface::Ice;
+        case SurfaceKind::Sand:
+            return game::TyreSurface::Sand;
+        case SurfaceKind::Rock:
+            return game::TyreSurface::Gravel;
+    }
+    return game::TyreSurface::Dirt;
 }
 
 // On the level's checkpoint group, so it acts only while its level is in
@@ -57,6 +73,10 @@ public:
         }
         const SurfaceData* on = surfaceUnder(vehicle->position());
         const SurfaceGrip g = on ? surfaceGrip(on->kind) : SurfaceGrip{};
+        // The tyres sound the surface too: the road's own is dirt, rock is gravel.
+        const game::TyreSurface tyres = on ? tyreSurface(on->kind) : game::TyreSurface::Dirt;
+        if (auto* sound = vehicle->get<game::VehicleSound>()) sound->surface = tyres;
+        if (auto* sound = vehicle->get<game::BicycleSound>()) sound->surface = tyres;
         if (car) car->grip = baseGrip_ * g.grip;
         auto* body = vehicle->get<eng::RigidBody>();
         if (!body || g.drag <= 0.0f || body->isKinematic()) return;

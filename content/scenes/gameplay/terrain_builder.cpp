@@ -170,6 +170,7 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
                        {r.width, 2.4f, r.length});
         catcher.add<game::CheckPointHandler>(
             [&](game::CheckPointHandler& h) { h.gpController = state.controller; });
+        waterSound(catcher);
         ++n;
     }
     if (!swells.empty()) group.add<RiverSwell>([&](RiverSwell& s) { s.rivers = std::move(swells); });

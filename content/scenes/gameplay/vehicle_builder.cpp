@@ -28,6 +28,7 @@
 #include "engine/vehicles/waypoint_path_follower.hpp"
 #include "game/base/tags.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "game/core/bicycle_sound.hpp"
 #include "game/core/collision_and_trigger_handler.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/landing_shake.hpp"
@@ -124,7 +125,12 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
     physics.wheels = wheels;
     carStruts(scene, car, d);
     // Engine, tyre, landing and splash sounds; dust and spray from the wheels.
-    car.add<game::VehicleSound>([&](game::VehicleSound& s) { s.car = &physics; });
+    car.add<game::VehicleSound>([&](game::VehicleSound& s) {
+        s.car = &physics;
+        s.engineClip = v.look.shape == game::CarShape::Buggy   ? "EngineBuggy"
+                       : v.look.shape == game::CarShape::Truck ? "EngineTruck"
+                                                               : "EnginePickup";
+    });
     car.add<game::LandingShake>([&](game::LandingShake& s) { s.car = &physics; });
     car.add<WheelParticles>([&](WheelParticles& p) {
         p.car = &physics;
@@ -217,6 +223,11 @@ eng::SceneObject& buildBicycle(eng::Scene& scene, BuildState& state, const game:
                {0.75f, 0.85f, 0.95f, 0.8f}, false);
     bike.add<eng::bike::SplashEffect>([&](eng::bike::SplashEffect& e) { e.splashes = &splashes; });
     bike.add<controls::BicycleKeyboardInput>([&](controls::BicycleKeyboardInput& k) { k.hub = hub; });
+    // Freewheel, chain, tyre and landing sounds.
+    bike.add<game::BicycleSound>([&](game::BicycleSound& s) {
+        s.hub = hub;
+        s.wheelRadius = d.wheelRadius;
+    });
     addCameraSettings(bike, v);
     bike.add<game::VehicleEffect>([&](game::VehicleEffect& e) {
         e.Meshes.push_back(&look);

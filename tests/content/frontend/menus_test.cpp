@@ -25,6 +25,7 @@
 #include "engine/widgets/screen.hpp"
 #include "engine/widgets/widget_system.hpp"
 #include "frontend/exit_button_gameplay_handler.hpp"
+#include "frontend/music_player.hpp"
 #include "frontend/selection_scene_buttons.hpp"
 #include "frontend/settings_controller.hpp"
 #include "frontend/zelk_application.hpp"
@@ -247,6 +248,78 @@ TEST_F(Menus, SettingsStoreTheSteeringSchemeAndSwitchTheSound) {
     auto* s = h.engine().findObjectOfType<game::SettingsController>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->SoundOnImage->get<eng::ui::Image>()->color, game::SettingsController::HighlightColor);
+    eng::audio::setMasterVolume(1.0f);
+}
+
+// The sound panel: the music plays in the menu; the music and effects
+// sliders set and save their volumes, laid out apart from the on / off
+// switch on a desktop and a phone; the switch stays the master above both.
+TEST_F(Menus, SoundPanelSavesMusicAndEffectsVolumesUnderTheSwitch) {
+    toMainMenu();
+    auto& audio = eng::audio::AudioSystem::ensure(h.engine());
+    auto* music = h.engine().findObjectOfType<game::MusicPlayer>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->source()->clip, "MusicMenu");
+    EXPECT_TRUE(music->source()->isPlaying());
+    EXPECT_EQ(music->source()->bus, eng::audio::Bus::Music);
+
+    ASSERT_TRUE(run("click Canvas/SettingsButton"));
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/SoundButton"));
+    run("frames 40");  // the dialogue slides into place
+    const std::string panel = "Canvas/SettingsScreen/SoundScreen/Panel/";
+    run("expect slider " + panel + "MusicVolume = 1");
+    run("expect slider " + panel + "EffectsVolume = 1");
+    for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{1080, 2400}}) {
+        eng::ui::Screen::setSize(size);
+        run("frames 2");
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        auto rect = [&](const std::string& path) {
+            eng::SceneObject* o = h.engine().find(path);
+            EXPECT_NE(o, nullptr) << path;
+            return o ? o->get<eng::ui::RectTransform>()->screenRect() : eng::ui::Rect{};
+        };
+        const eng::ui::Rect box = rect("Canvas/SettingsScreen/SoundScreen/Panel");
+        const std::vector<std::string> parts{"SoundOnOption",       "SoundOffOption",
+                                             "MusicVolume/Track",   "EffectsVolume/Track",
+                                             "MusicVolume/Caption", "CloseButton"};
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const eng::ui::Rect a = rect(panel + parts[i]);
+            EXPECT_TRUE(a.x >= box.x && a.xMax() <= box.xMax() && a.y >= box.y && a.yMax() <= box.yMax())
+                << parts[i] << " leaves its dialogue";
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const eng::ui::Rect c = rect(panel + parts[j]);
+                EXPECT_FALSE(a.x < c.xMax() && c.x < a.xMax() && a.y < c.yMax() && c.y < a.yMax())
+                    << parts[i] << " overlaps " << parts[j];
+            }
+        }
+    }
+    eng::ui::Screen::setSize({1280, 720});
+    run("frames 2");
+
+    // A click at the middle of a slider sets half; it is saved and heard at once.
+    ASSERT_TRUE(run("click " + panel + "MusicVolume/Track"));
+    run("expect saved float MusicVolume = 0.5");
+    run("expect saved float EffectsVolume = 1");
+    EXPECT_FLOAT_EQ(audio.busVolume(eng::audio::Bus::Music), 0.5f);
+    EXPECT_FLOAT_EQ(audio.busVolume(eng::audio::Bus::Effects), 1.0f);
+    ASSERT_TRUE(run("click " + panel + "EffectsVolume/Track"));
+    run("expect saved float EffectsVolume = 0.5");
+    EXPECT_FLOAT_EQ(audio.busVolume(eng::audio::Bus::Effects), 0.5f);
+
+    // Off silences everything and leaves the two volumes as they are.
+    ASSERT_TRUE(run("click " + panel + "SoundOffOption"));
+    EXPECT_FLOAT_EQ(eng::audio::masterVolume(), 0.0f);
+    run("expect saved float MusicVolume = 0.5");
+
+    // The next start of the menu plays at the saved volumes and shows them.
+    game::ZELKApplication::MainMenuDisplayCount() = 0;
+    audio.setBusVolume(eng::audio::Bus::Music, 1.0f);
+    h.engine().scenes().load("MainMenu");
+    run("frames 1");
+    toMainMenu();
+    EXPECT_FLOAT_EQ(audio.busVolume(eng::audio::Bus::Music), 0.5f);
+    ASSERT_TRUE(run("click Canvas/SettingsButton"));
+    run("expect slider " + panel + "MusicVolume = 0.5");
     eng::audio::setMasterVolume(1.0f);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/vehicles/bicycle/crash_test.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "game/core/bicycle_sound.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace {
@@ -47,12 +48,23 @@ TEST(BicyclePlay, KeysPedalAndBackFlipHoldsTheStuntFlagWithoutACrash) {
     BicycleRun run;
     ASSERT_TRUE(run.load(0)) << "the gameplay scene has no bicycle with its crank, crash test and controller";
     run.h.gameSeconds(2.0);  // past the start's grace period, settled on its wheels
+    auto* sound = run.bike->get<game::BicycleSound>();
+    ASSERT_NE(sound, nullptr);
     run.h.pressKey(eng::Key::Up);
     run.h.gameSeconds(3.0);
+    // Pedalling: the chain and the tyres, no freewheel.
+    EXPECT_TRUE(sound->chainSource()->isPlaying());
+    EXPECT_TRUE(sound->rollSource()->isPlaying());
+    EXPECT_FALSE(sound->freewheelSource()->isPlaying());
     run.h.releaseKey(eng::Key::Up);
     const float speed = eng::bike::BicycleController::speed(run.h.engine());
     EXPECT_GT(speed, 5.0f) << "3 s of pedalling from the keys";
     EXPECT_GT(run.pedals->energy, 0.5f);
+    // Coasting: the freewheel ticks, the faster the quicker.
+    run.h.gameSeconds(0.5);
+    EXPECT_TRUE(sound->freewheelSource()->isPlaying());
+    EXPECT_FALSE(sound->chainSource()->isPlaying());
+    EXPECT_GT(sound->freewheelSource()->pitch, 0.25f);
 
     const float pitchBefore = run.bike->get<eng::bike::BicycleController>()->pitch();
     run.h.tapKey(eng::Key::N);
@@ -87,6 +99,11 @@ TEST(BicyclePlay, HardLandingOnTheNoseOpensTheCrashedBikeScreen) {
     EXPECT_TRUE(run.crash->isCrashed());
     EXPECT_TRUE(run.gp->BikeCrashedScreen->activeInHierarchy());
     EXPECT_EQ(run.h.clock().timeScale(), 0.0f);
+    auto* sound = run.bike->get<game::BicycleSound>();
+    EXPECT_EQ(sound->crashSource()->playCount(), 1) << "the crash is heard";
+    run.h.realSeconds(0.5);
+    EXPECT_FALSE(sound->rollSource()->isPlaying()) << "the riding sounds fade under the crashed screen";
+    EXPECT_FALSE(sound->freewheelSource()->isPlaying());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/vehicles/car_controller.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/vehicle_sound.hpp"
 #include "world/water_spray.hpp"
 
 namespace {
@@ -113,6 +114,9 @@ TEST_F(PropsPlay, ACarRidesTheLiftThenCrossesWaterRampZonesAndSwitchesToTheFinis
         return std::hypot(d.x, d.z);
     };
     ASSERT_TRUE(runUntil([&] { return fromDeckCentre() < 8.0f; }, 10)) << "the car drove onto the deck";
+    auto* sound = car->get<game::VehicleSound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->rollSource()->clip, "TyreWood") << "the tyres sound the deck's planks";
     run("autopilot off");
     h.pressKey(eng::Key::Space);
     auto* body = car->get<eng::RigidBody>();
@@ -132,6 +136,8 @@ TEST_F(PropsPlay, ACarRidesTheLiftThenCrossesWaterRampZonesAndSwitchesToTheFinis
     h.releaseKey(eng::Key::Space);
     run("autopilot on");
     ASSERT_TRUE(runUntil([&] { return car->parent() == nullptr; }, 15)) << "off the lift, off the platform";
+    run("frames 2");
+    EXPECT_EQ(sound->rollSource()->clip, "TyreDirt") << "and the road again off it";
 
     // On through the water, the ramp zones and the switches to the finish.
     auto* particles = car->get<content::WheelParticles>();

@@ -12,6 +12,7 @@
 #include "engine/vehicles/car_controller.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/vehicle_sound.hpp"
 
 namespace {
 
@@ -53,6 +54,9 @@ TEST(RoadSurfaces, MudLowersTheGripAndHoldsTheCarBackAndTheTerrainCollides) {
     h.clock().setTimeScale(3.0f);
     pilot->Engage();
     float before = 0.0f, onMud = 0.0f, mudGrip = ownGrip, afterGrip = 0.0f;
+    auto* sound = gp->CurrentVehicle->get<game::VehicleSound>();
+    ASSERT_NE(sound, nullptr);
+    std::string mudTyres, afterTyres;
     for (int i = 0; i < 60 * 60 && pilot->progress() < mudTo + 15.0f; ++i) {
         h.frame();
         const float d = pilot->progress();
@@ -60,11 +64,17 @@ TEST(RoadSurfaces, MudLowersTheGripAndHoldsTheCarBackAndTheTerrainCollides) {
         if (d > mudFrom + 15.0f && d < mudTo - 2.0f) {
             onMud = std::max(onMud, car->speed());
             mudGrip = std::min(mudGrip, car->grip);
+            mudTyres = sound->rollSource()->clip;
         }
-        if (d > mudTo + 5.0f) afterGrip = car->grip;
+        if (d > mudTo + 5.0f) {
+            afterGrip = car->grip;
+            afterTyres = sound->rollSource()->clip;
+        }
     }
     ASSERT_GT(pilot->progress(), mudTo + 10.0f) << "the car got past the mud";
     EXPECT_FLOAT_EQ(mudGrip, ownGrip * content::surfaceGrip(content::SurfaceKind::Mud).grip);
     EXPECT_FLOAT_EQ(afterGrip, ownGrip) << "its own grip back off the mud";
     EXPECT_LT(onMud, before - 5.0f) << "the mud holds it back: " << onMud << " km/h against " << before;
+    EXPECT_EQ(mudTyres, "TyreMud") << "the tyres sound the mud";
+    EXPECT_EQ(afterTyres, "TyreDirt");
 }

@@ -48,6 +48,24 @@ TEST(EngineNote, PitchAndLoudnessRiseWithRevsAndThrottle) {
     }
 }
 
+TEST(EngineLayers, RevsAndThrottleBrightenWithEqualPower) {
+    struct Case {
+        float revs, load;
+    };
+    // Each row leans further to the bright layer than the one before.
+    const Case brighter[] = {{0, 0}, {0, 0.5f}, {0.3f, 0.5f}, {0.3f, 1}, {0.8f, 1}};
+    float last = -1.0f;
+    for (const Case& c : brighter) {
+        const game::EngineLayers l = game::engineLayers(c.revs, c.load);
+        EXPECT_GT(l.high, last) << c.revs << " revs, load " << c.load;
+        EXPECT_NEAR(l.idle * l.idle + l.high * l.high, 1.0f, 1e-5f);
+        last = l.high;
+    }
+    EXPECT_FLOAT_EQ(game::engineLayers(0.4f, -1).high, game::engineLayers(0.4f, 1).high) << "reverse is load";
+    EXPECT_FLOAT_EQ(game::engineLayers(0, 0).high, 0.0f);
+    EXPECT_FLOAT_EQ(game::engineLayers(std::numeric_limits<float>::quiet_NaN(), 0).high, 0.0f);
+}
+
 // A car with its sound on a large flat ground, its origin `height` metres up.
 struct SoundCar : ::testing::Test {
     eng::testing::Harness h;
@@ -79,16 +97,22 @@ TEST_F(SoundCar, TheEngineNoteFollowsTheCarAsItDrives) {
     ASSERT_NE(sound->engineSource(), nullptr);
     EXPECT_TRUE(sound->engineSource()->isPlaying());
     EXPECT_TRUE(sound->engineSource()->loop);
-    const float idlePitch = sound->engineSource()->pitch, idleVolume = sound->engineSource()->volume;
+    auto level = [&] { return std::hypot(sound->engineSource()->volume, sound->engineHighSource()->volume); };
+    const float idlePitch = sound->engineSource()->pitch, idleVolume = level();
+    const float idleHigh = sound->engineHighSource()->volume;
     car->throttleInput = 1.0f;
     h.frames(90);
     EXPECT_GT(car->engineRPM(), car->minEngineRPM);
     // What the source is given is the note of the car's revs and throttle.
     const EngineNote n = engineNote(car->engineRPM(), car->minEngineRPM, car->maxEngineRPM, 1.0f);
     EXPECT_NEAR(sound->engineSource()->pitch, n.pitch, 0.05f);
-    EXPECT_NEAR(sound->engineSource()->volume, n.gain * sound->volume, 0.05f);
+    EXPECT_NEAR(level(), n.gain * sound->volume, 0.05f);
     EXPECT_GT(sound->engineSource()->pitch, idlePitch);
-    EXPECT_GT(sound->engineSource()->volume, idleVolume);
+    EXPECT_FLOAT_EQ(sound->engineHighSource()->pitch, sound->engineSource()->pitch);
+    EXPECT_GT(level(), idleVolume);
+    EXPECT_GT(sound->engineHighSource()->volume, idleHigh) << "on load the bright layer comes in";
+    EXPECT_EQ(sound->engineSource()->clip, "EnginePickupIdle");
+    EXPECT_EQ(sound->engineHighSource()->clip, "EnginePickupHigh");
     EXPECT_FALSE(sound->skidSource()->isPlaying()) << "driving straight on is no skid";
     // The handbrake at speed slides the tyres.
     car->throttleInput = 0.0f;
@@ -98,6 +122,51 @@ TEST_F(SoundCar, TheEngineNoteFollowsTheCarAsItDrives) {
     EXPECT_TRUE(sound->skidSource()->isPlaying());
 }
 
+TEST_F(SoundCar, AGearChangeDipsTheNoteAndItRecovers) {
+    build(0.7f);
+    h.frames(30);
+    car->throttleInput = 1.0f;
+    auto level = [&] { return std::hypot(sound->engineSource()->volume, sound->engineHighSource()->volume); };
+    int shifting = 0, dipped = 0;
+    bool recovered = false;
+    for (int i = 0; i < 60 * 8; ++i) {
+        h.frame();
+        const float full = sound->note().gain * sound->volume;
+        if (car->changingGear()) {
+            ++shifting;
+            if (level() < full * 0.75f) ++dipped;
+        } else if (shifting > 0 && std::fabs(level() - full) < 0.01f) {
+            recovered = true;
+        }
+    }
+    ASSERT_GT(shifting, 0) << "8 s of full throttle changed no gear";
+    EXPECT_EQ(dipped, shifting) << "the note dips for the whole change";
+    EXPECT_TRUE(recovered) << "and comes back once the gear is in";
+}
+
+TEST_F(SoundCar, AHeldClockFadesTheEngineOutAndResumingBringsItBack) {
+    build(0.7f);
+    h.frames(30);
+    ASSERT_TRUE(sound->engineSource()->isPlaying());
+    h.clock().setTimeScale(0.01f);  // the pause screen
+    h.frames(5);
+    EXPECT_GT(sound->presence(), 0.3f) << "a fade, not a cut";
+    EXPECT_LT(sound->presence(), 1.0f);
+    EXPECT_LT(sound->engineSource()->volume, sound->note().gain * sound->volume);
+    h.frames(20);
+    EXPECT_FLOAT_EQ(sound->presence(), 0.0f);
+    EXPECT_FALSE(sound->engineSource()->isPlaying());
+    EXPECT_FALSE(sound->engineHighSource()->isPlaying());
+    h.clock().setTimeScale(0.0f);  // the finish screen
+    h.frames(10);
+    EXPECT_FALSE(sound->engineSource()->isPlaying());
+    h.clock().setTimeScale(1.0f);  // resumed
+    h.frames(2);
+    EXPECT_TRUE(sound->engineSource()->isPlaying());
+    h.frames(20);
+    EXPECT_FLOAT_EQ(sound->presence(), 1.0f);
+}
+
 TEST_F(SoundCar, AHardLandingThumpsAndASoftOneDoesNot) {
     build(0.75f);  // set down on its wheels
     h.frames(120);
@@ -105,6 +174,13 @@ TEST_F(SoundCar, AHardLandingThumpsAndASoftOneDoesNot) {
     build(6.0f);  // dropped: about 8 m/s at touchdown
     h.frames(120);
     EXPECT_EQ(sound->landingSource()->playCount(), 1);
+    EXPECT_EQ(sound->landingSource()->clip, "Thump");
+    const float eightMetresASecond = sound->landingSource()->volume;
+    build(14.0f);  // dropped from higher: a harder blow, louder and lower
+    h.frames(150);
+    EXPECT_EQ(sound->landingSource()->playCount(), 1);
+    EXPECT_GT(sound->landingSource()->volume, eightMetresASecond);
+    EXPECT_LT(sound->landingSource()->pitch, 1.15f);
 }
 
 TEST_F(SoundCar, EnteringWaterSplashesOnce) {
@@ -126,8 +202,8 @@ TEST_F(SoundCar, WithTheSoundOffNothingPlays) {
     car->handbrake = true;
     h.frames(120);
     sound->StartSplashes();
-    for (eng::AudioSource* s :
-         {sound->engineSource(), sound->skidSource(), sound->landingSource(), sound->splashSource()}) {
+    for (eng::AudioSource* s : {sound->engineSource(), sound->engineHighSource(), sound->skidSource(),
+                                sound->rollSource(), sound->landingSource(), sound->splashSource()}) {
         EXPECT_FALSE(s->isPlaying()) << s->clip;
         EXPECT_EQ(s->playCount(), 0) << s->clip;
     }
