@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "app/sdl_platform.hpp"
 #include "app/stop_signal.hpp"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string dataDir, assetsDir, sceneName, drivePath;
     long long frames = 0;
-    uint32_t seed = 5489u;
+    uint32_t seed = 0;
     int width = 1280, height = 720;
     bool fullscreen = false, noVsync = false;
     cli.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", sceneName, "Start in this scene")->default_str(std::string(firstSceneName()));
     cli.add_option("--frames", frames, "Run this many frames, then run the --drive script or quit")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", seed, "Seed of the random source")->default_val(5489u);
+    auto* seedOption = cli.add_option(
+        "--seed", seed,
+        "Seed of the random source (default: a new one from the system each run, written to the log)");
     cli.add_option(
         "--drive", drivePath,
         "Run automation commands from FILE ('-' reads standard input); quits at the end of the script");
@@ -178,6 +181,10 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (!checkAdSettings.empty()) return game::runAdSettingsCheck(checkAdSettings, std::cout);
 
+    // A different run each launch: without --seed the draws start from the
+    // system's entropy, and the log names the seed so the run can be repeated.
+    if (seedOption->count() == 0) seed = std::random_device{}();
+    eng::log::infof("Random seed {}", seed);
     eng::EngineConfig config;
     config.headless = headless;
     config.seed = seed;
