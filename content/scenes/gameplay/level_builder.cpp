@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/effects/coin_sparkle.hpp"
+#include "content/effects/sparkle_on_pickup.hpp"
 #include "content/levels/terrain.hpp"
+#include "content/scenes/gameplay/coin_model.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "content/scenes/gameplay/mover_builder.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
@@ -36,7 +39,6 @@ constexpr eng::Vec4 rock{0.5f, 0.5f, 0.52f, 1};
 constexpr eng::Vec4 trunk{0.4f, 0.26f, 0.14f, 1};
 constexpr eng::Vec4 leaves{0.2f, 0.48f, 0.2f, 1};
 constexpr eng::Vec4 crate{0.62f, 0.45f, 0.24f, 1};
-constexpr eng::Vec4 coin{1.0f, 0.82f, 0.16f, 1};
 constexpr eng::Vec4 checkpoint{0.2f, 0.5f, 0.95f, 1};
 constexpr eng::Vec4 finishDark{0.1f, 0.1f, 0.1f, 1};
 constexpr eng::Vec4 finishLight{0.95f, 0.95f, 0.95f, 1};
@@ -249,7 +251,11 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& coins = scene.create("Coins", &group);
     auto& gems = coins.add<game::GemsController>();
     if (geometry && level.coins) {
-        auto disc = eng::Mesh::cylinder(0.55f, 0.15f, 18);
+        const CoinMeshes coinMeshes = makeCoinMeshes();
+        // One sparkle for the level's coins, played where a coin is taken.
+        eng::SceneObject& sparkleObject = scene.create("CoinSparkle", &coins);
+        auto& sparkle = sparkleObject.add<CoinSparkle>();
+        CoinSparkle::addStars(scene, sparkle);
         int n = 0;
         // Counted, not stepped: a float distance stops growing on a long enough route.
         for (const float d : coinDistances(*level.coins, path.length())) {
@@ -259,9 +265,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
             eng::SceneObject& c =
                 triggerBox(scene, &coins, fmt::format("Coin{}", n++), f.point + eng::Vec3(0, 1.2f, 0),
                            yawPitch(f.yaw, 0), {2.2f, 2.4f, 2.2f});
+            c.add<SparkleOnPickup>([&](SparkleOnPickup& p) { p.sparkle = &sparkle; });
             c.add<game::CollectCoin>();
-            eng::SceneObject& look = visual(scene, &c, "Disc", disc, {0, 0, 0}, palette::coin, false);
-            look.setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            addCoinModel(scene, c, coinMeshes);
             gems.Gems.push_back(&c);
         }
     }
