@@ -17,7 +17,7 @@ constexpr eng::Vec4 kDeepGold{0.86f, 0.56f, 0.08f, 1};
 constexpr int kSides = 20;
 constexpr float kRimOuter = kCoinDiameter * 0.5f;
 constexpr float kRimInner = kRimOuter * 0.8f;
-constexpr float kRimHalf = 0.07f;   // half the rim's thickness
+constexpr float kRimHalf = 0.07f;    // half the rim's thickness
 constexpr float kFaceHalf = 0.045f;  // the face lies a little inside the rim
 constexpr float kStarHalf = 0.065f;  // and the star stands out of it again
 // RotationHandler turns speed² degrees a second: about 150.

@@ -52,7 +52,9 @@ float sideSign(Side s) {
     return s == Side::Right ? 1.0f : -1.0f;
 }
 
-void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng::SceneObject& solids,
+}  // namespace
+
+void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng::SceneObject* solids,
                const LevelData& level, const eng::Vec3& origin) {
     if (!state.roadMaterial) {
         state.roadMaterial = eng::Material::create("Road", palette::road);
@@ -78,7 +80,7 @@ void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng
         const eng::Quat rot = yawPitch(yaw, pitch);
         const float length = glm::length(d) + 0.6f;  // overlap so the joints stay smooth
         staticBox(scene, &root, fmt::format("Road{}", i), mid + rot * eng::Vec3(0, -0.5f, 0), rot,
-                  {level.roadWidth, 1.0f, length}, palette::road, &solids)
+                  {level.roadWidth, 1.0f, length}, palette::road, solids)
             .get<eng::MeshRenderer>()
             ->material = state.roadMaterial;
         // Kerbs: low edges drawn along both sides.
@@ -91,6 +93,8 @@ void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng
         }
     }
 }
+
+namespace {
 
 void buildRamp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
                const RoutePath& path, const eng::Vec3& origin, const RampData& ramp, int index) {
@@ -155,8 +159,13 @@ void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& 
     // The terrain drops away at a fail zone: to a pond's bed under this
     // water, or to the foot of a cliff.
     if (zone.kind == "water") {
-        staticBox(scene, &root, fmt::format("Water{}", index), {c.x, f.point.y - 2.0f, c.z}, rot,
-                  {zone.width, 0.3f, zone.length}, palette::water);
+        // A level's palette may make its ponds something else (lava).
+        const eng::Vec4 colour = level.palette.water.value_or(palette::water);
+        auto& pond = staticBox(scene, &root, fmt::format("Water{}", index), {c.x, f.point.y - 2.0f, c.z}, rot,
+                               {zone.width, 0.3f, zone.length}, colour);
+        if (level.palette.waterGlow > 0.0f)
+            pond.get<eng::MeshRenderer>()->material->setColor(
+                "_EmissionColor", eng::Vec4(eng::Vec3(colour) * level.palette.waterGlow, 1.0f));
     }
     eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index),
                                      {c.x, f.point.y - 2.5f, c.z}, rot, {zone.width, 3.0f, zone.length});
@@ -194,7 +203,7 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& solids = scene.create("Solids", &group);
     const bool geometry = !state.onlySelectedGeometry || index == state.selectedLevel;
     if (geometry) {
-        buildRoad(scene, state, root, solids, level, origin);
+        buildRoad(scene, state, root, &solids, level, origin);
         buildTerrain(scene, state, index, root, group, solids);
         buildSurfaces(scene, state, index, root, group);
         const Terrain terrain(level);
@@ -203,6 +212,7 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
         for (size_t i = 0; i < level.props.size(); ++i)
             buildProp(scene, root, solids, level, path, terrain, origin, level.props[i], int(i));
         buildScenery(scene, state, root, level, terrain, origin);
+        buildLandmarks(scene, root, level, terrain, origin);
     }
 
     // Markers: where the vehicle starts, the checkpoint, and where it is put back.

@@ -42,6 +42,10 @@ std::vector<SceneryItem> placeScenery(const LevelData& level, const Terrain& ter
 // route's centre line.
 float distanceToRoute(const LevelData& level, eng::Vec3 p);
 
+// Builds the level's landmarks (level_look.hpp) under `root`.
+void buildLandmarks(eng::Scene& scene, eng::SceneObject& root, const LevelData& level, const Terrain& terrain,
+                    const eng::Vec3& origin);
+
 // Builds the level's scenery under `root`; `origin` is the level's origin.
 void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, const LevelData& level,
                   const Terrain& terrain, const eng::Vec3& origin);
