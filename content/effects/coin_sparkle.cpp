@@ -25,7 +25,8 @@ void CoinSparkle::addStars(eng::Scene& scene, CoinSparkle& sparkle, int count) {
     star->computeBounds();
     for (int i = 0; i < count; ++i) {
         eng::SceneObject& s = scene.create("Star", &sparkle.object());
-        const eng::Vec4 color = i % 2 ? eng::Vec4(1.0f, 0.98f, 0.85f, 1.0f) : eng::Vec4(1.0f, 0.8f, 0.2f, 1.0f);
+        const eng::Vec4 color =
+            i % 2 ? eng::Vec4(1.0f, 0.98f, 0.85f, 1.0f) : eng::Vec4(1.0f, 0.8f, 0.2f, 1.0f);
         s.add<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
             r.set(star, color);
             r.material->setColor("_EmissionColor", color * 0.9f);

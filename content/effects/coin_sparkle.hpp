@@ -20,8 +20,8 @@ class CoinSparkle : public eng::Behaviour<CoinSparkle> {
 public:
     static constexpr std::string_view kTypeName = "CoinSparkle";
 
-    float life = 0.5f;    // seconds a burst plays
-    float reach = 1.1f;   // metres the stars fly out
+    float life = 0.5f;   // seconds a burst plays
+    float reach = 1.1f;  // metres the stars fly out
     float starSize = 0.18f;
 
     // Makes `count` star children on `sparkle`'s object, in gold and white.
