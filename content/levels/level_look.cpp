@@ -22,22 +22,33 @@ std::optional<eng::Vec4> colour(const FieldReader& r, const json& obj, const cha
     const json& v = obj.at(key);
     const std::string field = std::string("palette.") + key;
     if (!v.is_array() || v.size() != 3) r.fail(field, "expected [r, g, b]");
-    return eng::Vec4(float(r.value(v[0], field + ".r", 0.0, 1.0)), float(r.value(v[1], field + ".g", 0.0, 1.0)),
+    return eng::Vec4(float(r.value(v[0], field + ".r", 0.0, 1.0)),
+                     float(r.value(v[1], field + ".g", 0.0, 1.0)),
                      float(r.value(v[2], field + ".b", 0.0, 1.0)), 1.0f);
 }
 
 const char* kindName(LandmarkKind kind) {
     switch (kind) {
-        case LandmarkKind::Volcano: return "volcano";
-        case LandmarkKind::Lava: return "lava";
-        case LandmarkKind::Waterfall: return "waterfall";
-        case LandmarkKind::Mine: return "mine";
-        case LandmarkKind::Sawmill: return "sawmill";
-        case LandmarkKind::Glacier: return "glacier";
-        case LandmarkKind::Crater: return "crater";
-        case LandmarkKind::LogPile: return "logs";
-        case LandmarkKind::Dunes: return "dunes";
-        case LandmarkKind::Peak: return "peak";
+        case LandmarkKind::Volcano:
+            return "volcano";
+        case LandmarkKind::Lava:
+            return "lava";
+        case LandmarkKind::Waterfall:
+            return "waterfall";
+        case LandmarkKind::Mine:
+            return "mine";
+        case LandmarkKind::Sawmill:
+            return "sawmill";
+        case LandmarkKind::Glacier:
+            return "glacier";
+        case LandmarkKind::Crater:
+            return "crater";
+        case LandmarkKind::LogPile:
+            return "logs";
+        case LandmarkKind::Dunes:
+            return "dunes";
+        case LandmarkKind::Peak:
+            return "peak";
     }
     return "?";
 }
@@ -53,16 +64,26 @@ float distanceToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
 
 float landmarkRadius(LandmarkKind kind) {
     switch (kind) {
-        case LandmarkKind::Volcano: return 55.0f;
-        case LandmarkKind::Lava: return 14.0f;
-        case LandmarkKind::Waterfall: return 17.0f;
-        case LandmarkKind::Mine: return 9.0f;
-        case LandmarkKind::Sawmill: return 10.0f;
-        case LandmarkKind::Glacier: return 14.0f;
-        case LandmarkKind::Crater: return 30.0f;
-        case LandmarkKind::LogPile: return 5.0f;
-        case LandmarkKind::Dunes: return 24.0f;
-        case LandmarkKind::Peak: return 45.0f;
+        case LandmarkKind::Volcano:
+            return 55.0f;
+        case LandmarkKind::Lava:
+            return 14.0f;
+        case LandmarkKind::Waterfall:
+            return 17.0f;
+        case LandmarkKind::Mine:
+            return 9.0f;
+        case LandmarkKind::Sawmill:
+            return 10.0f;
+        case LandmarkKind::Glacier:
+            return 14.0f;
+        case LandmarkKind::Crater:
+            return 30.0f;
+        case LandmarkKind::LogPile:
+            return 5.0f;
+        case LandmarkKind::Dunes:
+            return 24.0f;
+        case LandmarkKind::Peak:
+            return 45.0f;
     }
     return 10.0f;
 }
@@ -110,7 +131,8 @@ void readLook(const json& doc, LevelData& level) {
                                         {"dunes", LandmarkKind::Dunes},
                                         {"peak", LandmarkKind::Peak}});
         l.at = r.required(a[i], "at", path, 0.0, 1.0);
-        l.side = r.oneOf<Side>(a[i], "side", path, Side::Left, {{"left", Side::Left}, {"right", Side::Right}});
+        l.side =
+            r.oneOf<Side>(a[i], "side", path, Side::Left, {{"left", Side::Left}, {"right", Side::Right}});
         l.distance = r.number(a[i], "distance", path, l.distance, 0.0, lim::kMaxLandmarkDistance);
         l.size = r.number(a[i], "size", path, l.size, lim::kMinLandmarkSize, lim::kMaxLandmarkSize);
         // Drawn only, but standing on the road it would hide it: every part
@@ -122,9 +144,10 @@ void readLook(const json& doc, LevelData& level) {
             const float gap = distanceToSegment({c.x, c.z}, {pts[k].position.x, pts[k].position.z},
                                                 {pts[k + 1].position.x, pts[k + 1].position.z});
             if (gap < keep - 0.01f)
-                r.fail(path, fmt::format("the {} would reach the route near centreLine[{}] ({:.0f} m from it, "
-                                         "{:.0f} m needed): stand it further out",
-                                         kindName(l.kind), k, gap, keep));
+                r.fail(path,
+                       fmt::format("the {} would reach the route near centreLine[{}] ({:.0f} m from it, "
+                                   "{:.0f} m needed): stand it further out",
+                                   kindName(l.kind), k, gap, keep));
         }
         level.landmarks.push_back(l);
     }

@@ -17,6 +17,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/widgets/screen.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/vehicle_table.hpp"
@@ -28,8 +29,10 @@ namespace {
 
 using namespace content::ui;
 
-// Circles the menu camera around the vehicle on its stand, a full turn a minute, in
-// real time so the exit dialogue's slowed clock does not freeze it.
+// Circles the menu camera around the vehicle on its stand, a full turn a
+// minute, in real time so the exit dialogue's slowed clock does not freeze
+// it. On a screen narrower than 16:9 it widens its view and steps back, so
+// the stand and its vehicle keep the width they have on a wide screen.
 class MenuCameraOrbit : public eng::Behaviour<MenuCameraOrbit> {
 public:
     static constexpr std::string_view kTypeName = "MenuCameraOrbit";
@@ -37,12 +40,24 @@ public:
     float height = 3.0f;
     float degreesPerSecond = 6.0f;
     float angle = 146.0f;
-    eng::Vec3 centre{0.0f};  // the stand's foot
+    float fieldOfView = 60.0f;  // vertical, on a 16:9 screen
+    eng::Vec3 centre{0.0f};     // the stand's foot
 
     void update() override {
+        const eng::Vec2 screen = eng::ui::Screen::size();
+        const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
+        const float wideHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * (16.0f / 9.0f);
+        float fov = fieldOfView, back = 1.0f;
+        if (aspect < 16.0f / 9.0f) {
+            // Up to 90 degrees of view; what it still lacks, stepping back makes up.
+            fov = std::min(90.0f, glm::degrees(2.0f * std::atan(wideHalf / aspect)));
+            back = wideHalf / (std::tan(glm::radians(fov) * 0.5f) * aspect);
+        }
+        if (auto* camera = object().get<eng::Camera>()) camera->fieldOfView = fov;
         angle += degreesPerSecond * engine().clock().unscaledDeltaTime();
         const float a = glm::radians(angle);
-        object().setPosition(centre + eng::Vec3(radius * std::sin(a), height, radius * std::cos(a)));
+        object().setPosition(
+            centre + eng::Vec3(radius * back * std::sin(a), height * back, radius * back * std::cos(a)));
         object().lookAt(centre + eng::Vec3(0.0f, 0.8f, 0.0f));
     }
 };

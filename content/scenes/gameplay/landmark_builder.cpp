@@ -28,17 +28,17 @@ struct PaintLook {
 };
 
 constexpr std::array<PaintLook, kPaints> kLooks = {{
-    {{0.40f, 0.37f, 0.34f, 1}, 0.0f},  // rock (the level's own rock when it has one)
-    {{0.14f, 0.12f, 0.11f, 1}, 0.0f},  // dark: openings, crust, iron
-    {{0.45f, 0.30f, 0.18f, 1}, 0.0f},  // wood
-    {{0.72f, 0.74f, 0.78f, 1}, 0.1f},  // steel
+    {{0.40f, 0.37f, 0.34f, 1}, 0.0f},       // rock (the level's own rock when it has one)
+    {{0.14f, 0.12f, 0.11f, 1}, 0.0f},       // dark: openings, crust, iron
+    {{0.45f, 0.30f, 0.18f, 1}, 0.0f},       // wood
+    {{0.72f, 0.74f, 0.78f, 1}, 0.1f},       // steel
     {{0.42f, 0.70f, 0.90f, 0.85f}, 0.25f},  // falling water
-    {{0.94f, 0.97f, 1.0f, 1}, 0.3f},   // foam
-    {{0.95f, 0.34f, 0.05f, 1}, 0.6f},   // lava
-    {{0.70f, 0.88f, 0.96f, 1}, 0.12f},  // ice
-    {{0.86f, 0.73f, 0.49f, 1}, 0.0f},  // sand
-    {{0.93f, 0.95f, 0.97f, 1}, 0.05f},  // snow
-    {{0.62f, 0.18f, 0.12f, 1}, 0.0f},  // a roof
+    {{0.94f, 0.97f, 1.0f, 1}, 0.3f},        // foam
+    {{0.95f, 0.34f, 0.05f, 1}, 0.6f},       // lava
+    {{0.70f, 0.88f, 0.96f, 1}, 0.12f},      // ice
+    {{0.86f, 0.73f, 0.49f, 1}, 0.0f},       // sand
+    {{0.93f, 0.95f, 0.97f, 1}, 0.05f},      // snow
+    {{0.62f, 0.18f, 0.12f, 1}, 0.0f},       // a roof
 }};
 
 using Meshes = std::array<eng::Mesh, kPaints>;
@@ -63,9 +63,12 @@ eng::Mesh frustum(float base, float top, float height, int sides) {
     eng::Mesh m;
     for (int i = 0; i < sides; ++i) {
         const float a0 = 6.2831853f * float(i) / float(sides), a1 = 6.2831853f * float(i + 1) / float(sides);
-        const eng::Vec3 b0(base * std::sin(a0), 0, base * std::cos(a0)), b1(base * std::sin(a1), 0, base * std::cos(a1));
-        const eng::Vec3 t0(top * std::sin(a0), height, top * std::cos(a0)), t1(top * std::sin(a1), height, top * std::cos(a1));
-        const eng::Vec3 out = (b0 + b1) * 0.5f + eng::Vec3(0, (base - top) * base / std::max(height, 0.01f), 0);
+        const eng::Vec3 b0(base * std::sin(a0), 0, base * std::cos(a0)),
+            b1(base * std::sin(a1), 0, base * std::cos(a1));
+        const eng::Vec3 t0(top * std::sin(a0), height, top * std::cos(a0)),
+            t1(top * std::sin(a1), height, top * std::cos(a1));
+        const eng::Vec3 out =
+            (b0 + b1) * 0.5f + eng::Vec3(0, (base - top) * base / std::max(height, 0.01f), 0);
         if (top > 0.0f) {
             m.addQuad(b0, b1, t1, t0, out);
             m.addTriangle({0, height, 0}, t0, t1, {0, 1, 0});
@@ -91,25 +94,28 @@ void volcano(Meshes& m, float s) {
     for (int k = 0; k < 4; ++k) {
         const float yaw = 35.0f + 80.0f * float(k);
         const float len = glm::length(eng::Vec2(r - top, h)) * (0.55f + 0.1f * float(k % 2));
-        const eng::Mat4 flank = glm::rotate(eng::Mat4(1.0f), glm::radians(yaw), eng::Vec3(0, 1, 0)) *
-                                glm::translate(eng::Mat4(1.0f), {0, h, top}) *
-                                glm::rotate(eng::Mat4(1.0f), glm::radians(90.0f - slope), eng::Vec3(1, 0, 0)) *
-                                glm::translate(eng::Mat4(1.0f), {0, 0, len * 0.5f}) *
-                                glm::scale(eng::Mat4(1.0f), {2.2f * s, 0.8f, len});
+        const eng::Mat4 flank =
+            glm::rotate(eng::Mat4(1.0f), glm::radians(yaw), eng::Vec3(0, 1, 0)) *
+            glm::translate(eng::Mat4(1.0f), {0, h, top}) *
+            glm::rotate(eng::Mat4(1.0f), glm::radians(90.0f - slope), eng::Vec3(1, 0, 0)) *
+            glm::translate(eng::Mat4(1.0f), {0, 0, len * 0.5f}) *
+            glm::scale(eng::Mat4(1.0f), {2.2f * s, 0.8f, len});
         put(m, kLava, *eng::Mesh::box(), flank);
     }
     // Smoke over the crater.
     for (int k = 0; k < 4; ++k)
-        put(m, kFoam, lump(), pose({3.0f * s * float(k % 2), h + 8.0f * s + 7.0f * s * float(k), -2.0f * s * float(k)},
-                                   {0, 30.0f * float(k), 0}, eng::Vec3(7.0f * s + 2.0f * s * float(k))));
+        put(m, kFoam, lump(),
+            pose({3.0f * s * float(k % 2), h + 8.0f * s + 7.0f * s * float(k), -2.0f * s * float(k)},
+                 {0, 30.0f * float(k), 0}, eng::Vec3(7.0f * s + 2.0f * s * float(k))));
 }
 
 void lava(Meshes& m, float s) {
     put(m, kLava, *eng::Mesh::cylinder(14.0f * s, 0.5f, 14), pose({0, -0.1f, 0}));
     for (int k = 0; k < 9; ++k) {
         const float a = 0.7f * float(k) * 2.3f, d = (k % 3 == 0 ? 5.0f : 13.0f) * s;
-        put(m, kDark, lump(), pose({std::sin(a) * d, 0.2f, std::cos(a) * d}, {0, 40.0f * float(k), 0},
-                                   {2.4f * s, 0.9f * s, 1.8f * s}));
+        put(m, kDark, lump(),
+            pose({std::sin(a) * d, 0.2f, std::cos(a) * d}, {0, 40.0f * float(k), 0},
+                 {2.4f * s, 0.9f * s, 1.8f * s}));
     }
 }
 
@@ -118,16 +124,19 @@ void waterfall(Meshes& m, float s) {
     const float h = 30.0f * s;
     put(m, kRock, *eng::Mesh::box(), pose({0, h * 0.5f, 4.0f * s}, {0, 0, 0}, {22.0f * s, h, 10.0f * s}));
     put(m, kRock, lump(), pose({-9.0f * s, h, 4.0f * s}, {0, 20, 0}, {8.0f * s, 5.0f * s, 7.0f * s}));
-    put(m, kRock, lump(), pose({9.0f * s, h - 2.0f * s, 5.0f * s}, {0, 70, 0}, {8.0f * s, 6.0f * s, 7.0f * s}));
-    put(m, kWater, *eng::Mesh::box(), pose({0, h * 0.5f + 0.5f, -1.2f * s}, {0, 0, 0}, {7.0f * s, h + 1.0f, 0.6f}));
+    put(m, kRock, lump(),
+        pose({9.0f * s, h - 2.0f * s, 5.0f * s}, {0, 70, 0}, {8.0f * s, 6.0f * s, 7.0f * s}));
+    put(m, kWater, *eng::Mesh::box(),
+        pose({0, h * 0.5f + 0.5f, -1.2f * s}, {0, 0, 0}, {7.0f * s, h + 1.0f, 0.6f}));
     for (int k = 0; k < 5; ++k)
         put(m, kFoam, *eng::Mesh::box(),
             pose({(-2.8f + 1.4f * float(k)) * s, h * (0.45f + 0.08f * float(k % 3)), -1.6f * s}, {0, 0, 0},
                  {0.35f * s, h * (0.6f + 0.1f * float(k % 2)), 0.2f}));
     put(m, kWater, *eng::Mesh::cylinder(9.0f * s, 0.6f, 14), pose({0, 0.1f, -7.0f * s}));
     for (int k = 0; k < 5; ++k)
-        put(m, kFoam, lump(), pose({(-3.0f + 1.5f * float(k)) * s, 0.6f, -2.5f * s}, {0, 25.0f * float(k), 0},
-                                   {1.8f * s, 1.0f * s, 1.4f * s}));
+        put(m, kFoam, lump(),
+            pose({(-3.0f + 1.5f * float(k)) * s, 0.6f, -2.5f * s}, {0, 25.0f * float(k), 0},
+                 {1.8f * s, 1.0f * s, 1.4f * s}));
 }
 
 void mine(Meshes& m, float s) {
@@ -135,17 +144,21 @@ void mine(Meshes& m, float s) {
     put(m, kRock, lump(), pose({0, 0, 4.0f * s}, {0, 15, 0}, {9.0f * s, 8.0f * s, 7.0f * s}));
     put(m, kDark, *eng::Mesh::box(), pose({0, 2.2f * s, -2.2f * s}, {}, {4.0f * s, 4.4f * s, 2.0f * s}));
     for (float x : {-2.3f, 2.3f})
-        put(m, kWood, *eng::Mesh::box(), pose({x * s, 2.4f * s, -3.3f * s}, {}, {0.6f * s, 4.8f * s, 0.6f * s}));
+        put(m, kWood, *eng::Mesh::box(),
+            pose({x * s, 2.4f * s, -3.3f * s}, {}, {0.6f * s, 4.8f * s, 0.6f * s}));
     put(m, kWood, *eng::Mesh::box(), pose({0, 5.0f * s, -3.3f * s}, {}, {5.6f * s, 0.7f * s, 0.7f * s}));
     // The headframe beside it.
     const eng::Vec3 f{-7.0f * s, 0, -1.0f * s};
     for (float x : {-1.4f, 1.4f})
         for (float z : {-1.4f, 1.4f})
-            put(m, kWood, *eng::Mesh::box(), pose(f + eng::Vec3(x * s, 6.0f * s, z * s), {z * 4.0f, 0, -x * 4.0f},
-                                                  {0.45f * s, 12.0f * s, 0.45f * s}));
+            put(m, kWood, *eng::Mesh::box(),
+                pose(f + eng::Vec3(x * s, 6.0f * s, z * s), {z * 4.0f, 0, -x * 4.0f},
+                     {0.45f * s, 12.0f * s, 0.45f * s}));
     for (float y : {4.0f, 8.0f, 11.8f})
-        put(m, kWood, *eng::Mesh::box(), pose(f + eng::Vec3(0, y * s, 0), {}, {3.4f * s, 0.35f * s, 3.4f * s}));
-    put(m, kSteel, *eng::Mesh::cylinder(1.6f * s, 0.3f * s, 14), pose(f + eng::Vec3(0, 13.2f * s, 0), {0, 0, 90}));
+        put(m, kWood, *eng::Mesh::box(),
+            pose(f + eng::Vec3(0, y * s, 0), {}, {3.4f * s, 0.35f * s, 3.4f * s}));
+    put(m, kSteel, *eng::Mesh::cylinder(1.6f * s, 0.3f * s, 14),
+        pose(f + eng::Vec3(0, 13.2f * s, 0), {0, 0, 90}));
     // Rails and an ore cart in front of the adit.
     for (float x : {-0.7f, 0.7f})
         put(m, kSteel, *eng::Mesh::box(), pose({x * s, 0.1f, -7.0f * s}, {}, {0.15f, 0.2f, 9.0f * s}));
@@ -154,23 +167,27 @@ void mine(Meshes& m, float s) {
 
 void sawmill(Meshes& m, float s) {
     put(m, kWood, *eng::Mesh::box(), pose({0, 3.5f * s, 2.0f * s}, {}, {14.0f * s, 7.0f * s, 9.0f * s}));
-    put(m, kRoof, *eng::Mesh::box(), pose({0, 7.6f * s, -0.4f * s}, {-20, 0, 0}, {15.0f * s, 0.5f * s, 5.4f * s}));
-    put(m, kRoof, *eng::Mesh::box(), pose({0, 7.6f * s, 4.4f * s}, {20, 0, 0}, {15.0f * s, 0.5f * s, 5.4f * s}));
+    put(m, kRoof, *eng::Mesh::box(),
+        pose({0, 7.6f * s, -0.4f * s}, {-20, 0, 0}, {15.0f * s, 0.5f * s, 5.4f * s}));
+    put(m, kRoof, *eng::Mesh::box(),
+        pose({0, 7.6f * s, 4.4f * s}, {20, 0, 0}, {15.0f * s, 0.5f * s, 5.4f * s}));
     put(m, kDark, *eng::Mesh::box(), pose({-3.5f * s, 2.5f * s, -2.55f * s}, {}, {4.0f * s, 5.0f * s, 0.2f}));
     // Logs waiting at the mill's side.
     for (int row = 0; row < 3; ++row)
         for (int k = 0; k < 4 - row; ++k)
             put(m, kWood, *eng::Mesh::cylinder(0.6f * s, 8.0f * s, 9),
-                pose({(9.5f + 1.2f * float(k) + 0.6f * float(row)) * s, (0.6f + 1.05f * float(row)) * s, 0}, {90, 0, 0}));
+                pose({(9.5f + 1.2f * float(k) + 0.6f * float(row)) * s, (0.6f + 1.05f * float(row)) * s, 0},
+                     {90, 0, 0}));
 }
 
 void glacier(Meshes& m, float s) {
     put(m, kSnow, lump(), pose({0, 0, 3.0f * s}, {}, {14.0f * s, 5.0f * s, 10.0f * s}));
     for (int k = 0; k < 7; ++k) {
         const float x = (-10.0f + 3.3f * float(k)) * s, hh = (7.0f + 4.0f * float((k * 5) % 3)) * s;
-        put(m, kIce, *eng::Mesh::box(), pose({x, hh * 0.45f, (k % 2 ? 0.0f : 3.0f) * s},
-                                             {float(k % 3) * 6.0f - 6.0f, 17.0f * float(k), float(k % 2) * 10.0f - 5.0f},
-                                             {3.2f * s, hh, 3.0f * s}));
+        put(m, kIce, *eng::Mesh::box(),
+            pose({x, hh * 0.45f, (k % 2 ? 0.0f : 3.0f) * s},
+                 {float(k % 3) * 6.0f - 6.0f, 17.0f * float(k), float(k % 2) * 10.0f - 5.0f},
+                 {3.2f * s, hh, 3.0f * s}));
     }
 }
 
@@ -178,9 +195,9 @@ void crater(Meshes& m, float s) {
     const int n = 18;
     for (int k = 0; k < n; ++k) {
         const float a = 6.2831853f * float(k) / float(n), r = 26.0f * s;
-        put(m, kRock, *eng::Mesh::box(), pose({std::sin(a) * r, 2.5f * s, std::cos(a) * r},
-                                              {0, glm::degrees(a), (k % 2 ? 8.0f : -6.0f)},
-                                              {9.5f * s, (5.0f + float(k % 3)) * s, 5.0f * s}));
+        put(m, kRock, *eng::Mesh::box(),
+            pose({std::sin(a) * r, 2.5f * s, std::cos(a) * r}, {0, glm::degrees(a), (k % 2 ? 8.0f : -6.0f)},
+                 {9.5f * s, (5.0f + float(k % 3)) * s, 5.0f * s}));
     }
     put(m, kDark, *eng::Mesh::cylinder(22.0f * s, 0.4f, 18), pose({0, 0.1f, 0}));
     put(m, kLava, *eng::Mesh::cylinder(5.0f * s, 0.5f, 10), pose({0, 0.2f, 0}));
@@ -190,14 +207,16 @@ void logPile(Meshes& m, float s) {
     for (int row = 0; row < 3; ++row)
         for (int k = 0; k < 5 - row; ++k)
             put(m, kWood, *eng::Mesh::cylinder(0.55f * s, 9.0f * s, 9),
-                pose({(-2.4f + 1.1f * float(k) + 0.55f * float(row)) * s, (0.55f + 0.95f * float(row)) * s, 0},
-                     {90, 0, 0}));
+                pose(
+                    {(-2.4f + 1.1f * float(k) + 0.55f * float(row)) * s, (0.55f + 0.95f * float(row)) * s, 0},
+                    {90, 0, 0}));
 }
 
 void dunes(Meshes& m, float s) {
     for (int k = 0; k < 3; ++k)
-        put(m, kSand, lump(), pose({(-14.0f + 14.0f * float(k)) * s, -1.0f, (k % 2 ? 6.0f : -4.0f) * s},
-                                   {0, 30.0f * float(k), 0}, {11.0f * s, (5.0f + 2.0f * float(k % 2)) * s, 8.0f * s}));
+        put(m, kSand, lump(),
+            pose({(-14.0f + 14.0f * float(k)) * s, -1.0f, (k % 2 ? 6.0f : -4.0f) * s},
+                 {0, 30.0f * float(k), 0}, {11.0f * s, (5.0f + 2.0f * float(k % 2)) * s, 8.0f * s}));
 }
 
 void peak(Meshes& m, float s) {
@@ -221,8 +240,9 @@ void spinningBlade(eng::Scene& scene, eng::SceneObject& parent, float s) {
     Meshes parts;
     put(parts, kSteel, *eng::Mesh::cylinder(3.2f * s, 0.15f, 24), pose({}));
     for (int k = 0; k < 24; ++k)  // the teeth
-        put(parts, kSteel, *eng::Mesh::box(), pose({std::sin(0.2618f * k) * 3.3f * s, 0, std::cos(0.2618f * k) * 3.3f * s},
-                                                   {0, 15.0f * float(k) + 45.0f, 0}, {0.35f * s, 0.14f, 0.35f * s}));
+        put(parts, kSteel, *eng::Mesh::box(),
+            pose({std::sin(0.2618f * k) * 3.3f * s, 0, std::cos(0.2618f * k) * 3.3f * s},
+                 {0, 15.0f * float(k) + 45.0f, 0}, {0.35f * s, 0.14f, 0.35f * s}));
     *mesh = std::move(parts[kSteel]);
     mesh->name = "LandmarkBlade";
     mesh->computeBounds();
@@ -253,16 +273,36 @@ void buildLandmarks(eng::Scene& scene, eng::SceneObject& root, const LevelData& 
         Meshes one;
         const float s = l.size;
         switch (l.kind) {
-            case LandmarkKind::Volcano: volcano(one, s); break;
-            case LandmarkKind::Lava: lava(one, s); break;
-            case LandmarkKind::Waterfall: waterfall(one, s); break;
-            case LandmarkKind::Mine: mine(one, s); break;
-            case LandmarkKind::Sawmill: sawmill(one, s); break;
-            case LandmarkKind::Glacier: glacier(one, s); break;
-            case LandmarkKind::Crater: crater(one, s); break;
-            case LandmarkKind::LogPile: logPile(one, s); break;
-            case LandmarkKind::Dunes: dunes(one, s); break;
-            case LandmarkKind::Peak: peak(one, s); break;
+            case LandmarkKind::Volcano:
+                volcano(one, s);
+                break;
+            case LandmarkKind::Lava:
+                lava(one, s);
+                break;
+            case LandmarkKind::Waterfall:
+                waterfall(one, s);
+                break;
+            case LandmarkKind::Mine:
+                mine(one, s);
+                break;
+            case LandmarkKind::Sawmill:
+                sawmill(one, s);
+                break;
+            case LandmarkKind::Glacier:
+                glacier(one, s);
+                break;
+            case LandmarkKind::Crater:
+                crater(one, s);
+                break;
+            case LandmarkKind::LogPile:
+                logPile(one, s);
+                break;
+            case LandmarkKind::Dunes:
+                dunes(one, s);
+                break;
+            case LandmarkKind::Peak:
+                peak(one, s);
+                break;
         }
         for (int p = 0; p < kPaints; ++p) put(parts, Paint(p), one[size_t(p)], place);
         if (l.kind == LandmarkKind::Sawmill) {
@@ -285,7 +325,8 @@ void buildLandmarks(eng::Scene& scene, eng::SceneObject& root, const LevelData& 
             r.set(mesh, colour);
             r.isStatic = true;
             if (kLooks[size_t(p)].glow > 0.0f)
-                r.material->setColor("_EmissionColor", eng::Vec4(eng::Vec3(colour) * kLooks[size_t(p)].glow, 1.0f));
+                r.material->setColor("_EmissionColor",
+                                     eng::Vec4(eng::Vec3(colour) * kLooks[size_t(p)].glow, 1.0f));
         });
     }
 }

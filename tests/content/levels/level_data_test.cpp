@@ -327,3 +327,18 @@ TEST(LevelData, PaletteAndLandmarksAreReadAndLandmarksKeepOffEveryLegOfTheRoute)
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.to << ": " << error;
     }
 }
+
+// Each shipped level with landmarks shows one within the first stretch of
+// its route (about 20 s of the autopilot), where its picture is taken.
+TEST(LevelData, ShippedLandmarksStandWithinTheFirstStretchOfTheRoute) {
+    int withLandmarks = 0;
+    for (const content::LevelData& level : content::loadLevels(kLevels)) {
+        if (level.landmarks.empty()) continue;
+        ++withLandmarks;
+        const float length = static_cast<float>(content::routeLength(level));
+        float first = length;
+        for (const auto& l : level.landmarks) first = std::min(first, l.at * length);
+        EXPECT_LT(first, 260.0f) << level.file << ": the first landmark is " << first << " m along the route";
+    }
+    EXPECT_GE(withLandmarks, 12);
+}
