@@ -69,7 +69,7 @@ float landmarkRadius(LandmarkKind kind) {
         case LandmarkKind::Lava:
             return 14.0f;
         case LandmarkKind::Waterfall:
-            return 17.0f;
+            return 18.0f;
         case LandmarkKind::Mine:
             return 9.0f;
         case LandmarkKind::Sawmill:

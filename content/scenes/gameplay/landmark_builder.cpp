@@ -119,23 +119,34 @@ void lava(Meshes& m, float s) {
     }
 }
 
-void waterfall(Meshes& m, float s) {
-    // A cliff with a sheet of water down its face (towards -z, the road), a pool and foam at its foot.
-    const float h = 30.0f * s;
-    put(m, kRock, *eng::Mesh::box(), pose({0, h * 0.5f, 4.0f * s}, {0, 0, 0}, {22.0f * s, h, 10.0f * s}));
-    put(m, kRock, lump(), pose({-9.0f * s, h, 4.0f * s}, {0, 20, 0}, {8.0f * s, 5.0f * s, 7.0f * s}));
-    put(m, kRock, lump(),
-        pose({9.0f * s, h - 2.0f * s, 5.0f * s}, {0, 70, 0}, {8.0f * s, 6.0f * s, 7.0f * s}));
-    put(m, kWater, *eng::Mesh::box(),
-        pose({0, h * 0.5f + 0.5f, -1.2f * s}, {0, 0, 0}, {7.0f * s, h + 1.0f, 0.6f}));
+// How far in front of a waterfall's cliff (towards the road) its pool lies, at size 1.
+constexpr float kPoolAhead = 12.0f;
+
+// A cliff on the slope with water running from its lip down to a pool
+// `drop` metres lower, kPoolAhead x s in front (towards -z, the road), foam
+// where it lands.
+void waterfall(Meshes& m, float s, float drop) {
+    const float h = 22.0f * s;
+    put(m, kRock, *eng::Mesh::box(),
+        pose({0, h * 0.5f - 3.0f, 4.0f * s}, {0, 0, 0}, {20.0f * s, h, 10.0f * s}));
+    put(m, kRock, lump(), pose({-9.0f * s, h - 3.0f, 4.0f * s}, {0, 20, 0}, {8.0f * s, 5.0f * s, 7.0f * s}));
+    put(m, kRock, lump(), pose({9.0f * s, h - 5.0f, 5.0f * s}, {0, 70, 0}, {8.0f * s, 6.0f * s, 7.0f * s}));
+    const eng::Vec3 lip{0, h - 3.5f, -1.0f * s}, pool{0, -drop + 0.15f, -kPoolAhead * s};
+    const eng::Vec3 run = lip - pool;
+    const float length = glm::length(run);
+    // The sheet's y axis along the fall, tilted back towards the cliff.
+    const float tilt = glm::degrees(std::atan2(run.z, run.y));
+    const eng::Vec3 mid = (lip + pool) * 0.5f;
+    const eng::Vec3 front = glm::normalize(eng::Vec3(0, -run.z, run.y)) * 0.45f;
+    put(m, kWater, *eng::Mesh::box(), pose(mid, {tilt, 0, 0}, {8.0f * s, length, 0.6f}));
     for (int k = 0; k < 5; ++k)
         put(m, kFoam, *eng::Mesh::box(),
-            pose({(-2.8f + 1.4f * float(k)) * s, h * (0.45f + 0.08f * float(k % 3)), -1.6f * s}, {0, 0, 0},
-                 {0.35f * s, h * (0.6f + 0.1f * float(k % 2)), 0.2f}));
-    put(m, kWater, *eng::Mesh::cylinder(9.0f * s, 0.6f, 14), pose({0, 0.1f, -7.0f * s}));
+            pose(mid + eng::Vec3((-2.8f + 1.4f * float(k)) * s, 0.0f, 0.0f) + front, {tilt, 0, 0},
+                 {0.35f * s, length * (0.7f + 0.1f * float(k % 3)), 0.2f}));
+    put(m, kWater, *eng::Mesh::cylinder(6.0f * s, 0.6f, 14), pose(pool + eng::Vec3(0, -0.2f, 0)));
     for (int k = 0; k < 5; ++k)
         put(m, kFoam, lump(),
-            pose({(-3.0f + 1.5f * float(k)) * s, 0.6f, -2.5f * s}, {0, 25.0f * float(k), 0},
+            pose(pool + eng::Vec3((-3.0f + 1.5f * float(k)) * s, 0.4f, 1.5f * s), {0, 25.0f * float(k), 0},
                  {1.8f * s, 1.0f * s, 1.4f * s}));
 }
 
@@ -269,6 +280,16 @@ void buildLandmarks(eng::Scene& scene, eng::SceneObject& root, const LevelData& 
             ground = std::min(ground, terrain.heightAt(c.x + std::sin(a) * reach, c.z + std::cos(a) * reach));
         }
         const float yaw = path.yawAt(l.at * path.length()) + (l.side == Side::Right ? 90.0f : -90.0f);
+        // A waterfall stands on the slope itself and runs down it to its
+        // pool, which lies on the ground in front.
+        float drop = 0.0f;
+        if (l.kind == LandmarkKind::Waterfall) {
+            ground = terrain.heightAt(c.x, c.z);
+            const float y = glm::radians(yaw);
+            const eng::Vec3 toRoad(-std::sin(y), 0.0f, -std::cos(y));
+            const eng::Vec3 p = c + toRoad * (kPoolAhead * l.size);
+            drop = std::max(0.0f, ground - terrain.heightAt(p.x, p.z));
+        }
         const eng::Mat4 place = pose({c.x, ground, c.z}, {0, yaw, 0});
         Meshes one;
         const float s = l.size;
@@ -280,7 +301,7 @@ void buildLandmarks(eng::Scene& scene, eng::SceneObject& root, const LevelData& 
                 lava(one, s);
                 break;
             case LandmarkKind::Waterfall:
-                waterfall(one, s);
+                waterfall(one, s, drop);
                 break;
             case LandmarkKind::Mine:
                 mine(one, s);
