@@ -49,13 +49,7 @@ eng::Mat4 pose(eng::Vec3 at, eng::Vec3 eulerDeg = eng::Vec3(0.0f), eng::Vec3 sca
 }
 
 void put(Meshes& m, Paint p, const eng::Mesh& src, const eng::Mat4& xf) {
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(xf)));
-    for (const auto& v : src.vertices) {
-        eng::MeshVertex w = v;
-        w.position = eng::Vec3(xf * eng::Vec4(v.position, 1.0f));
-        w.normal = glm::normalize(n * v.normal);
-        m[size_t(p)].vertices.push_back(w);
-    }
+    append(m[size_t(p)], src, xf);
 }
 
 // A cone cut off at `top` radius (0: a point), along y from its base at 0.

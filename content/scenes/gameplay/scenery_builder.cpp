@@ -324,17 +324,6 @@ constexpr std::array<eng::Vec4, kParts> kPartColours = {
     palette::trunk,    palette::leaves, palette::leavesLight, palette::pine, palette::rock, palette::grass,
     palette::dryGrass, palette::wood,   palette::accent,      palette::dark, palette::snow};
 
-// Appends `src` moved by `xf` to `dst`.
-void append(eng::Mesh& dst, const eng::Mesh& src, const eng::Mat4& xf) {
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(xf)));
-    for (const auto& v : src.vertices) {
-        eng::MeshVertex w = v;
-        w.position = eng::Vec3(xf * eng::Vec4(v.position, 1.0f));
-        w.normal = glm::normalize(n * v.normal);
-        dst.vertices.push_back(w);
-    }
-}
-
 eng::Mat4 placeAt(eng::Vec3 p, float yawDeg, eng::Vec3 scale = eng::Vec3(1.0f)) {
     return glm::translate(eng::Mat4(1.0f), p) * glm::mat4_cast(eng::fromEuler({0.0f, yawDeg, 0.0f})) *
            glm::scale(eng::Mat4(1.0f), scale);
@@ -493,6 +482,16 @@ void buildItem(std::array<eng::Mesh, kParts>& parts, const Shapes& shapes, const
 }
 
 }  // namespace
+
+void append(eng::Mesh& dst, const eng::Mesh& src, const eng::Mat4& xf) {
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(xf)));
+    for (const auto& v : src.vertices) {
+        eng::MeshVertex w = v;
+        w.position = eng::Vec3(xf * eng::Vec4(v.position, 1.0f));
+        w.normal = glm::normalize(n * v.normal);
+        dst.vertices.push_back(w);
+    }
+}
 
 float distanceToRoute(const LevelData& level, eng::Vec3 p) {
     float best = 1e30f;
