@@ -13,8 +13,9 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$out"
 count=$(python3 -c 'import json; print(len(json.load(open("assets/levels/levels.json"))["levels"]))')
 # Seconds of driving before the second picture, per level (default 14): long
-# enough to reach what the level is about (Old Mine: inside its first tunnel).
-declare -A drive=([14]=10)
+# enough to reach what the level is about (Sawmill: beside the mill; Old Mine: inside
+# its first tunnel).
+declare -A drive=([8]=11 [14]=10)
 # One seed for every picture, so they are taken in the same (sunny) weather
 # each time the script runs.
 seed=${SEED:-6}
