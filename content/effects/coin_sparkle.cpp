@@ -14,9 +14,10 @@ void CoinSparkle::addStars(eng::Scene& scene, CoinSparkle& sparkle, int count) {
     // A star: two flat boxes crossed, bright and glowing.
     auto star = std::make_shared<eng::Mesh>();
     star->name = "SparkleStar";
+    const auto arm = eng::Mesh::box({1.0f, 0.28f, 0.08f});
     for (float turn : {45.0f, -45.0f}) {
         const eng::Quat r = eng::fromEuler({0.0f, 0.0f, turn});
-        for (eng::MeshVertex v : eng::Mesh::box({1.0f, 0.28f, 0.08f})->vertices) {
+        for (eng::MeshVertex v : arm->vertices) {
             v.position = r * v.position;
             v.normal = r * v.normal;
             star->vertices.push_back(v);
