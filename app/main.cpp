@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string dataDir, assetsDir, sceneName, drivePath;
     long long frames = 0;
-    uint32_t seed = 5489u;
+    uint32_t seed = 0;
     int width = 1280, height = 720;
     bool fullscreen = false, noVsync = false;
     cli.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
@@ -228,9 +229,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", sceneName, "Start in this scene")->default_str(std::string(firstSceneName()));
     cli.add_option("--frames", frames, "Run this many frames, then run the --drive script or quit")
         ->check(wholeNumber(0, kMaxFrames));
-    cli.add_option("--seed", seed, "Seed of the random source")
-        ->check(wholeNumber(0, UINT32_MAX))
-        ->default_val(5489u);
+    auto* seedOption =
+        cli.add_option(
+               "--seed", seed,
+               "Seed of the random source (default: a new one from the system each run, written to the log)")
+            ->check(wholeNumber(0, UINT32_MAX));
     cli.add_option(
            "--drive", drivePath,
            "Run automation commands from FILE ('-' reads standard input); quits at the end of the script")
@@ -269,6 +272,9 @@ int main(int argc, char** argv) {
     }
     if (!checkAdSettings.empty()) return game::runAdSettingsCheck(checkAdSettings, std::cout);
 
+    // A different run each launch: without --seed the draws start from the
+    // system's entropy, and the log names the seed so the run can be repeated.
+    if (seedOption->count() == 0) seed = std::random_device{}();
     eng::EngineConfig config;
     config.headless = headless;
     config.seed = seed;
@@ -373,6 +379,8 @@ int main(int argc, char** argv) {
         std::cerr << "\n";
         return 1;
     }
+    // Logged once the run is sure to start, so a refused start prints only its reason.
+    eng::log::infof("Random seed {}", seed);
     engine.scenes().load(start);
 
     std::unique_ptr<automation::DriverHost> host;

@@ -13,8 +13,12 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$out"
 count=$(python3 -c 'import json; print(len(json.load(open("assets/levels/levels.json"))["levels"]))')
 # Seconds of driving before the second picture, per level (default 14): long
-# enough to reach what the level is about.
-declare -A drive=()
+# enough to reach what the level is about (Sawmill: beside the mill; Old Mine: inside
+# its first tunnel).
+declare -A drive=([8]=11 [14]=10)
+# One seed for every picture, so they are taken in the same (sunny) weather
+# each time the script runs.
+seed=${SEED:-6}
 status=0
 for ((i = 0; i < count; i++)); do
   n=$(printf '%02d' "$i")
@@ -32,7 +36,7 @@ wait ${drive[$i]:-14}
 screenshot $out/level_${n}_drive.png
 quit
 SCRIPT
-  if ! timeout 120 "$bin" --data-dir "$d/data" --width 640 --height 360 --drive "$d/s.txt" 2>/dev/null |
+  if ! timeout 120 "$bin" --seed "$seed" --data-dir "$d/data" --width 640 --height 360 --drive "$d/s.txt" 2>/dev/null |
       grep '"ok":false'; then :; else status=1; fi
   rm -rf "$d"
 done

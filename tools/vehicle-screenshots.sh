@@ -4,6 +4,7 @@
 # driver in a window. Run under a display, e.g.
 #   Xvfb :148 -screen 0 1280x720x24 -nolisten tcp &  DISPLAY=:148 tools/vehicle-screenshots.sh
 # Usage: tools/vehicle-screenshots.sh [path/to/offroad] [outdir] [level]
+# (SEED=N picks the run's seed: the same weather each time, 6 by default)
 set -u
 bin=${1:-build/release/offroad}; out=${2:-docs}; level=${3:-0}
 export SDL_AUDIODRIVER=dummy
@@ -11,7 +12,7 @@ export SDL_AUDIODRIVER=dummy
 run() {  # script
   local d; d=$(mktemp -d)
   printf '%s\n' "$1" > "$d/s.txt"
-  timeout 120 "$bin" ${ASSETS:+--assets-dir "$ASSETS"} --data-dir "$d/data" --width 1280 --height 720 --drive "$d/s.txt" 2>/dev/null | grep '"ok":false'
+  timeout 120 "$bin" ${ASSETS:+--assets-dir "$ASSETS"} --seed "${SEED:-6}" --data-dir "$d/data" --width 1280 --height 720 --drive "$d/s.txt" 2>/dev/null | grep '"ok":false'
   rm -rf "$d"
 }
 menu='save int PrivacyPolicy 1

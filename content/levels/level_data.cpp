@@ -399,6 +399,7 @@ void readLevel(const json& doc, LevelData& level, const Reader& r) {
     readMoverFields(doc, level);
     readScenery(doc, level);
     readCameraZones(doc, level);
+    readLook(doc, level);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "content/levels/level_camera_zones.hpp"
+#include "content/levels/level_look.hpp"
 #include "content/levels/level_movers.hpp"
 #include "content/levels/level_scenery.hpp"
 #include "content/levels/level_terrain.hpp"
@@ -180,6 +181,8 @@ struct LevelData {
     std::vector<WaterData> water;
     std::vector<RampZoneData> rampZones;
     std::vector<SwitchData> switches;
+    PaletteData palette;
+    std::vector<LandmarkData> landmarks;
 };
 
 // Parses one level; `fileName` is used in error messages.

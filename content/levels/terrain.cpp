@@ -94,6 +94,8 @@ Terrain::Terrain(const LevelData& level) : data_(level.terrain), halfRoad_(level
             rivers_.push_back(r);
         }
     }
+    tileMin_ = {std::max(boundsMin_.x - kMarginX, -kTileHalfWidth), boundsMin_.y - kMarginZ};
+    tileMax_ = {std::min(boundsMax_.x + kMarginX, kTileHalfWidth), boundsMax_.y + kMarginZ};
     // The grid's cells, from the size of the open ground around the route.
     const float area = std::max(1.0f, (boundsMax_.x - boundsMin_.x + 2.0f * kMarginX) *
                                           (boundsMax_.y - boundsMin_.y + 2.0f * kMarginZ));
@@ -189,6 +191,12 @@ float Terrain::heightAmong(float x, float z, const std::vector<int>* only) const
         const float bed = o.y - o.depth;
         if (w > 0.0f && bed < h) h += (bed - h) * w;
     }
+    // Towards the tile's edges the open ground falls to the valley floor.
+    const float edge =
+        std::min(std::min(x - tileMin_.x, tileMax_.x - x), std::min(z - tileMin_.y, tileMax_.y - z));
+    const float fall = (1.0f - smoothstep(0.0f, kEdgeFall, edge)) *
+                       smoothstep(kEdgeKeep, kEdgeKeep + 15.0f, bestDist - halfRoad_);
+    if (fall > 0.0f) h += (kValleyFloor + data_.hills * noise(x, z) - h) * fall;
     return std::min(h, cap);
 }
 

@@ -18,6 +18,16 @@
 
 namespace content {
 
+// Levels lie 300 m apart; a tile keeps 1 m short of the middle between two.
+inline constexpr float kTileHalfWidth = 149.0f;
+// Around the tiles lies a valley floor this far below the levels' origin.
+// Each tile's open ground falls towards it over its outermost kEdgeFall
+// metres (never within kEdgeKeep metres of the road), so a neighbouring
+// level is seen as hills over a valley, not as a slab hanging in the sky.
+inline constexpr float kValleyFloor = -30.0f;
+inline constexpr float kEdgeFall = 25.0f;
+inline constexpr float kEdgeKeep = 25.0f;
+
 class Terrain {
 public:
     explicit Terrain(const LevelData& level);
@@ -75,6 +85,7 @@ private:
     std::vector<Hollow> hollows_;
     std::vector<River> rivers_;
     eng::Vec2 boundsMin_{0.0f}, boundsMax_{0.0f};
+    eng::Vec2 tileMin_{0.0f}, tileMax_{0.0f};  // the tile's edges, where the ground meets the valley
 };
 
 }  // namespace content

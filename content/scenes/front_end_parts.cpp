@@ -1,14 +1,26 @@
 #include "content/scenes/front_end_parts.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <vector>
 
 #include "content/effects/scene_look.hpp"
+#include "content/levels/level_data.hpp"
+#include "content/levels/terrain.hpp"
+#include "content/scenes/gameplay/scene_parts.hpp"
+#include "content/scenes/gameplay/scenery.hpp"
+#include "content/scenes/vehicle_look.hpp"
 #include "content/ui_kit.hpp"
+#include "engine/base/log.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/widgets/screen.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/catalogue/level_catalogue.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "ui/ui_slide_in.hpp"
 
@@ -17,8 +29,10 @@ namespace {
 
 using namespace content::ui;
 
-// Circles the menu camera around the parked jeep, a full turn a minute, in
-// real time so the exit dialogue's slowed clock does not freeze it.
+// Circles the menu camera around the vehicle on its stand, a full turn a
+// minute, in real time so the exit dialogue's slowed clock does not freeze
+// it. On a screen narrower than 16:9 it widens its view and steps back, so
+// the stand and its vehicle keep the width they have on a wide screen.
 class MenuCameraOrbit : public eng::Behaviour<MenuCameraOrbit> {
 public:
     static constexpr std::string_view kTypeName = "MenuCameraOrbit";
@@ -26,12 +40,25 @@ public:
     float height = 3.0f;
     float degreesPerSecond = 6.0f;
     float angle = 146.0f;
+    float fieldOfView = 60.0f;  // vertical, on a 16:9 screen
+    eng::Vec3 centre{0.0f};     // the stand's foot
 
     void update() override {
+        const eng::Vec2 screen = eng::ui::Screen::size();
+        const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
+        const float wideHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * (16.0f / 9.0f);
+        float fov = fieldOfView, back = 1.0f;
+        if (aspect < 16.0f / 9.0f) {
+            // Up to 90 degrees of view; what it still lacks, stepping back makes up.
+            fov = std::min(90.0f, glm::degrees(2.0f * std::atan(wideHalf / aspect)));
+            back = wideHalf / (std::tan(glm::radians(fov) * 0.5f) * aspect);
+        }
+        if (auto* camera = object().get<eng::Camera>()) camera->fieldOfView = fov;
         angle += degreesPerSecond * engine().clock().unscaledDeltaTime();
         const float a = glm::radians(angle);
-        object().setPosition({radius * std::sin(a), height, radius * std::cos(a)});
-        object().lookAt({0.0f, 0.8f, 0.0f});
+        object().setPosition(
+            centre + eng::Vec3(radius * back * std::sin(a), height * back, radius * back * std::cos(a)));
+        object().lookAt(centre + eng::Vec3(0.0f, 0.8f, 0.0f));
     }
 };
 
@@ -44,42 +71,99 @@ void title(eng::SceneObject& canvas, float y, bool subtitle) {
               palette.secondaryText);
 }
 
+namespace {
+
+// The first level's ground, road and scenery, drawn only, and where on its
+// road the stand goes; false when the level data cannot be read (the main
+// menu names the fault), and the backdrop falls back to plain ground.
+bool firstLevelVista(eng::Scene& scene, eng::Vec3* stand, float* heading) {
+    try {
+        const game::LevelCatalogue& catalogue = game::LevelCatalogue::of(scene.engine());
+        if (!catalogue.ok() || catalogue.count() == 0) {
+            eng::log::infof("The menu shows plain ground: no level data");
+            return false;
+        }
+        const game::LevelIndex& index = catalogue.index();
+        const LevelData level = loadLevelFile(index.folder / index.files.front());
+        const RoutePath path(level.centreLine);
+        // The stand sits on the road a little way in, clear of the start gate.
+        const float at = std::min(36.0f, path.length() * 0.5f);
+        *stand = path.pointAt(at);
+        *heading = path.yawAt(at);
+        eng::SceneObject& root = scene.create("Vista");
+        gameplay::BuildState state;
+        gameplay::buildRoad(scene, state, root, nullptr, level, eng::Vec3(0.0f));
+        gameplay::buildGroundLook(scene, root, level, eng::Vec3(0.0f));
+        gameplay::buildScenery(scene, state, root, level, Terrain(level), eng::Vec3(0.0f));
+        return true;
+    } catch (const std::exception& e) {
+        eng::log::warningf("The menu's view of the first level is left out: {}", e.what());
+        return false;
+    }
+}
+
+// Shows, of the models on the stand (one per entry of the vehicle table),
+// the selected vehicle's: the first one when none is saved or the saved one
+// is gone. It follows a choice made in the garage at once.
+class SelectedVehicleOnStand : public eng::Behaviour<SelectedVehicleOnStand> {
+public:
+    static constexpr std::string_view kTypeName = "SelectedVehicleOnStand";
+    std::vector<eng::Ref<eng::SceneObject>> models;
+
+    void start() override { show(); }
+    void update() override { show(); }
+
+private:
+    void show() {
+        if (models.empty()) return;
+        int i = engine().store().getInt(game::keys::SelectedVehicleNum);
+        if (i < 0 || i >= static_cast<int>(models.size())) i = 0;
+        if (i == shown_) return;
+        shown_ = i;
+        for (size_t k = 0; k < models.size(); ++k)
+            if (models[k]) models[k]->setActive(static_cast<int>(k) == i);
+    }
+    int shown_ = -1;
+};
+
+}  // namespace
+
 void backdrop(eng::Scene& scene) {
     scene.create("SceneLook").add<SceneLook>();
     auto& sun = scene.create("Sun");
     sun.setEulerAngles({45.0f, -40.0f, 0.0f});
     sun.add<eng::Light>();
-    auto& cam = scene.create("MenuCamera");
-    cam.setPosition({6.0f, 3.0f, -9.0f});
-    cam.lookAt({0.0f, 0.8f, 0.0f});
-    cam.add<eng::Camera>();
-    cam.add<MenuCameraOrbit>();
-    auto box = [&](const char* name, eng::Vec3 pos, eng::Vec3 size, eng::Vec4 color, float yaw = 0.0f) {
-        auto& o = scene.create(name);
-        o.setPosition(pos);
-        o.setEulerAngles({0.0f, yaw, 0.0f});
-        o.add<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
-            r.set(eng::Mesh::box(size), color);
+    eng::Vec3 stand(0.0f);
+    float heading = 30.0f;
+    if (!firstLevelVista(scene, &stand, &heading)) {
+        auto& ground = scene.create("Ground");
+        ground.setPosition({0, -0.5f, 20});
+        ground.add<eng::MeshRenderer>([](eng::MeshRenderer& r) {
+            r.set(eng::Mesh::box({200, 1, 200}), {0.33f, 0.56f, 0.26f, 1});
             r.isStatic = true;
         });
-    };
-    box("Ground", {0, -0.5f, 20}, {200, 1, 200}, {0.33f, 0.56f, 0.26f, 1});
-    box("Track", {0, 0.01f, 20}, {8, 0.02f, 200}, {0.42f, 0.36f, 0.29f, 1});
-    box("Jeep", {0, 0.8f, 0}, {1.8f, 0.8f, 4.0f}, {0.32f, 0.52f, 0.24f, 1}, 30.0f);
-    box("Cabin", {-0.2f, 1.55f, -0.35f}, {1.5f, 0.7f, 1.7f}, {0.85f, 0.85f, 0.8f, 1}, 30.0f);
-    for (float x : {-1.0f, 1.0f})
-        for (float z : {-1.3f, 1.3f}) {
-            const float yaw = glm::radians(30.0f);
-            const eng::Vec3 p(x * std::cos(yaw) + z * std::sin(yaw), 0.42f,
-                              -x * std::sin(yaw) + z * std::cos(yaw));
-            box("Tyre", p, {0.35f, 0.84f, 0.84f}, {0.08f, 0.08f, 0.08f, 1}, 30.0f);
-        }
-    auto& ramp = scene.create("Ramp");
-    ramp.setPosition({0, 0, 14});
-    ramp.add<eng::MeshRenderer>([](eng::MeshRenderer& r) {
-        r.set(eng::Mesh::wedge({6, 1.5f, 8}), {0.72f, 0.52f, 0.26f, 1});
-        r.isStatic = true;
-    });
+    }
+    // The selected vehicle on a stand: a dark disc with the menu's orange rim.
+    eng::SceneObject& base = scene.create("VehicleStand");
+    base.setPosition(stand);
+    gameplay::visual(scene, &base, "Disc", eng::Mesh::cylinder(3.0f, 0.3f, 32), {0, 0.15f, 0},
+                     {0.22f, 0.24f, 0.28f, 1}, true);
+    gameplay::visual(scene, &base, "Rim", eng::Mesh::cylinder(3.15f, 0.18f, 32), {0, 0.09f, 0},
+                     {0.96f, 0.62f, 0.12f, 1}, true);
+    std::vector<eng::Ref<eng::SceneObject>> models;
+    int n = 0;
+    for (const game::VehicleEntry& entry : game::vehicleTable()) {
+        eng::SceneObject& vehicle = vehicleModel(scene, nullptr, entry, fmt::format("MenuVehicle{}", n++));
+        vehicle.setPosition(stand + eng::Vec3(0.0f, 0.3f, 0.0f));
+        vehicle.setEulerAngles({0.0f, heading + 30.0f, 0.0f});
+        vehicle.setActive(false);
+        models.emplace_back(&vehicle);
+    }
+    base.add<SelectedVehicleOnStand>([&](SelectedVehicleOnStand& s) { s.models = std::move(models); });
+
+    auto& cam = scene.create("MenuCamera");
+    cam.add<eng::Camera>();
+    cam.add<MenuCameraOrbit>([&](MenuCameraOrbit& o) { o.centre = stand; });
 }
 
 game::SoundController& soundController(eng::Scene& scene) {

@@ -14,8 +14,9 @@ namespace content::frontend {
 // The game's name across the top (anchored to the top edge, `y` below it).
 void title(eng::SceneObject& canvas, float y, bool subtitle = true);
 
-// A small 3D backdrop: ground, a track, a ramp and a jeep under a day sky.
-// The camera circles the jeep slowly.
+// The 3D backdrop of the front end: the selected vehicle on a stand on the
+// road of the first level, in its ground and scenery (drawn only), under the
+// day sky and the sun with its shadows. The camera circles the stand slowly.
 void backdrop(eng::Scene& scene);
 
 game::SoundController& soundController(eng::Scene& scene);

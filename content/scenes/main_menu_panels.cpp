@@ -15,6 +15,7 @@
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/mode_registry.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "ui/ui_color_theme.hpp"
 
 namespace content {
 namespace {
@@ -88,8 +89,13 @@ void cutWindow(eng::SceneObject& parent, eng::Vec2 windowCentre, eng::Vec2 windo
     eng::SceneObject* box = parent.parent();
     eng::SceneObject* shade = box ? box->parent() : nullptr;
     if (!box || !shade) return;
-    for (eng::SceneObject* o : {box, shade})
+    for (eng::SceneObject* o : {box, shade}) {
         if (auto* image = o->get<eng::ui::Image>()) image->color.a = 0.0f;
+        // The colour theme would paint the panel back over the window every
+        // frame, leaving the turntable in the dark: the strips drawn below
+        // stand in for it.
+        if (auto* themed = o->get<game::UI_ColorApply>()) themed->setEnabled(false);
+    }
     parent.add<HideMenuBehind>([&](HideMenuBehind& h) { h.screen = shade; });
     const eng::Vec2 half = eng::ui::RectTransform::of(*box).sizeDelta * 0.5f;
     const eng::Vec4 panelRect{-half.x, -half.y, half.x, half.y};

@@ -32,6 +32,25 @@ std::shared_ptr<SkyMaterial> SkyMaterial::create(SkyPreset preset, bool withTint
             m->setColor("_HorizonColor", rgba255(160, 164, 170));
             m->setColor("_GroundColor", rgba255(80, 84, 88));
             m->setFloat("_Stars", 0.0f);
+            m->setFloat("_Clouds", 0.85f);
+            m->setColor("_CloudColor", rgba255(128, 132, 140));
+            break;
+        case SkyPreset::Hazy:
+            m->setName("HazySky");
+            m->setColor("_SkyColor", rgba255(132, 170, 212));
+            m->setColor("_HorizonColor", rgba255(226, 228, 222));
+            m->setColor("_GroundColor", rgba255(150, 150, 134));
+            m->setFloat("_Stars", 0.0f);
+            m->setFloat("_Clouds", 0.0f);
+            break;
+        case SkyPreset::BrokenCloud:
+            m->setName("BrokenCloudSky");
+            m->setColor("_SkyColor", rgba255(40, 110, 210));
+            m->setColor("_HorizonColor", rgba255(170, 205, 238));
+            m->setColor("_GroundColor", rgba255(112, 122, 104));
+            m->setFloat("_Stars", 0.0f);
+            m->setFloat("_Clouds", 0.5f);
+            m->setColor("_CloudColor", rgba255(250, 250, 252));
             break;
     }
     m->setColor("_Color", Vec4(1.0f));

@@ -10,15 +10,16 @@
 // withTint = false have no "_Tint" at all (code that tints a sky asks
 // hasProperty("_Tint") first).
 //
-// Presets: Day (blue, sun), Sunset (orange horizon), Night (dark blue with
-// stars), Rain (grey overcast).
+// Presets: Day (clear blue, sun), Hazy (pale, milky sky with a wide white
+// horizon), BrokenCloud (deep blue with scattered white clouds), Sunset
+// (orange horizon), Night (dark blue with stars), Rain (grey overcast).
 #include <memory>
 
 #include "engine/render/material.hpp"
 
 namespace eng {
 
-enum class SkyPreset { Day, Sunset, Night, Rain };
+enum class SkyPreset { Day, Sunset, Night, Rain, Hazy, BrokenCloud };
 
 class SkyMaterial : public Material {
 public:

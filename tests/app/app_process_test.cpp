@@ -462,6 +462,40 @@ TEST(AppStart, AssetsAreFoundBesideTheProgramWhereverItIs) {
     EXPECT_NE(out.find("--assets-dir"), std::string::npos) << tail(out);
 }
 
+// The seed a run logged ("Random seed N"), or nullopt when it logged none.
+std::optional<unsigned long> loggedSeed(const std::string& out) {
+    const std::string mark = "Random seed ";
+    const auto at = out.find(mark);
+    if (at == std::string::npos) return std::nullopt;
+    return std::stoul(out.substr(at + mark.size()));
+}
+
+TEST(AppStart, EachLaunchDrawsANewSeedAndLogsItAndSeedRepeatsIt) {
+    ASSERT_TRUE(fs::exists(binary())) << binary();
+    TempDir dir("seed");
+    auto launch = [&](std::vector<std::string> more) {
+        std::vector<std::string> args{"--headless",
+                                      "--frames",
+                                      "1",
+                                      "--data-dir",
+                                      (dir.path / "data").string(),
+                                      "--assets-dir",
+                                      OFFROAD_SOURCE_DIR "/assets"};
+        args.insert(args.end(), more.begin(), more.end());
+        const auto [status, out] = runToEnd(args, {});
+        EXPECT_EQ(status, std::optional<int>(0)) << tail(out);
+        return std::make_pair(loggedSeed(out), out);
+    };
+    const auto [first, firstOut] = launch({});
+    const auto [second, secondOut] = launch({});
+    ASSERT_TRUE(first) << tail(firstOut);
+    ASSERT_TRUE(second) << tail(secondOut);
+    // Two draws of 32 bits of entropy meet once in four billion.
+    EXPECT_NE(*first, *second) << "two launches drew the same seed";
+    const auto [repeated, repeatedOut] = launch({"--seed", std::to_string(*first)});
+    EXPECT_EQ(repeated, first) << tail(repeatedOut);
+}
+
 }  // namespace
 
 // Two copies on one data folder, the lock file deleted while the first runs:

@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "content/effects/beacon_spin.hpp"
+#include "content/effects/coin_sparkle.hpp"
+#include "content/effects/sparkle_on_pickup.hpp"
 #include "content/levels/terrain.hpp"
+#include "content/scenes/gameplay/coin_model.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "content/scenes/gameplay/mover_builder.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
@@ -44,7 +47,6 @@ constexpr eng::Vec4 rock{0.5f, 0.5f, 0.52f, 1};
 constexpr eng::Vec4 trunk{0.4f, 0.26f, 0.14f, 1};
 constexpr eng::Vec4 leaves{0.2f, 0.48f, 0.2f, 1};
 constexpr eng::Vec4 crate{0.62f, 0.45f, 0.24f, 1};
-constexpr eng::Vec4 coin{1.0f, 0.82f, 0.16f, 1};
 constexpr eng::Vec4 checkpoint{0.2f, 0.5f, 0.95f, 1};
 constexpr eng::Vec4 finishDark{0.1f, 0.1f, 0.1f, 1};
 constexpr eng::Vec4 finishLight{0.95f, 0.95f, 0.95f, 1};
@@ -61,7 +63,9 @@ float sideSign(Side s) {
     return s == Side::Right ? 1.0f : -1.0f;
 }
 
-void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng::SceneObject& solids,
+}  // namespace
+
+void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng::SceneObject* solids,
                const LevelData& level, const eng::Vec3& origin) {
     if (!state.roadMaterial) {
         state.roadMaterial = eng::Material::create("Road", palette::road);
@@ -87,7 +91,7 @@ void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng
         const eng::Quat rot = yawPitch(yaw, pitch);
         const float length = glm::length(d) + 0.6f;  // overlap so the joints stay smooth
         staticBox(scene, &root, fmt::format("Road{}", i), mid + rot * eng::Vec3(0, -0.5f, 0), rot,
-                  {level.roadWidth, 1.0f, length}, palette::road, &solids)
+                  {level.roadWidth, 1.0f, length}, palette::road, solids)
             .get<eng::MeshRenderer>()
             ->material = state.roadMaterial;
         // Kerbs: low edges drawn along both sides.
@@ -100,6 +104,8 @@ void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng
         }
     }
 }
+
+namespace {
 
 void buildRamp(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& solids, const LevelData& level,
                const RoutePath& path, const eng::Vec3& origin, const RampData& ramp, int index) {
@@ -164,8 +170,13 @@ void buildFailZone(eng::Scene& scene, eng::SceneObject& root, eng::SceneObject& 
     // The terrain drops away at a fail zone: to a pond's bed under this
     // water, or to the foot of a cliff.
     if (zone.kind == "water") {
-        staticBox(scene, &root, fmt::format("Water{}", index), {c.x, f.point.y - 2.0f, c.z}, rot,
-                  {zone.width, 0.3f, zone.length}, palette::water);
+        // A level's palette may make its ponds something else (lava).
+        const eng::Vec4 colour = level.palette.water.value_or(palette::water);
+        auto& pond = staticBox(scene, &root, fmt::format("Water{}", index), {c.x, f.point.y - 2.0f, c.z}, rot,
+                               {zone.width, 0.3f, zone.length}, colour);
+        if (level.palette.waterGlow > 0.0f)
+            pond.get<eng::MeshRenderer>()->material->setColor(
+                "_EmissionColor", eng::Vec4(eng::Vec3(colour) * level.palette.waterGlow, 1.0f));
     }
     eng::SceneObject& t = triggerBox(scene, &group, fmt::format("FailZone{}", index),
                                      {c.x, f.point.y - 2.5f, c.z}, rot, {zone.width, 3.0f, zone.length});
@@ -303,7 +314,7 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& solids = scene.create("Solids", &group);
     const bool geometry = !state.onlySelectedGeometry || index == state.selectedLevel;
     if (geometry) {
-        buildRoad(scene, state, root, solids, level, origin);
+        buildRoad(scene, state, root, &solids, level, origin);
         buildTerrain(scene, state, index, root, group, solids);
         buildSurfaces(scene, state, index, root, group);
         const Terrain terrain(level);
@@ -312,6 +323,7 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
         for (size_t i = 0; i < level.props.size(); ++i)
             buildProp(scene, root, solids, level, path, terrain, origin, level.props[i], int(i));
         buildScenery(scene, state, root, level, terrain, origin);
+        buildLandmarks(scene, root, level, terrain, origin);
     }
 
     // Markers: where the vehicle starts, the checkpoint, and where it is put back.
@@ -363,7 +375,11 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
     eng::SceneObject& coins = scene.create("Coins", &group);
     auto& gems = coins.add<game::GemsController>();
     if (geometry && level.coins) {
-        auto disc = eng::Mesh::cylinder(0.55f, 0.15f, 18);
+        const CoinMeshes coinMeshes = makeCoinMeshes();
+        // One sparkle for the level's coins, played where a coin is taken.
+        eng::SceneObject& sparkleObject = scene.create("CoinSparkle", &coins);
+        auto& sparkle = sparkleObject.add<CoinSparkle>();
+        CoinSparkle::addStars(scene, sparkle);
         int n = 0;
         // Counted, not stepped: a float distance stops growing on a long enough route.
         for (const float d : coinDistances(*level.coins, path.length())) {
@@ -373,9 +389,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
             eng::SceneObject& c =
                 triggerBox(scene, &coins, fmt::format("Coin{}", n++), f.point + eng::Vec3(0, 1.2f, 0),
                            yawPitch(f.yaw, 0), {2.2f, 2.4f, 2.2f});
+            c.add<SparkleOnPickup>([&](SparkleOnPickup& p) { p.sparkle = &sparkle; });
             c.add<game::CollectCoin>();
-            eng::SceneObject& look = visual(scene, &c, "Disc", disc, {0, 0, 0}, palette::coin, false);
-            look.setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            addCoinModel(scene, c, coinMeshes);
             gems.Gems.push_back(&c);
         }
     }

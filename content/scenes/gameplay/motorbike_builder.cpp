@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "content/effects/beam_by_darkness.hpp"
 #include "content/effects/wheel_particles.hpp"
 #include "controls/bike_character_controller.hpp"
 #include "controls/bike_ride.hpp"
@@ -164,6 +165,8 @@ MotorbikeLook motorbikeLook(eng::Scene& scene, eng::SceneObject& parent, const g
             l.intensity = b.intensity;
             l.color = {1.0f, 0.95f, 0.8f, 1.0f};
         });
+        // In sunshine the beam gives no light; it shows in rain, at night and in tunnels.
+        cone.add<BeamByDarkness>([&](BeamByDarkness& d) { d.fullIntensity = b.intensity; });
     }
     // The rider: the figure sits on the seat; its legs hang from the hips to
     // the foot pegs, its arms reach for the grips.

@@ -119,6 +119,14 @@ void buildCameraZones(eng::Scene& scene, BuildState& state, int index, eng::Scen
 // `solids`, the rivers under the gaps and their catchers in `group`.
 void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& root,
                   eng::SceneObject& group, eng::SceneObject& solids);
+// The road pieces and kerbs of `level` under `root`; with `solids` they
+// also collide (their colliders under it).
+void buildRoad(eng::Scene& scene, BuildState& state, eng::SceneObject& root, eng::SceneObject* solids,
+               const LevelData& level, const eng::Vec3& origin);
+// The drawn ground of `level` alone (no collider): the front end's vista.
+void buildGroundLook(eng::Scene& scene, eng::SceneObject& root, const LevelData& level,
+                     const eng::Vec3& origin);
+
 // The level's road surfaces (mud, ice, sand, rock): drawn on the road, and
 // the grip and drag they give the vehicle while the level is in play.
 void buildSurfaces(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& root,

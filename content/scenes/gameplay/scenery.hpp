@@ -16,6 +16,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 
 namespace content::gameplay {
 
@@ -41,6 +42,14 @@ std::vector<SceneryItem> placeScenery(const LevelData& level, const Terrain& ter
 // Horizontal distance from `p` (level-local) to the nearest point of the
 // route's centre line.
 float distanceToRoute(const LevelData& level, eng::Vec3 p);
+
+// Appends `src` moved by `xf` to `dst` (normals turned with it): the
+// scenery and the landmarks merge their parts of one colour into one mesh.
+void append(eng::Mesh& dst, const eng::Mesh& src, const eng::Mat4& xf);
+
+// Builds the level's landmarks (level_look.hpp) under `root`.
+void buildLandmarks(eng::Scene& scene, eng::SceneObject& root, const LevelData& level, const Terrain& terrain,
+                    const eng::Vec3& origin);
 
 // Builds the level's scenery under `root`; `origin` is the level's origin.
 void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, const LevelData& level,

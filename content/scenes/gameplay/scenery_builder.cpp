@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "content/levels/level_scenery.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
@@ -112,6 +113,11 @@ struct KeepOut {
             const float offset = halfRoad + 3.0f + p.size.x * 0.5f;
             const float r = std::max(p.size.x, p.size.z);
             areas.push_back({flat(path.pointAt(d)) + right * (side * offset), along, r, r});
+        }
+        // The landmarks stand in their own ground.
+        for (const auto& l : level.landmarks) {
+            const float r = landmarkRadius(l.kind) * l.size;
+            areas.push_back({flat(landmarkCentre(level, l)), {0.0f, 1.0f}, r, r});
         }
     }
 
@@ -318,17 +324,6 @@ constexpr std::array<eng::Vec4, kParts> kPartColours = {
     palette::trunk,    palette::leaves, palette::leavesLight, palette::pine, palette::rock, palette::grass,
     palette::dryGrass, palette::wood,   palette::accent,      palette::dark, palette::snow};
 
-// Appends `src` moved by `xf` to `dst`.
-void append(eng::Mesh& dst, const eng::Mesh& src, const eng::Mat4& xf) {
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(xf)));
-    for (const auto& v : src.vertices) {
-        eng::MeshVertex w = v;
-        w.position = eng::Vec3(xf * eng::Vec4(v.position, 1.0f));
-        w.normal = glm::normalize(n * v.normal);
-        dst.vertices.push_back(w);
-    }
-}
-
 eng::Mat4 placeAt(eng::Vec3 p, float yawDeg, eng::Vec3 scale = eng::Vec3(1.0f)) {
     return glm::translate(eng::Mat4(1.0f), p) * glm::mat4_cast(eng::fromEuler({0.0f, yawDeg, 0.0f})) *
            glm::scale(eng::Mat4(1.0f), scale);
@@ -488,6 +483,16 @@ void buildItem(std::array<eng::Mesh, kParts>& parts, const Shapes& shapes, const
 
 }  // namespace
 
+void append(eng::Mesh& dst, const eng::Mesh& src, const eng::Mat4& xf) {
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(xf)));
+    for (const auto& v : src.vertices) {
+        eng::MeshVertex w = v;
+        w.position = eng::Vec3(xf * eng::Vec4(v.position, 1.0f));
+        w.normal = glm::normalize(n * v.normal);
+        dst.vertices.push_back(w);
+    }
+}
+
 float distanceToRoute(const LevelData& level, eng::Vec3 p) {
     float best = 1e30f;
     const auto& pts = level.centreLine;
@@ -538,9 +543,19 @@ void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, 
         mesh->computeBounds();
         eng::SceneObject& o = scene.create(mesh->name, &group);
         o.setLocalPosition(eng::Vec3(0.0f));
+        // A level with trees or rocks of its own colours has its own
+        // materials for them; the others share the scene's.
+        std::shared_ptr<eng::Material> material = state.sceneryMaterials[static_cast<size_t>(i)];
+        const auto& pal = level.palette;
+        std::optional<eng::Vec4> own;
+        if (pal.leaves && (i == kLeaves || i == kPine)) own = pal.leaves;
+        if (pal.leaves && i == kLeavesLight)
+            own = eng::Vec4(glm::min(eng::Vec3(*pal.leaves) * 1.25f, 1.0f), 1.0f);
+        if (pal.rock && i == kRock) own = pal.rock;
+        if (own) material = eng::Material::create(fmt::format("Scenery{}_{}", i, level.name), *own);
         o.add<eng::MeshRenderer>([&](eng::MeshRenderer& r) {
             r.mesh = mesh;
-            r.material = state.sceneryMaterials[static_cast<size_t>(i)];
+            r.material = material;
             r.isStatic = true;
             // Grass is too low to throw a shadow anyone would see.
             r.castShadows = i != kGrass && i != kDryGrass;

@@ -121,8 +121,10 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     drops.setActive(false);
     auto& effects =
         scene.create("EffectsController").add<game::EffectsController>([&](game::EffectsController& e) {
+            // Three day skies: clear, hazy and broken cloud (rain greys whichever is drawn).
             e.SkyBoxes = {eng::SkyMaterial::create(eng::SkyPreset::Day),
-                          eng::SkyMaterial::create(eng::SkyPreset::Rain)};
+                          eng::SkyMaterial::create(eng::SkyPreset::Hazy),
+                          eng::SkyMaterial::create(eng::SkyPreset::BrokenCloud)};
             e.SunSetSky = eng::SkyMaterial::create(eng::SkyPreset::Sunset);
             e.NightSky = eng::SkyMaterial::create(eng::SkyPreset::Night);
             e.SkyManager = &sky;

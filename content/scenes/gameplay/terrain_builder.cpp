@@ -48,9 +48,35 @@ constexpr eng::Vec4 kWater{0.20f, 0.45f, 0.60f, 0.8f};
 // slope and the steep colour.
 constexpr float kSlopeNormal = 0.93f;
 constexpr float kSteepNormal = 0.72f;
-// The skirt hangs this far below the tile's lowest point, so no gap shows
-// between neighbouring tiles.
+// The skirt hangs this far below the tile's lowest point, and at least
+// down to the valley floor, so no gap shows between neighbouring tiles.
 constexpr float kSkirtDepth = 10.0f;
+// The valley floor between the tiles (kValleyFloor, terrain.hpp) rolls
+// gently in cells this large and reaches this far beyond the tile's ends.
+constexpr float kValleyCell = 30.0f;
+constexpr float kValleyReach = 240.0f;
+
+// The valley floor under and around a tile, as wide as a level's strip.
+void addValleyFloor(eng::Mesh& mesh, const Terrain::Grid& g) {
+    const float half = kLevelSpacing * 0.5f;
+    const float z0 = g.z0 - kValleyReach, z1 = g.z0 + g.cellSize * float(g.rows - 1) + kValleyReach;
+    const int cols = int(std::ceil(2.0f * half / kValleyCell)),
+              rows = int(std::ceil((z1 - z0) / kValleyCell));
+    auto at = [&](int c, int r) {
+        const float x = -half + 2.0f * half * float(c) / float(cols);
+        const float z = z0 + (z1 - z0) * float(r) / float(rows);
+        // Edges on the strip's sides stay level, so neighbouring floors meet.
+        const float roll =
+            (c == 0 || c == cols) ? 0.0f : 2.0f * std::sin(z * 0.031f + x * 0.017f) * std::cos(x * 0.043f);
+        return eng::Vec3(x, kValleyFloor - 4.0f + roll, z);
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            mesh.addTriangle(at(c, r), at(c + 1, r), at(c + 1, r + 1), eng::axis::up);
+            mesh.addTriangle(at(c, r), at(c + 1, r + 1), at(c, r + 1), eng::axis::up);
+        }
+    }
+}
 
 // A river's surface moves gently (a slow swell and a shimmer), so it reads
 // as water and not as a blue floor. One swell moves the rivers of a level; it
@@ -64,6 +90,7 @@ public:
         float baseY = 0.0f;
         float phase = 0.0f;
         std::shared_ptr<eng::Material> material;
+        eng::Vec4 colour = kWater;
     };
     std::vector<River> rivers;
 
@@ -76,15 +103,19 @@ public:
             r.water->setPosition(p);
             if (r.material) {
                 const float s = 1.0f + 0.06f * std::sin(t * 2.1f);
-                r.material->setColor({kWater.r * s, kWater.g * s, kWater.b * s, kWater.a});
+                r.material->setColor({r.colour.r * s, r.colour.g * s, r.colour.b * s, r.colour.a});
             }
         }
     }
 };
 
 void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& terrain,
-                     const Terrain::Grid& g, const eng::Vec3& origin) {
-    const GroundColours colours = coloursOf(terrain.data().style);
+                     const Terrain::Grid& g, const eng::Vec3& origin, const PaletteData& palette) {
+    GroundColours colours = coloursOf(terrain.data().style);
+    // The level's own palette, where it has one, over its style's.
+    colours.flat = palette.ground.value_or(colours.flat);
+    colours.slope = palette.slope.value_or(colours.slope);
+    colours.steep = palette.rock.value_or(colours.steep);
     std::array<std::shared_ptr<eng::Mesh>, 3> meshes;
     for (auto& m : meshes) m = std::make_shared<eng::Mesh>();
     auto p = [&](int c, int r) {
@@ -103,7 +134,8 @@ void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& t
         }
     }
     // Skirts down from the four edges.
-    const float low = *std::min_element(g.heights.begin(), g.heights.end()) - kSkirtDepth;
+    const float low =
+        std::min(*std::min_element(g.heights.begin(), g.heights.end()) - kSkirtDepth, kValleyFloor - 8.0f);
     auto skirt = [&](eng::Vec3 a, eng::Vec3 b, eng::Vec3 outward) {
         meshes[2]->addQuad(a, b, {b.x, low, b.z}, {a.x, low, a.z}, outward);
     };
@@ -115,6 +147,7 @@ void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& t
         skirt(p(0, r), p(0, r + 1), {-1, 0, 0});
         skirt(p(g.columns - 1, r), p(g.columns - 1, r + 1), {1, 0, 0});
     }
+    addValleyFloor(*meshes[0], g);
     const std::array<eng::Vec4, 3> tint{colours.flat, colours.slope, colours.steep};
     eng::SceneObject& ground = scene.create("Terrain", &root);
     ground.setPosition(origin);
@@ -134,14 +167,20 @@ void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& t
 
 }  // namespace
 
+void buildGroundLook(eng::Scene& scene, eng::SceneObject& root, const LevelData& level,
+                     const eng::Vec3& origin) {
+    const Terrain terrain(level);
+    buildGroundMesh(scene, root, terrain, terrain.grid(kTileHalfWidth), origin, level.palette);
+}
+
 void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObject& root,
                   eng::SceneObject& group, eng::SceneObject& solids) {
     const LevelData& level = state.levels[static_cast<size_t>(index)];
     const eng::Vec3 origin = levelOrigin(index);
     const Terrain terrain(level);
     // A tile keeps 1 m clear of the middle between this level and its neighbours.
-    const Terrain::Grid g = terrain.grid(kLevelSpacing * 0.5f - 1.0f);
-    buildGroundMesh(scene, root, terrain, g, origin);
+    const Terrain::Grid g = terrain.grid(kTileHalfWidth);
+    buildGroundMesh(scene, root, terrain, g, origin, level.palette);
 
     eng::SceneObject& collider = scene.create("Terrain", &solids);
     collider.setPosition(origin + eng::Vec3(g.x0, 0.0f, g.z0));
@@ -153,16 +192,20 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
     });
 
     int n = 0;
+    const eng::Vec4 waterColour = level.palette.water.value_or(kWater);
     std::vector<RiverSwell::River> swells;
     for (const Terrain::River& r : terrain.rivers()) {
         const eng::Vec3 centre = origin + r.centre;
         const eng::Quat rot = eng::fromEuler({0.0f, r.yaw, 0.0f});
         eng::SceneObject& water =
             staticBox(scene, &root, fmt::format("River{}", n), centre - eng::Vec3(0, 0.15f, 0), rot,
-                      {r.width, 0.3f, r.length}, kWater);
+                      {r.width, 0.3f, r.length}, waterColour);
         auto* look = water.get<eng::MeshRenderer>();
+        if (level.palette.waterGlow > 0.0f)
+            look->material->setColor("_EmissionColor",
+                                     eng::Vec4(eng::Vec3(waterColour) * level.palette.waterGlow, 1.0f));
         look->isStatic = false;
-        swells.push_back({&water, centre.y - 0.15f, float(n) * 1.7f, look->material});
+        swells.push_back({&water, centre.y - 0.15f, float(n) * 1.7f, look->material, waterColour});
         // Falling into the river is a fall off the route, wherever the
         // route runs: a catcher just under its surface.
         eng::SceneObject& catcher =

@@ -3,6 +3,7 @@
 // carrying the game's vehicle components; index = "SelectedVehicleNum".
 #include <fmt/format.h>
 
+#include "content/effects/beam_by_darkness.hpp"
 #include "content/effects/wheel_particles.hpp"
 #include "content/scenes/gameplay/bicycle_look.hpp"
 #include "content/scenes/gameplay/car_models.hpp"
@@ -95,6 +96,8 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
                 l.intensity = b.intensity;
                 l.color = {1.0f, 0.95f, 0.8f, 1.0f};
             });
+            // In sunshine the beam gives no light; it shows in rain, at night and in tunnels.
+            cone.add<BeamByDarkness>([&](BeamByDarkness& d) { d.fullIntensity = b.intensity; });
         }
     }
     lowBeam.setActive(false);

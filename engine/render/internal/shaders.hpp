@@ -182,6 +182,8 @@ uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
 uniform vec3 uTint2;      // tint x 2
 uniform float uStars;
+uniform float uClouds;     // cloud cover 0..1
+uniform vec3 uCloudColor;
 uniform vec3 uSunDir;
 uniform float uSunVisible;
 uniform vec4 uFogColor;
@@ -191,6 +193,16 @@ float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float hash2(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float noise2(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1.0, 0.0)), f.x),
+               mix(hash2(i + vec2(0.0, 1.0)), hash2(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 void main() {
     vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
@@ -205,6 +217,15 @@ void main() {
     if (uStars > 0.0 && y > 0.02) {
         float h = hash(floor(dir * 220.0));
         c += vec3(step(1.0 - 0.004 * uStars, h)) * 0.9 * clamp(y * 6.0, 0.0, 1.0);
+    }
+    // Clouds on a layer high overhead: two octaves of noise, cut at a
+    // threshold set by the cover, fading out towards the horizon.
+    if (uClouds > 0.0 && y > 0.0) {
+        vec2 q = dir.xz / (y + 0.12) * 2.2;
+        float n = noise2(q) * 0.65 + noise2(q * 2.7 + 3.1) * 0.35;
+        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.18, n) * smoothstep(0.0, 0.18, y);
+        vec3 cloud = uCloudColor * mix(1.0, 0.82, smoothstep(0.5, 1.0, n));
+        c = mix(c, cloud, cover * 0.95);
     }
     c *= uTint2;
     if (uSunVisible > 0.0) {

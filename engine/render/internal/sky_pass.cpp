@@ -29,6 +29,8 @@ void SkyPass::draw(Engine& engine, const CameraView& view, const ProceduralSky* 
     program_.set("uGroundColor", Vec3(colorOr("_GroundColor", base * 0.6f)));
     program_.set("uTint2", m.hasProperty("_Tint") ? Vec3(m.getColor("_Tint")) * 2.0f : Vec3(1.0f));
     program_.set("uStars", m.getFloat("_Stars"));
+    program_.set("uClouds", m.getFloat("_Clouds"));
+    program_.set("uCloudColor", Vec3(colorOr("_CloudColor", Vec4(1.0f))));
     Vec3 sunDir(0.0f, 1.0f, 0.0f);
     float sunVisible = 0.0f;
     if (sky && sky->isLive()) {

@@ -30,6 +30,7 @@
 #include "frontend/settings_controller.hpp"
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "tests/support/driven_game.hpp"
 
@@ -426,3 +427,37 @@ TEST(MenusProcess, ExitDialogueYesQuitsWithStatusZero) {
     EXPECT_EQ(output.find("NoSuchKey"), std::string::npos) << "the game quit before the script's end";
     fs::remove_all(dir);
 }
+
+namespace {
+
+// The front end's backdrop: the first level's road, ground and scenery, and
+// on a stand the vehicle chosen in the garage, which follows a new choice.
+TEST_F(Menus, TheMainMenuShowsTheChosenVehicleOnAStandOnTheFirstLevelsRoad) {
+    toMainMenu();
+    eng::SceneObject* vista = h.engine().find("Vista");
+    ASSERT_NE(vista, nullptr) << "the first level's vista is missing";
+    EXPECT_NE(vista->findChild("Road0"), nullptr);
+    EXPECT_NE(vista->findChild("Terrain"), nullptr);
+    EXPECT_NE(vista->findChild("Scenery"), nullptr);
+    const int count = static_cast<int>(game::vehicleTable().size());
+    auto shown = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) {
+            const eng::SceneObject* model = h.engine().findPathAnyState("MenuVehicle" + std::to_string(i));
+            EXPECT_NE(model, nullptr) << "no model of vehicle " << i << " on the stand";
+            if (model && model->activeInHierarchy()) out.push_back(i);
+        }
+        return out;
+    };
+    // Nothing saved yet: the first vehicle.
+    EXPECT_EQ(shown(), std::vector<int>{0});
+    h.store().setInt(keys::SelectedVehicleNum, count - 1);
+    run("frames 2");
+    EXPECT_EQ(shown(), std::vector<int>{count - 1});
+    // A saved choice past the table shows the first one, as the game plays it.
+    h.store().setInt(keys::SelectedVehicleNum, count + 3);
+    run("frames 2");
+    EXPECT_EQ(shown(), std::vector<int>{0});
+}
+
+}  // namespace

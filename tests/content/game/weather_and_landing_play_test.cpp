@@ -1,13 +1,18 @@
 // Feedback from the world in the real gameplay scene: rain darkens the road
-// and the sun dries it, and a hard landing shakes the follow camera while a
-// small drop does not.
+// and the sun dries it, a hard landing shakes the follow camera while a
+// small drop does not, the headlight beams shine by how dark it is, and a
+// coin taken sparkles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "content/effects/beam_by_darkness.hpp"
+#include "content/effects/coin_sparkle.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
 #include "game/core/game_play_controller.hpp"
@@ -85,6 +90,90 @@ TEST_F(WorldFeedback, AHardLandingShakesTheCameraAndASmallDropDoesNot) {
     startLevel(1, 60);
     EXPECT_EQ(dropAndWatchTheCamera(0.4f), 0.0f) << "a small drop";
     EXPECT_GT(dropAndWatchTheCamera(7.0f), 0.05f) << "a hard landing from 7 m";
+}
+
+// The beams of the driven vehicle that are switched on: their share of full
+// light (intensity over full intensity, 0 for a beam that gives none).
+std::vector<float> beamShares(eng::Engine& engine) {
+    std::vector<float> out;
+    auto* gp = engine.findObjectOfType<game::GamePlayController>();
+    for (auto* beam : engine.findObjectsOfType<content::BeamByDarkness>()) {
+        bool onVehicle = false;
+        for (const eng::SceneObject* o = &beam->object(); o; o = o->parent())
+            onVehicle = onVehicle || (gp && o == gp->CurrentVehicle.get());
+        if (!onVehicle) continue;
+        const auto* light = beam->object().get<eng::Light>();
+        out.push_back(light->enabled() ? light->intensity / beam->fullIntensity : 0.0f);
+    }
+    return out;
+}
+
+TEST_F(WorldFeedback, HeadlightBeamsShineByTheDarknessOfTheSceneAndUnderARoof) {
+    startLevel(3, 30);
+    auto* effects = h.engine().findObjectOfType<game::EffectsController>();
+    ASSERT_NE(effects, nullptr);
+    const struct {
+        const char* name;
+        void (game::EffectsController::*preset)();
+        float share;
+    } cases[] = {
+        {"sunshine", &game::EffectsController::Sunny, 0.0f},
+        {"rain, the sun at half", &game::EffectsController::Rainy, 0.5f},
+        {"sunshine again", &game::EffectsController::Sunny, 0.0f},
+        {"night", &game::EffectsController::NightMode, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (effects->isRainy) effects->StopRain();
+        (effects->*c.preset)();
+        run("frames 60");  // a second: well past the fade
+        const auto shares = beamShares(h.engine());
+        ASSERT_FALSE(shares.empty()) << "the dipped beam is on by default";
+        for (float s : shares) EXPECT_NEAR(s, c.share, 0.03f);
+    }
+}
+
+TEST_F(WorldFeedback, ARoofOverTheLampsLightsTheBeamsInSunshine) {
+    startLevel(3, 30);
+    auto* effects = h.engine().findObjectOfType<game::EffectsController>();
+    auto* gp = h.engine().findObjectOfType<game::GamePlayController>();
+    ASSERT_TRUE(effects && gp && gp->CurrentVehicle);
+    if (effects->isRainy) effects->StopRain();
+    effects->Sunny();
+    run("frames 30");
+    for (float s : beamShares(h.engine())) EXPECT_NEAR(s, 0.0f, 0.03f) << "in the open";
+    // A slab of rock over the car, as a tunnel's roof is.
+    eng::SceneObject& car = *gp->CurrentVehicle;
+    eng::SceneObject& roof = h.engine().activeScene()->create("Roof");
+    roof.setPosition(car.position() + eng::Vec3(0, 6.0f, 0));
+    roof.add<eng::BoxCollider>([](eng::BoxCollider& b) { b.size = {30.0f, 1.0f, 30.0f}; });
+    run("frames 60");
+    const auto covered = beamShares(h.engine());
+    ASSERT_FALSE(covered.empty());
+    for (float s : covered) EXPECT_NEAR(s, 1.0f, 0.03f) << "under the roof";
+}
+
+TEST_F(WorldFeedback, ACoinTakenSparklesWhereItHungAndTheRestSpin) {
+    startLevel(0, 30);
+    run("save int TotalCoins 0");
+    eng::SceneObject* disc = h.engine().findPathAnyState("CheckPoints0/Coins/Coin1/Disc");
+    ASSERT_NE(disc, nullptr);
+    const eng::Quat before = disc->rotation();
+    run("frames 10");
+    EXPECT_LT(std::abs(glm::dot(before, disc->rotation())), 0.9999f) << "the coin does not spin";
+
+    eng::SceneObject* coin = h.engine().findPathAnyState("CheckPoints0/Coins/Coin0");
+    eng::SceneObject* sparkleObject = h.engine().findPathAnyState("CheckPoints0/Coins/CoinSparkle");
+    auto* sparkle = sparkleObject ? sparkleObject->get<content::CoinSparkle>() : nullptr;
+    ASSERT_TRUE(coin && sparkle);
+    EXPECT_FALSE(sparkle->object().activeSelf()) << "no sparkle before a coin is taken";
+    run("autopilot on");
+    run("until saved int TotalCoins = 1 30");
+    EXPECT_FALSE(coin->activeSelf());
+    EXPECT_TRUE(sparkle->object().activeInHierarchy()) << "the coin taken shows no sparkle";
+    EXPECT_LT(glm::length(sparkle->object().position() - coin->position()), 0.01f);
+    run("wait 1");
+    EXPECT_FALSE(sparkle->object().activeSelf()) << "the sparkle is still playing a second later";
 }
 
 }  // namespace

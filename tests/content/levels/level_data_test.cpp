@@ -280,3 +280,65 @@ TEST(LevelData, FilesAndFoldersAreNamedByTheirPath) {
         }
     }
 }
+
+TEST(LevelData, PaletteAndLandmarksAreReadAndLandmarksKeepOffEveryLegOfTheRoute) {
+    // A hairpin: up along z, across, and back down 30 m to the right.
+    const std::string hairpin = R"({"name": "H", "centreLine": [[0,0,0],[0,0,100],[30,0,100],[30,0,0]],
+        "start": {"at": 0.05}, "checkpoint": {"at": 0.5}, "finish": {"at": 0.95}, "roadWidth": 9,
+        "palette": {"ground": [0.2, 0.3, 0.4], "water": [1, 0.4, 0.1], "waterGlow": 0.5},
+        "landmarks": [{"kind": "logs", "at": 0.1, "side": "right", "distance": 5},
+                      {"kind": "volcano", "at": 0.1, "side": "left", "distance": 40, "size": 0.5}]})";
+    const content::LevelData level = content::parseLevel(hairpin, "level_07.json");
+    ASSERT_TRUE(level.palette.ground);
+    EXPECT_EQ(*level.palette.ground, eng::Vec4(0.2f, 0.3f, 0.4f, 1.0f));
+    EXPECT_FALSE(level.palette.rock) << "a colour left out keeps the style's";
+    EXPECT_FLOAT_EQ(level.palette.waterGlow, 0.5f);
+    ASSERT_EQ(level.landmarks.size(), 2u);
+    EXPECT_EQ(level.landmarks[1].kind, content::LandmarkKind::Volcano);
+    // The logs stand between the legs, their middle 4.5 + 5 + 5 m right of the first.
+    EXPECT_NEAR(content::landmarkCentre(level, level.landmarks[0]).x, 14.5f, 1e-3f);
+
+    auto errorWith = [&](const std::string& from, const std::string& to) {
+        std::string text = hairpin;
+        text.replace(text.find(from), from.size(), to);
+        return errorOf(text);
+    };
+    const struct {
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {R"("kind": "logs")", R"("kind": "castle")", "landmarks[0].kind: expected one of \"volcano\""},
+        {R"("kind": "logs", )", "", "landmarks[0].kind: missing"},
+        {R"("distance": 5})", R"("distance": 400})", "landmarks[0].distance: 400 is not between 0 and 300"},
+        {R"("size": 0.5)", R"("size": 9)", "landmarks[1].size: 9 is not between 0.3 and 4"},
+        {R"("ground": [0.2, 0.3, 0.4])", R"("ground": [0.2, 0.3])", "palette.ground: expected [r, g, b]"},
+        {R"("ground": [0.2, 0.3, 0.4])", R"("ground": [0.2, 1.3, 0.4])",
+         "palette.ground.g: 1.3 is not between 0"},
+        {R"("waterGlow": 0.5)", R"("waterGlow": 2)", "palette.waterGlow: 2 is not between 0 and 1"},
+        // Between the legs a volcano would cover the road coming back.
+        {R"("kind": "logs", "at": 0.1, "side": "right", "distance": 5)",
+         R"("kind": "volcano", "at": 0.1, "side": "right", "distance": 5)",
+         "landmarks[0]: the volcano would reach the route near centreLine[2]"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = errorWith(c.from, c.to);
+        EXPECT_EQ(error.rfind("level_07.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.to << ": " << error;
+    }
+}
+
+// Each shipped level with landmarks shows one within the first stretch of
+// its route (about 20 s of the autopilot), where its picture is taken.
+TEST(LevelData, ShippedLandmarksStandWithinTheFirstStretchOfTheRoute) {
+    int withLandmarks = 0;
+    for (const content::LevelData& level : content::loadLevels(kLevels)) {
+        if (level.landmarks.empty()) continue;
+        ++withLandmarks;
+        const float length = static_cast<float>(content::routeLength(level));
+        float first = length;
+        for (const auto& l : level.landmarks) first = std::min(first, l.at * length);
+        EXPECT_LT(first, 260.0f) << level.file << ": the first landmark is " << first << " m along the route";
+    }
+    EXPECT_GE(withLandmarks, 12);
+}

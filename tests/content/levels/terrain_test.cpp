@@ -197,3 +197,37 @@ TEST(Terrain, FieldsAreReadAndBadOnesNamed) {
     for (int i = 0; i < 101; ++i) tooMany["surfaces"].push_back(doc["surfaces"][0]);
     EXPECT_EQ(errorOf(tooMany).rfind("level_07.json: surfaces: 101 surfaces, more than the 100", 0), 0u);
 }
+
+namespace {
+
+// The tile's outermost metres fall to the valley floor between the levels,
+// steadily, on the sides and beyond the route's ends; the open ground near
+// the road keeps its height.
+TEST(Terrain, TheTilesEdgesFallToTheValleyFloor) {
+    const content::Terrain t(parsed(flatLevel()));
+    // The route runs along x = 0 from z = 0 to 200: the tile reaches 60 m beyond.
+    const struct {
+        const char* name;
+        float x0, z0, dx, dz;  // from the open ground outwards to the tile's edge
+    } cases[] = {
+        {"left side", -30.0f, 150.0f, -0.5f, 0.0f},
+        {"right side", 30.0f, 150.0f, 0.5f, 0.0f},
+        {"before the start", 0.0f, -30.0f, 0.0f, -0.5f},
+        {"beyond the end", 0.0f, 230.0f, 0.0f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float open = t.heightAt(c.x0, c.z0);
+        float last = open;
+        for (int i = 1; i <= 60; ++i) {
+            const float h = t.heightAt(c.x0 + c.dx * float(i), c.z0 + c.dz * float(i));
+            EXPECT_LE(h, last + 1e-3f) << "the ground rises again at step " << i;
+            EXPECT_LT(last - h, 2.5f) << "a step in the ground at step " << i;
+            last = h;
+        }
+        EXPECT_NEAR(last, content::kValleyFloor, 0.5f) << "the edge is not down at the valley floor";
+        EXPECT_GT(open, content::kValleyFloor + 20.0f);
+    }
+}
+
+}  // namespace

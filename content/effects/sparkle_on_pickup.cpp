@@ -1,0 +1,13 @@
+#include "content/effects/sparkle_on_pickup.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "game/base/tags.hpp"
+
+namespace content {
+
+void SparkleOnPickup::onTriggerEnter(eng::SceneObject& other) {
+    if (!sparkle || !other.compareTag(game::tags::Player) || !object().activeInHierarchy()) return;
+    sparkle->burst(object().position());
+}
+
+}  // namespace content
