@@ -19,6 +19,7 @@ class GamePlayController;
 class GameplayScreensHandler;
 class SoundController;
 struct VehicleEntry;
+class VehicleRecovery;
 class WetRoad;
 }  // namespace game
 
@@ -27,6 +28,7 @@ namespace content::gameplay {
 struct BuildState {
     std::vector<LevelData> levels;
     game::GamePlayController* controller = nullptr;
+    game::VehicleRecovery* recovery = nullptr;
     game::GameplayScreensHandler* screens = nullptr;
     game::SoundController* sound = nullptr;
     eng::SceneObject* followCamera = nullptr;
