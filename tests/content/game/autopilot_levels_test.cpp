@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "content/autopilot/autopilot.hpp"
 #include "content/levels/level_data.hpp"
@@ -18,6 +19,8 @@
 #include "engine/testing/harness.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "game/core/game_play_controller.hpp"
+#include "game/core/vehicle_recovery.hpp"
 
 namespace {
 
@@ -39,12 +42,15 @@ struct LevelRun {
     double gameSeconds = 0.0;
     int coins = 0;
     bool fell = false;
+    int putBack = 0;       // falls past the checkpoint, each put back at the respawn point
     bool crashed = false;  // the bicycle's crash screen
     float progress = 0.0f;
 };
 
-// keysDelayMs < 0: the analog autopilot; otherwise the keyboard pilot with that delay.
-LevelRun driveLevel(int level, int vehicle, int keysDelayMs = -1) {
+// keysDelayMs < 0: the analog autopilot; otherwise the keyboard pilot with
+// that delay. fromRespawn: from rest at the respawn point past the checkpoint,
+// as after a fall there.
+LevelRun driveLevel(int level, int vehicle, int keysDelayMs = -1, bool fromRespawn = false) {
     eng::testing::Harness h;
     registerScenes(h.engine().scenes());
     h.store().setInt(game::keys::UnlockedLevelsCount, level + 1);
@@ -60,6 +66,17 @@ LevelRun driveLevel(int level, int vehicle, int keysDelayMs = -1) {
     }
     if (!pilot) return {};
     h.clock().setTimeScale(kTimeScale);
+    if (fromRespawn) {
+        auto* gp = h.engine().findObjectOfType<game::GamePlayController>();
+        auto* recovery = h.engine().findObjectOfType<game::VehicleRecovery>();
+        if (!gp || !recovery || level >= static_cast<int>(gp->Levels.size())) return {};
+        // Once the controller has placed the vehicle at the start.
+        h.frames(5);
+        gp->Levels[size_t(level)].Checker->FirstCheckPointReached = true;
+        recovery->Recover();
+        if (glm::distance(gp->CurrentVehicle->position(), gp->Levels[size_t(level)].CH2->position()) > 1.0f)
+            return {};
+    }
     if (keysDelayMs >= 0) {
         pilot->EngageKeys(keysDelayMs);
     } else {
@@ -90,6 +107,7 @@ LevelRun driveLevel(int level, int vehicle, int keysDelayMs = -1) {
         if (h.clock().time() - start > kGameSecondsPerLevel) break;
     }
     r.gameSeconds = h.clock().time() - start;
+    r.putBack = h.log().count("Position is Changed.");
     r.coins = h.store().getInt(game::keys::TotalCoins);
     r.progress = pilot->progress();
     return r;
@@ -148,5 +166,40 @@ TEST_P(KeyboardPilotLevels, TheVehicleFinishesTheLevelOnKeysAReactionLate) {
                 r.completed ? "finished" : "failed", r.gameSeconds);
 }
 
+// Every gap past the checkpoint is cleared from rest at the respawn point,
+// on keys: no vehicle falls, is put back and falls again.
+class RespawnRunUp : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(RespawnRunUp, FromRestAtTheRespawnPointTheVehicleClearsTheGapsAhead) {
+    const auto [level, vehicle] = GetParam();
+    const std::string who = describe(level, vehicle) + " from the respawn point";
+    const LevelRun r = driveLevel(level, vehicle, keyboardDelayMs(), true);
+    expectFinished(r, who);
+    EXPECT_EQ(r.putBack, 0) << who << " fell into a gap";
+}
+
+// The levels with a gap past their checkpoint.
+std::vector<int> levelsWithGapsPastTheCheckpoint() {
+    std::vector<int> out;
+    const auto levels = content::loadLevels(std::filesystem::path(OFFROAD_SOURCE_DIR) / "assets" / "levels");
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
+        const auto& l = levels[size_t(i)];
+        const content::RoutePath route(l.centreLine);
+        const float respawn = l.checkpoint.at * route.length();
+        for (const int g : l.gaps) {
+            if (route.project(l.centreLine[size_t(g)].position) > respawn) {
+                out.push_back(i);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(GapLevels, RespawnRunUp,
+                         ::testing::Combine(::testing::ValuesIn(levelsWithGapsPastTheCheckpoint()),
+                                            ::testing::Range(0,
+                                                             static_cast<int>(game::vehicleTable().size()))),
+                         caseName);
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels, kEveryLevelAndVehicle, caseName);
 INSTANTIATE_TEST_SUITE_P(EveryLevel, KeyboardPilotLevels, kEveryLevelAndVehicle, caseName);
