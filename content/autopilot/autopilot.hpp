@@ -44,6 +44,7 @@ public:
     float reactionDelay = 0.25f;
 
     void Engage() {
+        releaseKeys();  // from keyboard mode: let go of what it held
         engaged = true;
         keyboard = false;
     }

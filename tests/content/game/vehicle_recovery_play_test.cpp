@@ -83,6 +83,12 @@ TEST_F(RecoveryPlay, TheKeyboardPilotDrivesOnKeysThroughTheDriver) {
     run("wait 3");
     EXPECT_TRUE(h.input().key(eng::Key::Up));
     EXPECT_GT(glm::distance(vehicle().position(), start), 6.0f);
+    ASSERT_TRUE(run("autopilot on"));
+    run("frames 2");
+    EXPECT_FALSE(h.input().key(eng::Key::Up)) << "the analog autopilot drives without the keys";
+    ASSERT_TRUE(run("autopilot keys 0"));
+    run("wait 0.5");
+    EXPECT_TRUE(h.input().key(eng::Key::Up));
     ASSERT_TRUE(run("autopilot off"));
     run("frames 2");
     EXPECT_FALSE(h.input().key(eng::Key::Up)) << "let go when switched off";
