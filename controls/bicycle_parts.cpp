@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/bicycle/control_hub.hpp"
 
 namespace controls {
@@ -29,6 +30,14 @@ float BicycleKeyboardInput::rampPedal(float current, float dt, float ramp, bool 
     return std::min(kPedalCap, std::min(current, kPedalCap) + ramp * dt);
 }
 
+eng::DigitalSteering BicycleKeyboardInput::bicycleSteering() {
+    eng::DigitalSteering s;
+    s.slowKmh = 5.0f;
+    s.fullSpeedKmh = 35.0f;
+    s.lockFast = 0.5f;
+    return s;
+}
+
 void BicycleKeyboardInput::update() {
     using eng::Key;
     const eng::Input& in = engine().input();
@@ -45,9 +54,12 @@ void BicycleKeyboardInput::update() {
     const bool wheelie = in.key(Key::LeftShift) || in.key(Key::RightShift);
     h->pedalInput = pedal ? rampPedal(h->pedalInput, dt, pedalRamp, wheelie) : 0.0f;
     h->rearBrake = brake;
-    const float step = steerRate * dt;
-    h->steerInput = std::clamp(h->steerInput + std::clamp(side - h->steerInput, -step, step), -1.0f, 1.0f);
-    if (!any) h->steerInput = 0.0f;
+    const auto* bike = getComponent<eng::bike::BicycleController>();
+    h->steerInput = keySteering.update(int(side), bike ? bike->currentSpeed() : 0.0f, dt);
+    if (!any) {
+        h->steerInput = 0.0f;
+        keySteering.reset();
+    }
 }
 
 void HandlebarTurn::lateUpdate() {

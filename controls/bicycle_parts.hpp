@@ -4,7 +4,8 @@
 //  - BicycleKeyboardInput writes the bicycle's control hub from the keys:
 //    Up/W pedals (the input ramps up to 0.9; with Shift held it goes to 1.1,
 //    the kit's stronger drive for a wheelie), Down/S holds the rear brake,
-//    Left/Right or A/D steer. It writes only while one of those keys is held
+//    Left/Right or A/D steer, through the digital steering filter (tuned to
+//    the bicycle's speeds) so that on/off keys hold a line. It writes only while one of those keys is held
 //    and once when the last is let go, so the autopilot or the panel can
 //    drive the hub otherwise.
 //  - HandlebarTurn turns its object about its own up axis with the hub's
@@ -16,6 +17,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/vehicles/digital_steering.hpp"
 
 namespace eng::bike {
 class ControlHub;
@@ -29,7 +31,9 @@ public:
 
     eng::Ref<eng::bike::ControlHub> hub;
     float pedalRamp = 1.5f;  // pedal input per second while the key is held
-    float steerRate = 4.0f;  // steering input per second towards the key's side
+    // The bicycle is slow: its lock narrows from a walking pace to its top speed.
+    eng::DigitalSteering keySteering = bicycleSteering();
+    static eng::DigitalSteering bicycleSteering();
 
     void update() override;
 

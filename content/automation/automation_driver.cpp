@@ -389,8 +389,10 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
             }
             case ScriptLine::Kind::Autopilot: {
                 const AutopilotSwitch& sw = autopilotSwitch();
-                if (!sw) throw Failure{"not available"};
-                const std::string err = sw(engine_, p.on);
+                const KeyboardPilotSwitch& keys = keyboardPilotSwitch();
+                if (!sw || (p.keysDelayMs >= 0 && !keys)) throw Failure{"not available"};
+                const std::string err =
+                    p.keysDelayMs >= 0 ? keys(engine_, int(p.keysDelayMs)) : sw(engine_, p.on);
                 if (!err.empty()) throw Failure{err};
                 host_.frame();
                 break;
@@ -473,6 +475,7 @@ std::string AutomationDriver::commandHelp() {
                                real time while the game clock is stopped, e.g. after a click that
                                loads a scene: until active GameController = true 20
   autopilot on|off             switch the game's autopilot ("not available" until the game has one)
+  autopilot keys MS            the autopilot as a keyboard player: on/off keys, MS ms of reaction delay
   clock set|advance HOURS      set the wall clock to HOURS after 1970-01-01 00:00 UTC (frozen), or move it
   screenshot FILE.png          save the next frame as PNG (needs a window)
   scene NAME                   load the scene NAME

@@ -12,4 +12,12 @@ const AutopilotSwitch& autopilotSwitch() {
     return eng::currentService<AutopilotHook>().autopilot;
 }
 
+void setKeyboardPilotSwitch(KeyboardPilotSwitch pilot) {
+    eng::currentService<AutopilotHook>().keyboardPilot = std::move(pilot);
+}
+
+const KeyboardPilotSwitch& keyboardPilotSwitch() {
+    return eng::currentService<AutopilotHook>().keyboardPilot;
+}
+
 }  // namespace automation

@@ -17,14 +17,19 @@ class Engine;
 namespace automation {
 
 using AutopilotSwitch = std::function<std::string(eng::Engine& engine, bool on)>;
+// Engages the autopilot in keyboard mode with a reaction delay in milliseconds.
+using KeyboardPilotSwitch = std::function<std::string(eng::Engine& engine, int delayMs)>;
 
-// Holds the switch, one per engine.
+// Holds the switches, one per engine.
 struct AutopilotHook : eng::EngineService {
     AutopilotSwitch autopilot;
+    KeyboardPilotSwitch keyboardPilot;
 };
 
 void setAutopilotSwitch(AutopilotSwitch autopilot);
 // Empty when no autopilot is registered.
 const AutopilotSwitch& autopilotSwitch();
+void setKeyboardPilotSwitch(KeyboardPilotSwitch pilot);
+const KeyboardPilotSwitch& keyboardPilotSwitch();
 
 }  // namespace automation

@@ -292,7 +292,16 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
         p.result["seconds"] = p.seconds;
     } else if (command == "autopilot") {
         p.kind = Kind::Autopilot;
-        if (!parseBool(rest, p.on)) throw Refusal{"autopilot needs on or off"};
+        std::string_view delay = trim(rest);
+        if (delay.substr(0, 4) == "keys" && (delay.size() == 4 || delay[4] == ' ')) {
+            // autopilot keys MS: the keyboard pilot with a reaction delay of MS milliseconds.
+            if (!parseInt(delay.substr(4), p.keysDelayMs) || p.keysDelayMs < 0 || p.keysDelayMs > 5000)
+                throw Refusal{"autopilot keys needs a delay of 0 to 5000 ms"};
+            p.on = true;
+            p.result["keys"] = p.keysDelayMs;
+        } else if (!parseBool(rest, p.on)) {
+            throw Refusal{"autopilot needs on, off or keys MS"};
+        }
         p.result["value"] = p.on;
     } else if (command == "clock") {
         p.kind = Kind::Clock;

@@ -67,6 +67,8 @@ struct ScriptLine {
     double expectedFloat = 0.0;
     // autopilot on|off; clock set (on) or advance (off).
     bool on = false;
+    // autopilot keys MS: the keyboard pilot's reaction delay; -1: not asked for.
+    long long keysDelayMs = -1;
     // frames N.
     long long frames = 0;
     // hold, wait and until.

@@ -501,14 +501,13 @@ float RoutePath::yawAt(float distance) const {
     return glm::degrees(std::atan2(d.x, d.z));
 }
 
-float RoutePath::project(const eng::Vec3& p) const {
-    float best = 0.0f;
-    float bestDist = std::numeric_limits<float>::max();
+std::pair<float, float> RoutePath::nearest(const eng::Vec3& p, float from, float to) const {
+    const eng::Vec2 q(p.x, p.z);
+    float best = std::max(from, 0.0f), bestDist = std::numeric_limits<float>::max();
     for (size_t i = 0; i + 1 < points_.size(); ++i) {
+        if (cumulative_[i + 1] < from || cumulative_[i] > to) continue;
         const eng::Vec2 a(points_[i].position.x, points_[i].position.z);
-        const eng::Vec2 b(points_[i + 1].position.x, points_[i + 1].position.z);
-        const eng::Vec2 q(p.x, p.z);
-        const eng::Vec2 ab = b - a;
+        const eng::Vec2 ab = eng::Vec2(points_[i + 1].position.x, points_[i + 1].position.z) - a;
         const float l2 = glm::dot(ab, ab);
         const float t = l2 > 0 ? std::clamp(glm::dot(q - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
         const float d = glm::length(q - (a + ab * t));
@@ -517,7 +516,16 @@ float RoutePath::project(const eng::Vec3& p) const {
             best = cumulative_[i] + t * (cumulative_[i + 1] - cumulative_[i]);
         }
     }
-    return best;
+    return {best, bestDist};
+}
+
+float RoutePath::project(const eng::Vec3& p) const {
+    return nearest(p, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()).first;
+}
+
+float RoutePath::follow(const eng::Vec3& p, float last) const {
+    const auto [best, distance] = nearest(p, last - 15.0f, last + 40.0f);
+    return distance < 8.0f ? best : project(p);
 }
 
 }  // namespace content

@@ -37,6 +37,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/levels/level_camera_zones.hpp"
@@ -214,8 +215,18 @@ public:
     const std::vector<RoutePoint>& points() const { return points_; }
     // Distance along the route of the point nearest to `p` (horizontal).
     float project(const eng::Vec3& p) const;
+    // The same, following on from `last` metres: where the route loops back
+    // near itself (hairpins, a crater's rim) the nearest point overall may lie
+    // on another stretch, so the stretch from 15 m before `last` to 40 m after
+    // it is searched first, and the whole route only when `p` lies more than
+    // 8 m from that stretch (a vehicle put back, a new level).
+    float follow(const eng::Vec3& p, float last) const;
 
 private:
+    // The distance along the route of the point nearest to `p` among the
+    // stretch from `from` to `to` metres, and how far `p` lies from it.
+    std::pair<float, float> nearest(const eng::Vec3& p, float from, float to) const;
+
     std::vector<RoutePoint> points_;
     std::vector<float> cumulative_;
     float total_ = 0.0f;

@@ -22,21 +22,18 @@ void CarKeyboardInput::update() {
     gas = std::max(gas, std::clamp(axisValue(PadAxis::RightTrigger), 0.0f, 1.0f));
     float brake = (in.key(Key::Down) || in.key(Key::S)) ? 1.0f : 0.0f;
     brake = std::max(brake, std::clamp(axisValue(PadAxis::LeftTrigger), 0.0f, 1.0f));
-    const float keys = float((in.key(Key::Right) || in.key(Key::D)) ? 1 : 0) -
-                       float((in.key(Key::Left) || in.key(Key::A)) ? 1 : 0);
+    const int keys = int(in.key(Key::Right) || in.key(Key::D) || in.key(Key::PadRight)) -
+                     int(in.key(Key::Left) || in.key(Key::A) || in.key(Key::PadLeft));
     const float stick = std::clamp(axisValue(PadAxis::LeftX), -1.0f, 1.0f);
     const bool hand = in.key(Key::Space) || in.key(Key::PadA);
 
-    const float dt = engine().clock().deltaTime();
-    const float step = steerRate * dt;
-    keySteer_ += std::clamp(keys - keySteer_, -step, step);
+    const float keySteer = keySteering.update(keys, c->speed(), engine().clock().deltaTime());
 
-    const bool active =
-        gas > 0.0f || brake > 0.0f || keys != 0.0f || keySteer_ != 0.0f || stick != 0.0f || hand;
+    const bool active = gas > 0.0f || brake > 0.0f || keys != 0 || keySteer != 0.0f || stick != 0.0f || hand;
     if (!active && !wasActive_) return;
     wasActive_ = active;
     c->setPedals(gas, brake);
-    c->steerInput = stick != 0.0f ? stick : keySteer_;
+    c->steerInput = stick != 0.0f ? stick : keySteer;
     c->handbrake = hand;
 }
 

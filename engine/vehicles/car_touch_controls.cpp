@@ -34,7 +34,7 @@ void CarTouchControls::ReleaseAll() {
 
 void CarTouchControls::onDisable() {
     ReleaseAll();
-    steer_ = 0.0f;
+    buttonSteer.reset();
     if (wasActive_) {
         if (CarPhysicsController* c = target()) {
             c->setPedals(0.0f, 0.0f);
@@ -55,17 +55,16 @@ void CarTouchControls::update() {
     CarPhysicsController* c = target();
     if (!c) return;
 
-    const float want = buttons ? float(right_ ? 1 : 0) - float(left_ ? 1 : 0) : 0.0f;
-    const float step = steerRate * engine().clock().deltaTime();
-    steer_ += std::clamp(want - steer_, -step, step);
+    const int want = buttons ? int(right_) - int(left_) : 0;
+    const float steer = buttonSteer.update(want, c->speed(), engine().clock().deltaTime());
 
-    const bool steering = buttons && (want != 0.0f || steer_ != 0.0f);
+    const bool steering = buttons && (want != 0 || steer != 0.0f);
     const bool active = gas_ || brake_ || hand_ || steering;
     if (!active && !wasActive_) return;
     wasActive_ = active;
     c->setPedals(gas_ ? 1.0f : 0.0f, brake_ ? 1.0f : 0.0f);
     c->handbrake = hand_;
-    if (buttons) c->steerInput = steer_;
+    if (buttons) c->steerInput = steer;
 }
 
 }  // namespace eng

@@ -7,8 +7,9 @@
 //   "RightPressed" / "RightReleased", "HandbrakePressed" / "HandbrakeReleased".
 //
 // The left and right buttons steer only while SteeringSettings leaves the
-// steering to buttons (neither wheel nor tilt); they steer gradually
-// (steerRate per second). Every frame the component shows `buttonSteering`
+// steering to buttons (neither wheel nor tilt); being on/off, they steer
+// through the digital steering filter (digital_steering.hpp), as the
+// keyboard does. Every frame the component shows `buttonSteering`
 // (the steering buttons' group) only for that scheme and `wheelSteering`
 // (the on-screen wheel) only while the wheel steers. Like the keyboard, it
 // writes the car's inputs only while one of its buttons is held (and once
@@ -17,6 +18,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/vehicles/digital_steering.hpp"
 
 namespace eng {
 
@@ -30,7 +32,7 @@ public:
     Ref<CarPhysicsController> car;
     Ref<SceneObject> buttonSteering;
     Ref<SceneObject> wheelSteering;
-    float steerRate = 4.0f;
+    DigitalSteering buttonSteer;
 
     bool gasHeld() const { return gas_; }
     bool brakeHeld() const { return brake_; }
@@ -57,7 +59,6 @@ private:
     CarPhysicsController* target() const;
     bool gas_ = false, brake_ = false, left_ = false, right_ = false, hand_ = false;
     bool wasActive_ = false;
-    float steer_ = 0.0f;
 };
 
 }  // namespace eng

@@ -9,8 +9,6 @@
 
 namespace game {
 
-namespace {
-
 void holdVehicle(eng::SceneObject* vehicle, bool hold) {
     if (!vehicle) return;
     if (auto* effect = vehicle->get<VehicleEffect>()) {
@@ -22,8 +20,6 @@ void holdVehicle(eng::SceneObject* vehicle, bool hold) {
     }
     if (auto* body = vehicle->get<eng::RigidBody>()) body->setKinematic(hold);
 }
-
-}  // namespace
 
 void CheckPointHandler::awake() {
     if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();

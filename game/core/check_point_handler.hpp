@@ -16,6 +16,9 @@
 
 namespace game {
 
+// Holds a vehicle that was put back still (kinematic) and blinking, or lets it go.
+void holdVehicle(eng::SceneObject* vehicle, bool hold);
+
 class CheckPointHandler : public eng::Behaviour<CheckPointHandler> {
 public:
     static constexpr std::string_view kTypeName = "CheckPointHandler";

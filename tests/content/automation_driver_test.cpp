@@ -50,6 +50,7 @@ protected:
         // The driver on its own: whatever autopilot the game registered is
         // taken away; the tests that need one register their own.
         automation::setAutopilotSwitch({});
+        automation::setKeyboardPilotSwitch({});
         h.build(demo::buildDemoScene, "Demo");
         counter = &h.engine().createObject("Counter").add<KeyCounter>();
         h.frame();
@@ -106,6 +107,11 @@ TEST_F(Driver, ExitStatusTellsFailedExpectationsFromFailedCommands) {
         {"expect text Canvas/Status Weather: Day\n", 2, "expect needs \"... = VALUE\""},
         {"screenshot shot.png\n", 2, "a screenshot needs a window: run without --headless"},
         {"autopilot on\n", 2, "not available"},
+        {"autopilot keys 250\n", 2, "not available"},
+        {"autopilot keys\n", 2, "autopilot keys needs a delay of 0 to 5000 ms"},
+        {"autopilot keys -1\n", 2, "autopilot keys needs a delay of 0 to 5000 ms"},
+        {"autopilot keys 9000\n", 2, "autopilot keys needs a delay of 0 to 5000 ms"},
+        {"autopilot maybe\n", 2, "autopilot needs on, off or keys MS"},
         {"until active Canvas = true\n", 2, "until needs SECONDS after the value"},
         {"until active Canvas = true -1\n", 2, "until needs SECONDS after the value"},
         {"until active Canvas true 5\n", 2, "until needs \"... = VALUE SECONDS\""},
@@ -368,6 +374,17 @@ TEST_F(Driver, AutopilotGoesThroughTheRegisteredSwitchAndScenesLoadByName) {
     EXPECT_EQ(r[3]["error"], "no scene named \"Nowhere\"");
     EXPECT_TRUE(r[4]["ok"].get<bool>());
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    // The keyboard pilot goes through its own switch, with the delay in milliseconds.
+    int delay = -1;
+    automation::setKeyboardPilotSwitch([&](eng::Engine&, int ms) -> std::string {
+        delay = ms;
+        return "";
+    });
+    const auto keys = run("autopilot keys 250\n");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0]["ok"].get<bool>());
+    EXPECT_EQ(delay, 250);
+    EXPECT_EQ(calls.size(), 2u) << "not through the analog switch";
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "Demo");
 }
 

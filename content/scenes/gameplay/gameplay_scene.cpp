@@ -8,6 +8,7 @@
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/level_progress.hpp"
+#include "game/core/vehicle_recovery.hpp"
 
 namespace content {
 
@@ -39,10 +40,23 @@ std::vector<eng::SceneStep> gameplaySceneSteps(GameplaySceneOptions options) {
         if (!state->ready) return;
         gameplay::buildVehicles(scene, *state);
         std::vector<RoutePath> routes;
+        std::vector<float> finishes;
         for (int i = 0; i < static_cast<int>(state->levels.size()); ++i) {
-            std::vector<RoutePoint> pts = state->levels[static_cast<size_t>(i)].centreLine;
+            const LevelData& level = state->levels[static_cast<size_t>(i)];
+            std::vector<RoutePoint> pts = level.centreLine;
             for (auto& p : pts) p.position += gameplay::levelOrigin(i);
             routes.emplace_back(pts);
+            finishes.push_back(level.finish.at * routes.back().length());
+        }
+        // The stuck-vehicle watch follows the vehicle along the selected route.
+        if (game::VehicleRecovery* recovery = state->recovery) {
+            auto watched = std::make_shared<const std::vector<RoutePath>>(routes);
+            auto last = std::make_shared<float>(0.0f);
+            recovery->finishDistance = std::move(finishes);
+            recovery->routeProgress = [watched, last](int level, const eng::Vec3& p) {
+                if (level < 0 || level >= static_cast<int>(watched->size())) return 0.0f;
+                return *last = (*watched)[static_cast<size_t>(level)].follow(p, *last);
+            };
         }
         scene.create("Autopilot").add<Autopilot>([&](Autopilot& a) {
             a.gpController = state->controller;

@@ -255,7 +255,12 @@ eng::SceneObject& buildMotorbike(eng::Scene& scene, BuildState&, const game::Veh
         }
     });
     addCameraSettings(bike, v);
-    bike.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) { k.car = &physics; });
+    bike.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) {
+        k.car = &physics;
+        // On two wheels a little steering goes a long way: the keys turn less at speed.
+        k.keySteering.lockFast = 0.2f;
+        k.keySteering.rampFast = 0.6f;
+    });
     bike.add<eng::WaypointPathFollower>().setEnabled(false);
 
     eng::SceneObject& hull = scene.create("Hull", &bike);

@@ -22,6 +22,7 @@ class GamePlayController;
 class GameplayScreensHandler;
 class SoundController;
 struct VehicleEntry;
+class VehicleRecovery;
 class WetRoad;
 }  // namespace game
 
@@ -30,6 +31,7 @@ namespace content::gameplay {
 struct BuildState {
     std::vector<LevelData> levels;
     game::GamePlayController* controller = nullptr;
+    game::VehicleRecovery* recovery = nullptr;
     game::GameplayScreensHandler* screens = nullptr;
     game::SoundController* sound = nullptr;
     eng::SceneObject* followCamera = nullptr;

@@ -24,6 +24,7 @@
 #include "game/core/game_play_controller.hpp"
 #include "game/core/game_play_scene_back_handler.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
+#include "game/core/vehicle_recovery.hpp"
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/mode_selection.hpp"
 #include "game/modes/timer.hpp"
@@ -101,6 +102,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
 
     auto& gp = scene.create("GameController").add<game::GamePlayController>();
     state.controller = &gp;
+    // Puts a stuck vehicle back; the route it watches is given once the levels are built.
+    state.recovery =
+        &gp.object().add<game::VehicleRecovery>([&](game::VehicleRecovery& r) { r.gpController = &gp; });
     auto& screens = scene.create("ScreensHandler").add<game::GameplayScreensHandler>();
     state.screens = &screens;
     // The interface sounds roll off with distance like every source: they sit

@@ -16,6 +16,7 @@
 #include "engine/vehicles/steering_settings.hpp"
 #include "frontend/settings_controller.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/core/vehicle_recovery.hpp"
 
 namespace content::gameplay {
 namespace {
@@ -207,6 +208,10 @@ void buildTouchControls(eng::Scene& scene, BuildState& state, eng::SceneObject& 
     eng::SceneObject& root = group(scene, hud, "TouchControls");
     auto& driven = root.add<DrivenVehicleControls>();
     driven.gpController = state.controller;
+    // Puts a stuck vehicle back on the route at once (as R does), for every
+    // vehicle: at the top right, under the pause and view buttons.
+    content::ui::button(root, "Recover", "Reset", {1.0f, 1.0f}, {130, 64}, {-20, -120}, state.recovery,
+                        "Recover", shade);
 
     eng::SceneObject& cars = group(scene, root, "CarControls");
     buildCarControls(scene, cars, driven);

@@ -15,6 +15,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_controller.hpp"
+#include "engine/vehicles/car_keyboard_input.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "tests/support/driven_game.hpp"
@@ -74,11 +75,13 @@ TEST_F(MotorbikePlay, RiddenFromTheKeysItLeansShiftsAndReachesTheCheckpoint) {
     EXPECT_GT(wheelTurn, 5.0f) << "the rear wheel stands";
 
     // A short turn to the right, and back: the bar turns, the bike banks
-    // right and the body stays upright.
+    // right and the body stays upright. The keys steer through the digital
+    // steering filter: at speed they turn the bar to a share of its lock.
     float maxBar = 0.0f, maxLean = 0.0f, maxRoll = 0.0f, maxRiderSteer = 0.0f;
+    const float lock = bike->get<eng::CarKeyboardInput>()->keySteering.lockAt(car->speed());
     for (eng::Key key : {eng::Key::Right, eng::Key::Left}) {
         h.input().queueKey(key, true);
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < 30; ++i) {
             host.frame();
             if (key == eng::Key::Right) {
                 maxBar = std::max(maxBar, signedYaw(*bar));
@@ -90,9 +93,10 @@ TEST_F(MotorbikePlay, RiddenFromTheKeysItLeansShiftsAndReachesTheCheckpoint) {
         h.input().queueKey(key, false);
     }
     h.input().queueKey(eng::Key::Up, false);
-    EXPECT_NEAR(maxBar, 7.0f, 0.5f) << "the handlebar turns 7 degrees at full steering";
+    EXPECT_LT(lock, 0.9f) << "the keys' lock narrows at speed";
+    EXPECT_NEAR(maxBar, 7.0f * lock, 1.0f) << "the handlebar turns 7 degrees at full steering";
     EXPECT_GT(maxLean, 5.0f) << "the bike banks into a right turn";
-    EXPECT_GT(maxRiderSteer, 0.3f) << "the rider's steering follows the bar";
+    EXPECT_GT(maxRiderSteer, 0.3f * lock) << "the rider's steering follows the bar";
     EXPECT_LT(maxRoll, 10.0f) << "the balance assist keeps the body upright";
 
     // The autopilot rides on to the checkpoint.

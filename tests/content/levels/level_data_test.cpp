@@ -101,6 +101,28 @@ TEST(LevelData, ShippedLevelsLoad) {
         << "boost rides in two levels at least";
 }
 
+// Where a vehicle is put back (the start, and 4 m past the checkpoint once
+// it was reached) it starts from rest: the next ramp and the next gap lie far
+// enough ahead to build speed for the jump, so that no vehicle falls, is put
+// back and falls again.
+TEST(LevelData, ShippedRespawnPointsLeaveARunUpToTheNextRampAndGap) {
+    constexpr float kRunUp = 60.0f;
+    for (const auto& l : content::loadLevels(kLevels)) {
+        const content::RoutePath route(l.centreLine);
+        std::vector<float> jumps;  // where each ramp and each gap begins, metres along the route
+        for (const auto& r : l.ramps) jumps.push_back(r.at * route.length());
+        for (const int g : l.gaps) jumps.push_back(route.project(l.centreLine[size_t(g)].position));
+        for (const float respawn : {l.start.at * route.length(), l.checkpoint.at * route.length() + 4.0f}) {
+            for (const float jump : jumps) {
+                if (jump < respawn) continue;
+                EXPECT_GE(jump - respawn, kRunUp)
+                    << l.file << ": a vehicle put back at " << respawn << " m has only " << jump - respawn
+                    << " m before the ramp or gap at " << jump << " m";
+            }
+        }
+    }
+}
+
 TEST(LevelData, GoodLevelReadsEveryField) {
     const auto l = content::parseLevel(goodLevel().dump(), "x.json");
     EXPECT_EQ(l.centreLine.size(), 3u);

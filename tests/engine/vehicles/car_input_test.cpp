@@ -87,7 +87,10 @@ TEST_F(Controls, ButtonsByNameDriveAndSteerOnlyInTheButtonScheme) {
     EXPECT_EQ(car().steerInput, 0.0f);  // both held cancel out
     t.call("LeftReleased");
     h.frames(30);
-    EXPECT_EQ(car().steerInput, 1.0f);
+    // Rolling by now: the buttons turn to the digital steering's lock at this speed.
+    EXPECT_GT(car().speed(), 10.0f);
+    EXPECT_NEAR(car().steerInput, t.buttonSteer.lockAt(car().speed()), 0.02f);
+    EXPECT_LT(car().steerInput, 1.0f);
     t.call("RightReleased");
     t.call("GasReleased");
     h.frames(30);
