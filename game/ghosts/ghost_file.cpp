@@ -93,6 +93,10 @@ constexpr size_t kMaxFileBytes = kGhostHeaderBytes + 4 * kGhostMaxCheckpoints +
 
 }  // namespace
 
+uint32_t ghostChecksum(std::string_view bytes) {
+    return crc32(bytes);
+}
+
 std::string_view gameVersion() {
     return OFFROAD_GAME_VERSION;
 }

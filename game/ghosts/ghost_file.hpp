@@ -75,6 +75,8 @@ uint64_t levelFileHash(const std::filesystem::path& file);
 std::filesystem::path ghostPath(const std::filesystem::path& dataFolder, int level, int vehicle, int mode);
 
 std::string encodeGhost(const GhostRecording& recording);
+// The CRC-32 a ghost file ends with, of `bytes` (every byte before it).
+uint32_t ghostChecksum(std::string_view bytes);
 
 struct GhostReadResult {
     std::optional<GhostRecording> recording;

@@ -2,7 +2,8 @@
 # Builds the fuzzers (libFuzzer + ASan + UBSan) into build/fuzz/: the
 # advertisement settings document fuzzer, its corpus seeded with the shipped
 # document, the level file reader fuzzer, seeded with the shipped levels, and
-# the automation driver's line parser fuzzer, seeded with one line of each command.
+# the automation driver's line parser fuzzer, seeded with one line of each command,
+# and the ghost file reader fuzzer, seeded with a short recorded run.
 # Needs clang++; it is not part of `make test` and not installed by
 # tools/install-deps.sh.
 #
@@ -10,6 +11,7 @@
 #   build/fuzz/ad_document_fuzz build/fuzz/corpus -max_total_time=60
 #   build/fuzz/level_data_fuzz build/fuzz/corpus-levels -dict=tools/fuzz/level_data.dict -max_total_time=60
 #   build/fuzz/driver_line_fuzz build/fuzz/corpus-driver -max_total_time=60
+#   build/fuzz/ghost_file_fuzz build/fuzz/corpus-ghosts -max_total_time=60
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -74,3 +76,22 @@ scene Gameplay
 quit
 SEEDS
 echo "Built $out/driver_line_fuzz; run: $out/driver_line_fuzz $out/corpus-driver -max_total_time=60"
+
+# The ghost file reader, seeded with a two-second run written by the game's
+# own writer (the layout of game/ghosts/ghost_file.hpp).
+mkdir -p "$out/corpus-ghosts"
+"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -I"$root" \
+  "$root/tools/fuzz/ghost_file_fuzz.cpp" \
+  "$root/game/ghosts/ghost_file.cpp" \
+  $(pkg-config --cflags --libs fmt 2>/dev/null || echo -lfmt) \
+  -o "$out/ghost_file_fuzz"
+python3 - "$out/corpus-ghosts/seed-run" <<'PY'
+import struct, sys, zlib
+samples = 41
+body = b"ORGH" + struct.pack("<HH", 1, 50) + b"seed".ljust(16, b"\0")
+body += struct.pack("<QHBBIIHH", 0x1234, 0, 0, 0, 2000, samples, 1, 0) + struct.pack("<I", 1000)
+for i in range(samples):
+    body += struct.pack("<fff", i * 0.5, 1.0, 0.0) + struct.pack("<hhhh", 0, 0, 0, 32767) * 3
+open(sys.argv[1], "wb").write(body + struct.pack("<I", zlib.crc32(body)))
+PY
+echo "Built $out/ghost_file_fuzz; run: $out/ghost_file_fuzz $out/corpus-ghosts -max_total_time=60"

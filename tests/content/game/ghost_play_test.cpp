@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/engine.hpp"
 #include "game/base/saved_keys.hpp"
@@ -110,5 +111,27 @@ TEST_F(GhostPlay, NewBestOnlyWhenFasterAndTheGhostOnlyAfterTheFirstRun) {
     ASSERT_TRUE(run("click Screens/GameCompleteScreen/Panel/RestartButton"));
     ASSERT_TRUE(run("until active GameController = true 30"));
     for (int i = 0; i < 400; ++i) host.frame();
+    EXPECT_FALSE(part<game::GhostPlayback>().racing());
+}
+
+TEST_F(GhostPlay, ADamagedGhostIsRefusedOnceAndTheRunGoesOn) {
+    const auto file = game::ghostPath(h.dataDir(), 0, 0, 0);
+    std::filesystem::create_directories(file.parent_path());
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "ORGH\x01";  // the start of a header, cut off
+    }
+    h.log().clear();
+    startLevel(0);
+    ASSERT_TRUE(run("until log refused: truncated 10"));
+    std::vector<std::string> lines;
+    for (const std::string& text : h.log().texts())
+        if (text.find(file.string()) != std::string::npos) lines.push_back(text);
+    ASSERT_EQ(lines.size(), 1u) << "one line names the file and why";
+    EXPECT_NE(lines[0].find("racing without a ghost"), std::string::npos) << lines[0];
+    run("autopilot on");
+    run("wait 3");
+    EXPECT_TRUE(part<game::RunClock>().running());
+    EXPECT_GT(part<game::RunClock>().elapsedMs(), 2500u);
     EXPECT_FALSE(part<game::GhostPlayback>().racing());
 }
