@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/automation/autopilot_hook.hpp"
+#include "content/replay/input_recording.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
@@ -272,7 +273,11 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                 eng::SceneObject& target = findObject(p.subject);
                 for (int i = 0; i < kSlideInWaitFrames && game::UI_SlideIn::slidingIn(target); ++i)
                     host_.frame();
+                // A run recording its inputs keeps the click, which is no input event.
+                auto* recorder = engine_.service<content::InputRecorder>();
+                if (recorder) recorder->driverAction(engine_, "click", p.subject);
                 const eng::ui::ClickResult r = eng::ui::click(engine_, p.subject);
+                if (recorder) recorder->afterDriverAction(engine_);
                 if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
                 host_.frame();
                 break;
@@ -396,6 +401,8 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
             }
             case ScriptLine::Kind::Scene:
                 if (!engine_.scenes().has(p.subject)) throw Failure{"no scene named \"" + p.subject + "\""};
+                if (auto* recorder = engine_.service<content::InputRecorder>())
+                    recorder->driverAction(engine_, "scene", p.subject);
                 engine_.scenes().load(p.subject);
                 host_.frame();
                 break;

@@ -154,7 +154,8 @@ std::string encodeGhost(const GhostRecording& r) {
 }
 
 GhostReadResult decodeGhost(std::string_view bytes, const std::optional<GhostExpectation>& expected) {
-    if (bytes.size() < kGhostHeaderBytes + 4) return refuse(fmt::format("truncated ({} bytes)", bytes.size()));
+    if (bytes.size() < kGhostHeaderBytes + 4)
+        return refuse(fmt::format("truncated ({} bytes)", bytes.size()));
     if (std::memcmp(bytes.data(), kMagic, 4) != 0) return refuse("not a ghost file");
     Reader in(bytes);
     in.takeBytes(4);
@@ -186,7 +187,8 @@ GhostReadResult decodeGhost(std::string_view bytes, const std::optional<GhostExp
     std::memcpy(&stored, bytes.data() + size - 4, 4);
     if (stored != crc32(bytes.substr(0, size - 4))) return refuse("damaged (checksum mismatch)");
     if (expected) {
-        if (r.levelHash != expected->levelHash) return refuse("recorded on another version of the level file");
+        if (r.levelHash != expected->levelHash)
+            return refuse("recorded on another version of the level file");
         if (r.level != expected->level || r.vehicle != expected->vehicle || r.mode != expected->mode)
             return refuse(fmt::format("for level {}, vehicle {}, mode {}", r.level, r.vehicle, r.mode));
     }

@@ -22,7 +22,8 @@ constexpr eng::Vec3 kGhostTint{0.7f, 0.85f, 1.0f};
 using Materials = std::map<const eng::Material*, std::shared_ptr<eng::Material>>;
 
 // A translucent, pale copy of a material, made once per original.
-std::shared_ptr<eng::Material> ghostMaterial(const std::shared_ptr<eng::Material>& original, Materials& made) {
+std::shared_ptr<eng::Material> ghostMaterial(const std::shared_ptr<eng::Material>& original,
+                                             Materials& made) {
     auto& copy = made[original.get()];
     if (!copy) {
         const eng::Vec4 c = original ? original->color() : eng::Vec4(1.0f);
@@ -79,7 +80,8 @@ void GhostPlayback::RunStarted() {
     GhostReadResult read = readGhostFile(file, ghostExpectationOf(e, level, vehicle, mode));
     if (!read.recording) {
         if (!read.error.empty())
-            eng::log::warningf("Ghost file {} refused: {}; racing without a ghost", file.string(), read.error);
+            eng::log::warningf("Ghost file {} refused: {}; racing without a ghost", file.string(),
+                               read.error);
         return;
     }
     recording_ = std::move(read.recording);
@@ -97,7 +99,8 @@ void GhostPlayback::buildGhost(const eng::SceneObject& vehicle) {
     ghost_ = &root;
     ghostOf_ = const_cast<eng::SceneObject*>(&vehicle);
     front_[0] = findBelow(root, "Wheel0");
-    front_[1] = vehicle.findChild("Wheel2") ? findBelow(root, "Wheel1") : nullptr;  // a car's second front wheel
+    front_[1] =
+        vehicle.findChild("Wheel2") ? findBelow(root, "Wheel1") : nullptr;  // a car's second front wheel
     rear_[0] = findBelow(root, "Wheel2");
     rear_[1] = rear_[0] ? findBelow(root, "Wheel3") : findBelow(root, "Wheel1");
 }
@@ -108,7 +111,8 @@ void GhostPlayback::pose(uint32_t ms) {
     const uint32_t last = static_cast<uint32_t>(samples.size() - 1);
     const uint32_t i = std::min(ms / kGhostSampleIntervalMs, last);
     const uint32_t j = std::min(i + 1, last);
-    const float t = i == j ? 0.0f : static_cast<float>(ms - i * kGhostSampleIntervalMs) / kGhostSampleIntervalMs;
+    const float t =
+        i == j ? 0.0f : static_cast<float>(ms - i * kGhostSampleIntervalMs) / kGhostSampleIntervalMs;
     const GhostSample& a = samples[i];
     const GhostSample& b = samples[j];
     ghost_->setPosition(glm::mix(a.position, b.position, t));

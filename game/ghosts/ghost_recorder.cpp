@@ -78,8 +78,9 @@ void GhostRecorder::take(eng::Ticks at) {
     while (samples_.size() < maxSamples) {
         const eng::Ticks due = static_cast<eng::Ticks>(samples_.size()) * kIntervalTicks;
         if (due > at) break;
-        const float t = at > lastTicks_ ? static_cast<float>(due - lastTicks_) / static_cast<float>(at - lastTicks_)
-                                        : 1.0f;
+        const float t = at > lastTicks_
+                            ? static_cast<float>(due - lastTicks_) / static_cast<float>(at - lastTicks_)
+                            : 1.0f;
         samples_.push_back(mix(last_, now, std::clamp(t, 0.0f, 1.0f)));
     }
     last_ = now;
@@ -96,7 +97,8 @@ void GhostRecorder::RunFinished() {
     if (runClock->elapsedMs() > kGhostMaxRunMs) return;
     GhostRecording r;
     r.gameVersion = std::string(gameVersion());
-    const GhostExpectation key = ghostExpectationOf(e, runClock->level(), runClock->vehicle(), runClock->mode());
+    const GhostExpectation key =
+        ghostExpectationOf(e, runClock->level(), runClock->vehicle(), runClock->mode());
     r.levelHash = key.levelHash;
     r.level = key.level;
     r.vehicle = key.vehicle;

@@ -56,7 +56,8 @@ void RunClock::RunFinished() {
     const int32_t best = e.store().getInt(key);
     newBest_ = ms > 0 && (best <= 0 || ms < static_cast<uint32_t>(best));
     if (newBest_) e.store().setInt(key, static_cast<int32_t>(ms));
-    eng::log::infof("Run of level {} finished in {}{}", level_, formatRunTime(ms), newBest_ ? ", a new best" : "");
+    eng::log::infof("Run of level {} finished in {}{}", level_, formatRunTime(ms),
+                    newBest_ ? ", a new best" : "");
     if (TimeText) TimeText->text = formatRunTime(ms);
     if (CompleteTimeText) {
         std::string text = "Time " + formatRunTime(ms);

@@ -178,14 +178,14 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         sl.setValueWithoutNotify(game::FuelConsumption::FullTank);
     });
 
-    // The run's time, left of the view and pause buttons, and under it the
-    // split against the ghost at the checkpoint.
+    // The run's time, left of the view and pause buttons, and under those
+    // buttons the split against the ghost at the checkpoint.
     eng::SceneObject& runTimePanel =
         content::ui::panel(hud, "RunTime", {1.0f, 1.0f}, {190, 64}, {-232, -20}, content::ui::colors::shade);
     auto& runTimeText =
         content::ui::label(runTimePanel, "Text", "0:00.00", {0.5f, 0.5f}, {180, 58}, {0, 0}, 36);
     runTimeText.bold = true;
-    eng::SceneObject& splitPanel = content::ui::panel(hud, "GhostSplit", {1.0f, 1.0f}, {190, 52}, {-232, -92},
+    eng::SceneObject& splitPanel = content::ui::panel(hud, "GhostSplit", {1.0f, 1.0f}, {192, 52}, {-20, -112},
                                                       content::ui::colors::shade);
     auto& splitText = content::ui::label(splitPanel, "Text", "", {0.5f, 0.5f}, {180, 48}, {0, 0}, 32);
     splitText.bold = true;
@@ -205,14 +205,13 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                {{"NextButton", "Next Level", &screens, "NextLevelButtonPressed", green},
                 {"RestartButton", "Replay", &gp, "RestartButtonPressed", accent},
                 {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
-    // The run's time, "New best!" and "Race your ghost" on the complete
-    // screen, which grows to hold them under the title.
+    // "Race your ghost" under the screen's buttons, and the run's time with
+    // "New best!" under it at the foot of the screen, which grows to hold them.
     eng::SceneObject& completeBox = *complete.findChild("Panel");
-    completeBox.get<eng::ui::RectTransform>()->sizeDelta = {560, 560};
-    auto& completeTime =
-        content::ui::label(completeBox, "RunTime", "", {0.5f, 1.0f}, {520, 44}, {0, -116}, 30);
-    auto& newBest = content::ui::label(completeBox, "NewBest", "New best!", {0.5f, 1.0f}, {520, 40},
-                                       {0, -164}, 30, content::ui::colors::gold);
+    completeBox.get<eng::ui::RectTransform>()->sizeDelta = {560, 680};
+    auto& completeTime = content::ui::label(completeBox, "RunTime", "", {0.5f, 0.0f}, {520, 40}, {0, 52}, 30);
+    auto& newBest = content::ui::label(completeBox, "NewBest", "New best!", {0.5f, 0.0f}, {520, 40}, {0, 12},
+                                       30, content::ui::colors::gold);
     newBest.bold = true;
     newBest.object().setActive(false);
     eng::SceneObject& runs = scene.create("GhostRun");

@@ -1,5 +1,7 @@
 // The ghost file: what is written reads back, a 20-minute run fits in 1 MB,
 // and every file that cannot be raced is refused with its reason.
+#include "game/ghosts/ghost_file.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <limits>
 
 #include "engine/testing/harness.hpp"
-#include "game/ghosts/ghost_file.hpp"
 #include "game/ghosts/run_time.hpp"
 
 namespace {
@@ -44,7 +45,8 @@ void patch(std::string& bytes, size_t at, T value) {
 
 // Re-seals a patched file with a correct checksum, so that only the patch is wrong.
 void reseal(std::string& bytes) {
-    patch<uint32_t>(bytes, bytes.size() - 4, game::ghostChecksum(std::string_view(bytes).substr(0, bytes.size() - 4)));
+    patch<uint32_t>(bytes, bytes.size() - 4,
+                    game::ghostChecksum(std::string_view(bytes).substr(0, bytes.size() - 4)));
 }
 
 std::string written(const game::GhostRecording& r) {
@@ -175,8 +177,8 @@ TEST(GhostFile, WritingReplacesTheFileWholeAndReadingFollowsNoLink) {
 
     // A folder that cannot be written keeps the ghost it has.
     if (::geteuid() != 0) {
-        std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(file.parent_path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(game::writeGhostFile(file, recording(5), &error));
         EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
         std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
