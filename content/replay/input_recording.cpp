@@ -68,7 +68,8 @@ bool parseBits(const std::string& s, T& value) {
 }
 
 std::string savedLine(std::string_view head, const eng::Store::Saved& s) {
-    if (const auto* i = std::get_if<int32_t>(&s.value)) return fmt::format("{} int {} {}", head, escape(s.key), *i);
+    if (const auto* i = std::get_if<int32_t>(&s.value))
+        return fmt::format("{} int {} {}", head, escape(s.key), *i);
     if (const auto* f = std::get_if<float>(&s.value))
         return fmt::format("{} float {} {}", head, escape(s.key), bits(*f));
     return fmt::format("{} string {} {}", head, escape(s.key), escape(std::get<std::string>(s.value)));
@@ -101,9 +102,12 @@ std::string pressedText(const std::optional<bool>& p) {
     return p ? (*p ? "1" : "0") : "-";
 }
 bool parsePressed(const std::string& s, std::optional<bool>& p) {
-    if (s == "-") p.reset();
-    else if (s == "0" || s == "1") p = s == "1";
-    else return false;
+    if (s == "-")
+        p.reset();
+    else if (s == "0" || s == "1")
+        p = s == "1";
+    else
+        return false;
     return true;
 }
 
@@ -162,6 +166,7 @@ InputRecorder* InputRecorder::install(eng::Engine& engine, const std::filesystem
 }
 
 void InputRecorder::onFrameEnd(eng::Engine& engine) {
+    engine.wallClock().unpin();
     if (!finished_) savedAtEnd_ = engine.store().snapshot();
 }
 
@@ -176,7 +181,8 @@ void InputRecorder::writeSavedChanges(eng::Engine& engine) {
         } else if (i == savedAtEnd_.size() || now[j].key < savedAtEnd_[i].key) {
             out_ << savedLine("set", now[j++]) << "\n";
         } else {
-            if (savedLine("", savedAtEnd_[i]) != savedLine("", now[j])) out_ << savedLine("set", now[j]) << "\n";
+            if (savedLine("", savedAtEnd_[i]) != savedLine("", now[j]))
+                out_ << savedLine("set", now[j]) << "\n";
             ++i, ++j;
         }
     }
@@ -220,7 +226,10 @@ void InputRecorder::onFrameBegin(eng::Engine& engine) {
         lastAxes_ = axes;
     }
     const Autopilot* pilot = autopilotOf(engine);
-    const auto wall = engine.wallClock().now().time_since_epoch();
+    // The whole frame sees the time it started at, as its replay will.
+    const eng::WallClock::TimePoint start = engine.wallClock().now();
+    engine.wallClock().pin(start);
+    const auto wall = start.time_since_epoch();
     out_ << "frame " << bits(engine.clock().realFrameTime()) << " "
          << std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count() << " "
          << (pilot ? (pilot->engaged ? 1 : 0) : -1) << "\n";
@@ -261,7 +270,8 @@ bool readRecording(std::istream& in, Recording& out, std::string* error) {
             int version = 0;
             if (head != "offroad-inputs" || !(words >> version)) return fail("not an input recording");
             if (version != kInputRecordingVersion)
-                return fail(fmt::format("format version {}, this game reads {}", version, kInputRecordingVersion));
+                return fail(
+                    fmt::format("format version {}, this game reads {}", version, kInputRecordingVersion));
             continue;
         }
         if (head == "game") {
@@ -283,19 +293,24 @@ bool readRecording(std::istream& in, Recording& out, std::string* error) {
             next.before.push_back(std::move(a));
         } else if (head == "unset" || head == "click" || (head == "scene" && !out.scene.empty())) {
             using Kind = Recording::Frame::Action::Kind;
-            Recording::Frame::Action a{head == "unset" ? Kind::Unset : head == "click" ? Kind::Click : Kind::Scene};
+            Recording::Frame::Action a{head == "unset"   ? Kind::Unset
+                                       : head == "click" ? Kind::Click
+                                                         : Kind::Scene};
             std::string subject;
-            if (!(words >> subject) || !unescape(subject, a.saved.key)) return fail(head + " needs its subject");
+            if (!(words >> subject) || !unescape(subject, a.saved.key))
+                return fail(head + " needs its subject");
             next.before.push_back(std::move(a));
         } else if (head == "key") {
             std::string name, pressed;
             eng::Input::Event e{eng::Input::Event::Kind::Key};
             const auto key = (words >> name >> pressed) ? eng::keyFromName(name) : std::nullopt;
-            if (!key || !parsePressed(pressed, e.pressed) || !e.pressed) return fail("a key event needs a key and 0 or 1");
+            if (!key || !parsePressed(pressed, e.pressed) || !e.pressed)
+                return fail("a key event needs a key and 0 or 1");
             e.key = *key;
             next.events.push_back(e);
         } else if (head == "pointer" || head == "touch") {
-            eng::Input::Event e{head == "pointer" ? eng::Input::Event::Kind::Pointer : eng::Input::Event::Kind::Touch};
+            eng::Input::Event e{head == "pointer" ? eng::Input::Event::Kind::Pointer
+                                                  : eng::Input::Event::Kind::Touch};
             std::string x, y, pressed, cancel = "0";
             if (head == "touch" && !(words >> e.id)) return fail("a touch needs its finger");
             if (!(words >> x >> y >> pressed) || !parseBits(x, e.position.x) || !parseBits(y, e.position.y) ||
@@ -390,9 +405,11 @@ void playFrames(eng::Engine& engine, const Recording& recording) {
             input.setAcceleration({f.axes[kAxes + 1], f.axes[kAxes + 2], f.axes[kAxes + 3]});
             input.setTiltSensor(f.axes[kAxes] != 0.0f);
         }
-        engine.wallClock().set(eng::WallClock::TimePoint(
-            std::chrono::duration_cast<eng::WallClock::TimePoint::duration>(std::chrono::nanoseconds(f.wallNs))));
-        if (Autopilot* pilot = autopilotOf(engine); pilot && f.autopilot >= 0 && pilot->engaged != (f.autopilot == 1)) {
+        engine.wallClock().set(
+            eng::WallClock::TimePoint(std::chrono::duration_cast<eng::WallClock::TimePoint::duration>(
+                std::chrono::nanoseconds(f.wallNs))));
+        if (Autopilot* pilot = autopilotOf(engine);
+            pilot && f.autopilot >= 0 && pilot->engaged != (f.autopilot == 1)) {
             if (f.autopilot == 1)
                 pilot->Engage();
             else
@@ -406,20 +423,24 @@ int compareWithRecording(eng::Engine& engine, const Recording& recording, std::o
     int differences = 0;
     const FinalPose pose = finalPoseOf(engine);
     const FinalPose& want = recording.finalPose;
-    auto sameFloat = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    auto sameFloat = [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    };
     const bool samePose =
         pose.present == want.present &&
-        (!pose.present || (sameFloat(pose.position.x, want.position.x) && sameFloat(pose.position.y, want.position.y) &&
-                           sameFloat(pose.position.z, want.position.z) && sameFloat(pose.rotation.x, want.rotation.x) &&
-                           sameFloat(pose.rotation.y, want.rotation.y) && sameFloat(pose.rotation.z, want.rotation.z) &&
-                           sameFloat(pose.rotation.w, want.rotation.w)));
+        (!pose.present ||
+         (sameFloat(pose.position.x, want.position.x) && sameFloat(pose.position.y, want.position.y) &&
+          sameFloat(pose.position.z, want.position.z) && sameFloat(pose.rotation.x, want.rotation.x) &&
+          sameFloat(pose.rotation.y, want.rotation.y) && sameFloat(pose.rotation.z, want.rotation.z) &&
+          sameFloat(pose.rotation.w, want.rotation.w)));
     if (!samePose) {
         ++differences;
         auto text = [](const FinalPose& p) {
-            return p.present ? fmt::format("({:.9g}, {:.9g}, {:.9g}) rotation ({:.9g}, {:.9g}, {:.9g}, {:.9g})",
-                                           p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
-                                           p.rotation.z, p.rotation.w)
-                             : std::string("none");
+            return p.present
+                       ? fmt::format("({:.9g}, {:.9g}, {:.9g}) rotation ({:.9g}, {:.9g}, {:.9g}, {:.9g})",
+                                     p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
+                                     p.rotation.z, p.rotation.w)
+                       : std::string("none");
         };
         report << "vehicle pose: recorded " << text(want) << ", replayed " << text(pose) << "\n";
     }
@@ -428,7 +449,8 @@ int compareWithRecording(eng::Engine& engine, const Recording& recording, std::o
     const auto& was = recording.finalSaved;
     while (i < was.size() || j < now.size()) {
         if (j == now.size() || (i < was.size() && was[i].key < now[j].key)) {
-            report << "saved " << was[i].key << ": recorded " << valueText(was[i]) << ", missing after the replay\n";
+            report << "saved " << was[i].key << ": recorded " << valueText(was[i])
+                   << ", missing after the replay\n";
             ++differences, ++i;
         } else if (i == was.size() || now[j].key < was[i].key) {
             report << "saved " << now[j].key << ": not recorded, replayed " << valueText(now[j]) << "\n";
@@ -489,7 +511,8 @@ int replayRecording(const std::filesystem::path& file, const std::filesystem::pa
         installServices(engine);
         registerScenes(engine.scenes());
         if (!engine.scenes().has(recording.scene)) {
-            err << "offroad: --replay: " << file.string() << ": no scene named \"" << recording.scene << "\"\n";
+            err << "offroad: --replay: " << file.string() << ": no scene named \"" << recording.scene
+                << "\"\n";
             status = 1;
         } else {
             engine.scenes().load(recording.scene);
@@ -497,7 +520,8 @@ int replayRecording(const std::filesystem::path& file, const std::filesystem::pa
             if (!recording.complete) {
                 out << "replay: " << recording.frames.size()
                     << " frames played; the recording ends without its final state, so nothing is compared\n";
-            } else if (const int differences = compareWithRecording(engine, recording, out); differences > 0) {
+            } else if (const int differences = compareWithRecording(engine, recording, out);
+                       differences > 0) {
                 out << "replay: " << recording.frames.size() << " frames played; " << differences
                     << " difference(s) from the recording\n";
                 status = 1;

@@ -40,14 +40,18 @@ GhostExpectation ghostExpectationOf(eng::Engine& engine, int level, int vehicle,
     return {hash, level, vehicle, mode};
 }
 
-GhostSample sampleOf(const eng::SceneObject& vehicle) {
+GhostWheels ghostWheelsOf(const eng::SceneObject& vehicle) {
+    // A car's front wheels are 0 and 1, its rear ones 2 and 3; a two-wheeler's are 0 and 1.
+    const eng::SceneObject* rear = findBelow(vehicle, "Wheel2");
+    return {findBelow(vehicle, "Wheel0"), rear ? rear : findBelow(vehicle, "Wheel1")};
+}
+
+GhostSample sampleOf(const eng::SceneObject& vehicle, const GhostWheels& wheels) {
     GhostSample s;
     s.position = vehicle.position();
     s.rotation = vehicle.rotation();
-    if (const eng::SceneObject* front = findBelow(vehicle, "Wheel0")) s.frontWheel = front->localRotation();
-    const eng::SceneObject* rear = findBelow(vehicle, "Wheel2");
-    if (!rear) rear = findBelow(vehicle, "Wheel1");
-    if (rear) s.rearWheel = rear->localRotation();
+    if (wheels.front) s.frontWheel = wheels.front->localRotation();
+    if (wheels.rear) s.rearWheel = wheels.rear->localRotation();
     return s;
 }
 
@@ -56,7 +60,8 @@ void GhostRecorder::RunStarted() {
     vehicle_ = gpController ? gpController->CurrentVehicle.get() : nullptr;
     recording_ = vehicle_ && runClock;
     if (!recording_) return;
-    last_ = sampleOf(*vehicle_);
+    wheels_ = ghostWheelsOf(*vehicle_);
+    last_ = sampleOf(*vehicle_, wheels_);
     lastTicks_ = 0;
     samples_.push_back(last_);
 }
@@ -72,7 +77,7 @@ void GhostRecorder::fixedUpdate() {
 
 // Adds the samples due up to `at`, between the pose of the last step and now.
 void GhostRecorder::take(eng::Ticks at) {
-    const GhostSample now = sampleOf(*vehicle_);
+    const GhostSample now = sampleOf(*vehicle_, wheels_);
     // A run longer than any ghost keeps: its end is not recorded.
     const size_t maxSamples = kGhostMaxRunMs / kGhostSampleIntervalMs;
     while (samples_.size() < maxSamples) {

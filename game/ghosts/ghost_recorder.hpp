@@ -22,8 +22,15 @@ class RunClock;
 std::filesystem::path ghostFileOf(eng::Engine& engine, int level, int vehicle, int mode);
 GhostExpectation ghostExpectationOf(eng::Engine& engine, int level, int vehicle, int mode);
 
+// The wheels whose turn a ghost sample keeps: the front one and a rear one
+// (either may be missing).
+struct GhostWheels {
+    const eng::SceneObject* front = nullptr;
+    const eng::SceneObject* rear = nullptr;
+};
+GhostWheels ghostWheelsOf(const eng::SceneObject& vehicle);
 // The pose a ghost sample keeps of `vehicle`.
-GhostSample sampleOf(const eng::SceneObject& vehicle);
+GhostSample sampleOf(const eng::SceneObject& vehicle, const GhostWheels& wheels);
 
 class GhostRecorder : public eng::Behaviour<GhostRecorder> {
 public:
@@ -47,6 +54,7 @@ private:
     void take(eng::Ticks at);
 
     eng::Ref<eng::SceneObject> vehicle_;
+    GhostWheels wheels_;  // of vehicle_, which owns them
     std::vector<GhostSample> samples_;
     GhostSample last_;
     eng::Ticks lastTicks_ = 0;

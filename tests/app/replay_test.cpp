@@ -2,6 +2,7 @@
 // played back with --replay ends in the same saved progress and vehicle
 // pose, bit for bit; a recording with other inputs does not, and says where.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
