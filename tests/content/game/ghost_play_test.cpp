@@ -11,6 +11,7 @@
 #include "game/ghosts/ghost_file.hpp"
 #include "game/ghosts/ghost_playback.hpp"
 #include "game/ghosts/run_clock.hpp"
+#include "publisher/ad_initializer.hpp"
 #include "tests/support/driven_game.hpp"
 
 namespace {
@@ -134,4 +135,44 @@ TEST_F(GhostPlay, ADamagedGhostIsRefusedOnceAndTheRunGoesOn) {
     EXPECT_TRUE(part<game::RunClock>().running());
     EXPECT_GT(part<game::RunClock>().elapsedMs(), 2500u);
     EXPECT_FALSE(part<game::GhostPlayback>().racing());
+}
+
+namespace {
+
+// The menus, with this run's daily reward check done.
+class GhostMenus : public testsupport::DrivenGame {
+protected:
+    GhostMenus() {
+        game::AdInitializer::DailyRewardCheck() = true;
+        openFirstScene();
+    }
+};
+
+}  // namespace
+
+TEST_F(GhostMenus, SettingsSwitchTheGhostAndTheLevelSelectionShowsBestTimes) {
+    ASSERT_TRUE(run("until active MainMenu = true 10"));
+    run("save int PrivacyPolicy 1");
+    run("frames 2");
+    ASSERT_TRUE(run("click Canvas/SettingsButton"));
+    run("expect text Canvas/SettingsScreen/Panel/GhostButton = Ghost: on");
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/GhostButton"));
+    run("expect text Canvas/SettingsScreen/Panel/GhostButton = Ghost: off");
+    run("expect saved int GhostOff = 1");
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/GhostButton"));
+    run("expect text Canvas/SettingsScreen/Panel/GhostButton = Ghost: on");
+    run("expect saved int GhostOff = 0");
+
+    // Level 1's best in free mode is the second vehicle's; level 2 was only
+    // finished in another mode.
+    run("save int UnlockedLevelsCount 3");
+    run("save int SelectedMode 0");
+    run("save int " + game::keys::bestTimeKey(0, 0, 0) + " 42370");
+    run("save int " + game::keys::bestTimeKey(0, 1, 0) + " 41004");
+    run("save int " + game::keys::bestTimeKey(0, 2, 1) + " 30000");
+    run("save int " + game::keys::bestTimeKey(1, 0, 1) + " 50000");
+    ASSERT_TRUE(run("scene LevelSelection"));
+    ASSERT_TRUE(run("until active Canvas/LevelButtons = true 10"));
+    run("expect text Canvas/LevelButtons/Level1/BestTime = 0:41.00");
+    EXPECT_EQ(h.engine().findPathAnyState("Canvas/LevelButtons/Level2/BestTime"), nullptr);
 }
