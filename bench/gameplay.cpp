@@ -24,6 +24,7 @@
 #include "game/ghosts/ghost_file.hpp"
 #include "game/ghosts/ghost_playback.hpp"
 #include "game/ghosts/ghost_recorder.hpp"
+#include "game/ghosts/run_clock.hpp"
 #include "world/effects_controller.hpp"
 
 namespace {
@@ -140,7 +141,9 @@ BENCHMARK(BM_GameplayFrameVehicle)
     ->Unit(benchmark::kMicrosecond);
 
 // The game's levels by day without a ghost (0) and racing the ghost of a
-// three-minute run of level 1 (1): the ghost's playback is what differs.
+// three-minute run of level 1 (1): the ghost's playback is what differs;
+// and (2) with nothing timing or recording the run, as before runs had a
+// clock: the run clock's and the ghost recorder's cost.
 void BM_GameplayFrameGhost(benchmark::State& state) {
     eng::log::setConsoleEnabled(false);
     eng::testing::Harness h;
@@ -165,6 +168,9 @@ void BM_GameplayFrameGhost(benchmark::State& state) {
         }
     }
     startDriving(h, game::levelCount(h.engine()), Weather::Sunny);
+    if (state.range(0) == 2) {
+        if (auto* clock = h.engine().findObjectOfType<game::RunClock>()) clock->object().setActive(false);
+    }
     const auto* playback = h.engine().findObjectOfType<game::GhostPlayback>();
     if (state.range(0) == 1 && !(playback && playback->racing())) {
         state.SkipWithError("the ghost is not raced");
@@ -172,6 +178,6 @@ void BM_GameplayFrameGhost(benchmark::State& state) {
     }
     runFrames(state, h);
 }
-BENCHMARK(BM_GameplayFrameGhost)->Arg(0)->Arg(1)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameGhost)->Arg(0)->Arg(1)->Arg(2)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
