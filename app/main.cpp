@@ -22,6 +22,7 @@
 #include "content/automation/automation_driver.hpp"
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
+#include "content/replay/input_recording.hpp"
 #include "engine/base/log.hpp"
 #include "engine/base/version.hpp"
 #include "engine/core/engine.hpp"
@@ -252,6 +253,18 @@ int main(int argc, char** argv) {
                    "the game would apply it whole, 1 when it would refuse it, 2 when it cannot be read")
         ->check(nonEmptyPath());
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    std::string recordInputs, replay;
+    cli.add_option(
+           "--record-inputs", recordInputs,
+           "Write the run's inputs frame by frame to FILE, with its seed and starting saved progress, "
+           "and at the end the saved progress and vehicle pose it ended in")
+        ->check(nonEmptyPath());
+    cli.add_option(
+           "--replay", replay,
+           "Play a --record-inputs FILE back headless on a fresh data folder and exit: 0 when it ends in "
+           "the recorded saved progress and vehicle pose, bit for bit, 1 when not (each difference is "
+           "printed)")
+        ->check(nonEmptyPath());
     cli.set_version_flag("--version", std::string("offroad ") + std::string(eng::kGameVersion),
                          "Print the name and version of the game and exit");
     cli.footer(
@@ -304,6 +317,8 @@ int main(int argc, char** argv) {
                   << e.what() << "). Give the game's assets folder with --assets-dir FOLDER.\n";
         return 1;
     }
+    if (!replay.empty())
+        return content::replayRecording(replay, config.shippedDataPath, std::cout, std::cerr);
     std::error_code ec;
     std::filesystem::create_directories(config.persistentDataPath, ec);
     if (ec) {
@@ -369,6 +384,18 @@ int main(int argc, char** argv) {
     }
 
     eng::Engine engine(config);
+    // Before the services, which may write the saved progress: the recording
+    // starts from the progress the run started with.
+    content::InputRecorder* recorder = nullptr;
+    if (!recordInputs.empty()) {
+        std::string error;
+        recorder = content::InputRecorder::install(
+            engine, recordInputs, sceneName.empty() ? std::string(firstSceneName()) : sceneName, &error);
+        if (!recorder) {
+            std::cerr << "offroad: --record-inputs: " << error << "\n";
+            return 1;
+        }
+    }
     content::installServices(engine);
     if (!headless) engine.setAppServices(std::make_unique<app::SdlAppServices>());
     registerScenes(engine.scenes());
@@ -417,6 +444,7 @@ int main(int argc, char** argv) {
     } else if (frames == 0) {
         while (!engine.quitRequested()) host->frame();
     }
+    if (recorder) recorder->finish(engine);
     engine.quit();
     if (const int signal = app::stopSignal()) {
         eng::log::infof("Stopped by {}; progress saved", app::signalName(signal));

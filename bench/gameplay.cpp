@@ -6,7 +6,8 @@
 // and coins are all at work. BM_GameplayFrameWeather runs the game's levels
 // by day, in rain and at night with the headlights on.
 // BM_GameplayFrameVehicle runs the game's levels with the first car, the
-// bicycle and the motorbike.
+// bicycle and the motorbike. BM_GameplayFrameGhost runs the game's levels
+// without a ghost and racing one (its playback's cost).
 #include <benchmark/benchmark.h>
 
 #include "content/autopilot/autopilot.hpp"
@@ -20,6 +21,10 @@
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "game/ghosts/ghost_file.hpp"
+#include "game/ghosts/ghost_playback.hpp"
+#include "game/ghosts/ghost_recorder.hpp"
+#include "game/ghosts/run_clock.hpp"
 #include "world/effects_controller.hpp"
 
 namespace {
@@ -134,5 +139,45 @@ BENCHMARK(BM_GameplayFrameVehicle)
     ->Arg(static_cast<int>(game::VehicleKind::Motorbike))
     ->Iterations(1500)
     ->Unit(benchmark::kMicrosecond);
+
+// The game's levels by day without a ghost (0) and racing the ghost of a
+// three-minute run of level 1 (1): the ghost's playback is what differs;
+// and (2) with nothing timing or recording the run, as before runs had a
+// clock: the run clock's and the ghost recorder's cost.
+void BM_GameplayFrameGhost(benchmark::State& state) {
+    eng::log::setConsoleEnabled(false);
+    eng::testing::Harness h;
+    if (state.range(0) == 1) {
+        game::GhostRecording r;
+        const game::GhostExpectation key = game::ghostExpectationOf(h.engine(), 1, 0, 0);
+        r.levelHash = key.levelHash;
+        r.level = 1;
+        r.timeMs = 180000;
+        r.checkpointMs = {90000};
+        const eng::Vec3 start = content::gameplay::levelOrigin(1);
+        for (uint32_t i = 0; i <= r.timeMs / game::kGhostSampleIntervalMs; ++i) {
+            game::GhostSample sample;
+            sample.position = start + eng::Vec3(0.0f, 1.0f, 0.2f * static_cast<float>(i));
+            sample.frontWheel = sample.rearWheel = eng::angleAxis(static_cast<float>(i * 9 % 360), {1, 0, 0});
+            r.samples.push_back(sample);
+        }
+        std::string error;
+        if (!game::writeGhostFile(game::ghostFileOf(h.engine(), 1, 0, 0), r, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    startDriving(h, game::levelCount(h.engine()), Weather::Sunny);
+    if (state.range(0) == 2) {
+        if (auto* clock = h.engine().findObjectOfType<game::RunClock>()) clock->object().setActive(false);
+    }
+    const auto* playback = h.engine().findObjectOfType<game::GhostPlayback>();
+    if (state.range(0) == 1 && !(playback && playback->racing())) {
+        state.SkipWithError("the ghost is not raced");
+        return;
+    }
+    runFrames(state, h);
+}
+BENCHMARK(BM_GameplayFrameGhost)->Arg(0)->Arg(1)->Arg(2)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/automation/autopilot_hook.hpp"
+#include "content/replay/input_recording.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
@@ -275,9 +276,14 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                     host_.frame();
                 // The press is delivered inside the next frame, where real
                 // input arrives: after that frame's start calls, so a button
-                // that a scene's start locks is locked for it too.
+                // that a scene's start locks is locked for it too. A run
+                // recording its inputs keeps the click, which is no input
+                // event, for that frame.
                 auto& widgets = eng::ui::WidgetSystem::ensure(engine_);
+                auto* recorder = engine_.service<content::InputRecorder>();
+                if (recorder) recorder->driverAction(engine_, "click", p.subject);
                 widgets.queueClick(target);
+                if (recorder) recorder->afterDriverAction(engine_);
                 host_.frame();
                 const eng::ui::ClickResult r = widgets.takeQueuedClickResult();
                 if (!r) throw Failure{r.reason.empty() ? "not clickable" : r.reason};
@@ -404,6 +410,8 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
             }
             case ScriptLine::Kind::Scene:
                 if (!engine_.scenes().has(p.subject)) throw Failure{"no scene named \"" + p.subject + "\""};
+                if (auto* recorder = engine_.service<content::InputRecorder>())
+                    recorder->driverAction(engine_, "scene", p.subject);
                 engine_.scenes().load(p.subject);
                 host_.frame();
                 break;

@@ -12,7 +12,11 @@
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/selection_scene_buttons.hpp"
+#include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
+#include "game/catalogue/vehicle_table.hpp"
+#include "game/ghosts/best_times.hpp"
+#include "game/ghosts/run_time.hpp"
 
 namespace content {
 namespace {
@@ -67,6 +71,9 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         r.sizeDelta = {gridW, gridH};
         r.anchoredPosition = {0, -14};
     });
+    const eng::Store& store = scene.engine().store();
+    const int mode = store.getInt(game::keys::SelectedMode);
+    const int vehicles = static_cast<int>(game::vehicleTable().size());
     for (int i = 0; i < count; ++i) {
         const int row = i / cols;
         const int col = i % cols;
@@ -86,6 +93,12 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         reached.get<eng::ui::Image>()->raycastTarget = false;
         reached.setActive(false);
         levelButton.Reached = &reached;
+        // The level's best time in the chosen mode, with any vehicle.
+        if (const uint32_t best = game::bestTimeOfLevel(store, i, mode, vehicles)) {
+            auto& bestText = label(o, "BestTime", game::formatRunTime(best), {0.5f, 0.0f}, {cellW - 8, 24},
+                                   {0, 10}, 18, palette.gold);
+            bestText.raycastTarget = false;
+        }
         lock(o, {cellW, cellH}, levelButton);
     }
     selection.LevelButtonStyleParents.emplace_back(&grid);

@@ -21,6 +21,7 @@
 #include "frontend/main_menu_controller.hpp"
 #include "frontend/music_player.hpp"
 #include "frontend/settings_controller.hpp"
+#include "game/ghosts/ghost_setting.hpp"
 
 namespace content {
 namespace {
@@ -85,7 +86,7 @@ eng::ui::Slider& volumeSlider(eng::SceneObject& parent, const std::string& name,
 
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
     eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
-    eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 500}, {0, 0}, palette.panel);
+    eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 580}, {0, 0}, palette.panel);
     frontend::slideIn(box);
     panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge)
         .get<eng::ui::Image>()
@@ -99,6 +100,12 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
            palette.blue);
     button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, -70}, &settings, "HelpButtonClick",
            palette.blue);
+    auto& ghost = box.add<game::GhostSetting>();
+    ghost.Caption = button(box, "GhostButton", "Ghost: on", kCentre, {420, 66}, {0, -150}, &ghost,
+                           "ToggleGhost", palette.blue)
+                        .object()
+                        .findChild("Text")
+                        ->get<eng::ui::Text>();
     button(box, "CloseButton", "Close", {0.5f, 0.0f}, {260, 60}, {0, 24}, &menu, "CloseSettings",
            palette.red);
 

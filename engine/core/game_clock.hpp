@@ -42,6 +42,8 @@ public:
         return inFixedStep_ ? fixedDeltaTime() : static_cast<float>(ticksToSeconds(frameTicks_));
     }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    // The real frame time exactly as the frame was given it (exact replays).
+    double realFrameTime() const { return unscaledDelta_; }
     float fixedDeltaTime() const { return static_cast<float>(ticksToSeconds(kFixedStepTicks)); }
     // Game time since start, seconds.
     double time() const { return ticksToSeconds(now_); }

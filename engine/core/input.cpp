@@ -183,6 +183,7 @@ void Input::beginFrame() {
             }
         }
     }
+    applied_.swap(queue_);
     queue_.clear();
 }
 

@@ -149,8 +149,8 @@ public:
     // Engine use: applies queued events for the frame that starts.
     void beginFrame();
 
-private:
-    static size_t idx(Key k) { return static_cast<size_t>(k); }
+    // --- exact replays: one queued event, the events the frame in progress
+    // applied (in order), and queueing one again in a later run.
     struct Event {
         enum class Kind { Key, Pointer, Touch } kind;
         Key key = Key::Unknown;
@@ -159,6 +159,11 @@ private:
         std::optional<bool> pressed;
         bool cancel = false;
     };
+    const std::vector<Event>& appliedEvents() const { return applied_; }
+    void queueEvent(const Event& e) { queue_.push_back(e); }
+
+private:
+    static size_t idx(Key k) { return static_cast<size_t>(k); }
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::array<bool, kKeys> held_{}, down_{}, up_{};
     Vec2 pointer_{0.0f};
@@ -168,6 +173,7 @@ private:
     Vec3 acceleration_{0.0f};
     bool tiltSensor_ = false;
     std::vector<Event> queue_;
+    std::vector<Event> applied_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     TimePoint now() const {
+        if (pinned_) return *pinned_;
         const TimePoint base = fixed_ ? *fixed_ : std::chrono::system_clock::now();
         return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_);
     }
@@ -26,9 +27,14 @@ public:
         fixed_.reset();
         offset_ = {};
     }
+    // Holds now() at `t` until unpin(), whatever set() and advance() do
+    // meanwhile: a recorded frame sees one time from its start to its end.
+    void pin(TimePoint t) { pinned_ = t; }
+    void unpin() { pinned_.reset(); }
 
 private:
     std::optional<TimePoint> fixed_;
+    std::optional<TimePoint> pinned_;
     std::chrono::seconds offset_{0};
 };
 

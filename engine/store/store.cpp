@@ -630,6 +630,17 @@ public:
         return it != entries_.end() && !std::holds_alternative<std::monostate>(it->second.value);
     }
 
+    std::vector<Saved> snapshot() const override {
+        std::vector<Saved> out;
+        for (const auto& [key, entry] : entries_) {
+            if (const auto* i = std::get_if<int32_t>(&entry.value)) out.push_back({key, *i});
+            if (const auto* f = std::get_if<float>(&entry.value)) out.push_back({key, *f});
+            if (const auto* t = std::get_if<std::string>(&entry.value)) out.push_back({key, *t});
+        }
+        std::sort(out.begin(), out.end(), [](const Saved& a, const Saved& b) { return a.key < b.key; });
+        return out;
+    }
+
     void commit() override {
         if (!writer_) return;
         takeDirty();

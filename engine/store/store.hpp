@@ -43,6 +43,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -121,6 +123,13 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
     // For tests and tools only: the game never asks whether a key exists.
     virtual bool hasKey(std::string_view key) const = 0;
+    // For tools only (exact replays compare the saved state): every key that
+    // holds a value, in key order, with the value of its kind.
+    struct Saved {
+        std::string key;
+        std::variant<int32_t, float, std::string> value;
+    };
+    virtual std::vector<Saved> snapshot() const = 0;
 
     // Hands every change since the last commit to the writer thread, to be
     // written in one transaction. Never waits for the disk; free when nothing

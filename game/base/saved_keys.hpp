@@ -46,6 +46,13 @@ inline constexpr std::string_view MusicVolume = "MusicVolume";
 inline constexpr std::string_view EffectsVolume = "EffectsVolume";
 inline constexpr std::string_view SoundVolumesSaved = "SoundVolumesSaved";
 
+// --- runs against the clock and their ghosts
+// int, 1 hides the ghost of the best run (Settings "Ghost: on / off"); missing shows it.
+inline constexpr std::string_view GhostOff = "GhostOff";
+// int, 1 once "Race your ghost" was pressed: the next run shows the ghost even
+// with GhostOff set; the run takes it back to 0.
+inline constexpr std::string_view GhostRaceNext = "GhostRaceNext";
+
 // --- scene flow
 inline constexpr std::string_view ZELKSceneToLoadName = "ZELKSceneToLoadName";  // string
 inline constexpr std::string_view ProductBackScene = "ProductBackScene";        // string
@@ -84,6 +91,13 @@ inline constexpr std::string_view UpdateDialogueSkip = "UpdateDialogueSkip";  //
 // Lock key of a vehicle or mode (int, 1 = owned): its prefix followed by its id in decimal.
 inline std::string lockKey(std::string_view prefix, int id) {
     return std::string(prefix) + std::to_string(id);
+}
+
+// Best completed run of a level with a vehicle in a mode (int, milliseconds of
+// game time; missing: no completed run yet): "BestTime_L<level>_V<vehicle>_M<mode>".
+inline std::string bestTimeKey(int level, int vehicle, int mode) {
+    return "BestTime_L" + std::to_string(level) + "_V" + std::to_string(vehicle) + "_M" +
+           std::to_string(mode);
 }
 
 // Units of a store product held (int).

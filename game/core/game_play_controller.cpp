@@ -161,6 +161,7 @@ void GamePlayController::startGracePeriod(float seconds) {
 void GamePlayController::NormalStateOfVehicle() {
     isGameOver = false;
     if (VehicleEffect* effect = effectOf(CurrentVehicle)) effect->StopBlinking();
+    if (RunObservers) RunObservers->sendMessage("RunStarted");
 }
 
 // ---- game over and restart
@@ -200,6 +201,7 @@ void GamePlayController::RestartGamePlay() {
 // ---- level end and the next level
 
 void GamePlayController::CheckPointReached() {
+    if (RunObservers) RunObservers->sendMessage("RunFinished");
     show(VehicleChangeEffect, true);
     invoke("GameComplete", 1.5f);
 }

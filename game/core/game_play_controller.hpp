@@ -60,6 +60,9 @@ public:
     eng::Ref<EffectsController> effects;
     eng::Ref<SoundController> sound;
     eng::Ref<eng::ui::Text> GemsCount;
+    // Told "RunStarted" when a run's grace period ends and "RunFinished" when
+    // the level-end trigger is reached (the run clock and the ghosts).
+    eng::Ref<eng::SceneObject> RunObservers;
 
     void awake() override;
     void start() override;

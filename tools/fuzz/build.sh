@@ -4,7 +4,8 @@
 # tools/fuzz/CMakeLists.txt), and seeds their corpora:
 #   ad_document_fuzz   the advertisement settings document reader, seeded with the shipped document;
 #   level_data_fuzz    the level file reader, seeded with the shipped levels;
-#   driver_line_fuzz   the automation driver's script reading, seeded with one line of each command.
+#   driver_line_fuzz   the automation driver's script reading, seeded with one line of each command;
+#   ghost_file_fuzz    the ghost file reader, seeded with a short run in the game's own layout.
 # With --run SECONDS it then runs each target for SECONDS and fails on any
 # finding (CI runs it with a short bound).
 #
@@ -13,6 +14,7 @@
 #   build/fuzz/tools/fuzz/ad_document_fuzz build/fuzz/corpus -max_total_time=600
 #   build/fuzz/tools/fuzz/level_data_fuzz build/fuzz/corpus-levels -dict=tools/fuzz/level_data.dict -max_total_time=600
 #   build/fuzz/tools/fuzz/driver_line_fuzz build/fuzz/corpus-driver -max_len=200000 -max_total_time=600
+#   build/fuzz/tools/fuzz/ghost_file_fuzz build/fuzz/corpus-ghosts -max_total_time=600
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -60,6 +62,18 @@ quit
 SEEDS
 # A line past the driver's 64 KB limit, then a short one.
 { head -c 70000 /dev/zero | tr '\0' 'x'; printf '\nframes 1\n'; } >"$out/corpus-driver/seed-long"
+# The ghost file reader, seeded with a two-second run written by the game's
+# own writer (the layout of game/ghosts/ghost_file.hpp).
+mkdir -p "$out/corpus-ghosts"
+python3 - "$out/corpus-ghosts/seed-run" <<'PY'
+import struct, sys, zlib
+samples = 41
+body = b"ORGH" + struct.pack("<HH", 1, 50) + b"seed".ljust(16, b"\0")
+body += struct.pack("<QHBBIIHH", 0x1234, 0, 0, 0, 2000, samples, 1, 0) + struct.pack("<I", 1000)
+for i in range(samples):
+    body += struct.pack("<fff", i * 0.5, 1.0, 0.0) + struct.pack("<hhhh", 0, 0, 0, 32767) * 3
+open(sys.argv[1], "wb").write(body + struct.pack("<I", zlib.crc32(body)))
+PY
 echo "Built the fuzz targets in $bin"
 
 [ -n "$seconds" ] || exit 0
@@ -79,3 +93,4 @@ run() {
 run ad_document_fuzz "$out/corpus"
 run level_data_fuzz "$out/corpus-levels" -dict="$root/tools/fuzz/level_data.dict"
 run driver_line_fuzz "$out/corpus-driver" -max_len=200000
+run ghost_file_fuzz "$out/corpus-ghosts"

@@ -25,6 +25,9 @@
 #include "game/core/game_play_scene_back_handler.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "game/core/vehicle_recovery.hpp"
+#include "game/ghosts/ghost_playback.hpp"
+#include "game/ghosts/ghost_recorder.hpp"
+#include "game/ghosts/run_clock.hpp"
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/mode_selection.hpp"
 #include "game/modes/timer.hpp"
@@ -190,6 +193,19 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         sl.setValueWithoutNotify(game::FuelConsumption::FullTank);
     });
 
+    // The run's time, left of the view and pause buttons, and under those
+    // buttons the split against the ghost at the checkpoint.
+    eng::SceneObject& runTimePanel =
+        content::ui::panel(hud, "RunTime", {1.0f, 1.0f}, {190, 64}, {-232, -20}, content::ui::colors::shade);
+    auto& runTimeText =
+        content::ui::label(runTimePanel, "Text", "0:00.00", {0.5f, 0.5f}, {180, 58}, {0, 0}, 36);
+    runTimeText.bold = true;
+    eng::SceneObject& splitPanel = content::ui::panel(hud, "GhostSplit", {1.0f, 1.0f}, {192, 52}, {-20, -112},
+                                                      content::ui::colors::shade);
+    auto& splitText = content::ui::label(splitPanel, "Text", "", {0.5f, 0.5f}, {180, 48}, {0, 0}, 32);
+    splitText.bold = true;
+    splitPanel.setActive(false);
+
     buildTouchControls(scene, state, hud);
     buildCameraViews(scene, state, hud);
 
@@ -204,6 +220,36 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                {{"NextButton", "Next Level", &screens, "NextLevelButtonPressed", green},
                 {"RestartButton", "Replay", &gp, "RestartButtonPressed", accent},
                 {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
+    // "Race your ghost" under the screen's buttons, and the run's time with
+    // "New best!" under it at the foot of the screen, which grows to hold them.
+    eng::SceneObject& completeBox = *complete.findChild("Panel");
+    completeBox.get<eng::ui::RectTransform>()->sizeDelta = {560, 680};
+    auto& completeTime = content::ui::label(completeBox, "RunTime", "", {0.5f, 0.0f}, {520, 40}, {0, 52}, 30);
+    auto& newBest = content::ui::label(completeBox, "NewBest", "New best!", {0.5f, 0.0f}, {520, 40}, {0, 12},
+                                       30, content::ui::colors::gold);
+    newBest.bold = true;
+    newBest.object().setActive(false);
+    eng::SceneObject& runs = scene.create("GhostRun");
+    auto& runClock = runs.add<game::RunClock>([&](game::RunClock& c) {
+        c.gpController = &gp;
+        c.TimeText = &runTimeText;
+        c.CompleteTimeText = &completeTime;
+        c.NewBestMark = &newBest.object();
+    });
+    runs.add<game::GhostRecorder>([&](game::GhostRecorder& r) {
+        r.gpController = &gp;
+        r.runClock = &runClock;
+    });
+    auto& playback = runs.add<game::GhostPlayback>([&](game::GhostPlayback& p) {
+        p.gpController = &gp;
+        p.runClock = &runClock;
+        p.SplitPanel = &splitPanel;
+        p.SplitText = &splitText;
+    });
+    content::ui::button(completeBox, "RaceGhostButton", "Race your ghost", {0.5f, 0.5f}, {360, 64}, {0, -222},
+                        &playback, "RaceYourGhost", blue);
+    gp.RunObservers = &runs;
+
     eng::SceneObject& gameFail = screen(over, "GameFailScreen", "Level Failed", red,
                                         {{"RestartButton", "Try Again", &gp, "RestartButtonPressed", accent},
                                          {"HomeButton", "Home", &gp, "HomeButtonPressed", blue}});
