@@ -13,6 +13,7 @@
 #include "app/sdl_platform.hpp"
 #include "app/stop_signal.hpp"
 #include "content/automation/automation_driver.hpp"
+#include "content/effects/shadow_setting.hpp"
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/base/log.hpp"
@@ -169,6 +170,10 @@ int main(int argc, char** argv) {
                    "with its line and what the game would do (refuse, ignore, fall back), and exit: 0 when "
                    "the game would apply it whole, 1 when it would refuse it, 2 when it cannot be read");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    std::string shadows;
+    cli.add_option("--shadows", shadows,
+                   "The sun's shadows for this run: high, low or off (default: as chosen in Settings, high)")
+        ->check(CLI::IsMember({"high", "low", "off"}));
     cli.footer(
         "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
         "waiting for a line on standard input; the saved progress is committed and the exit status is\n"
@@ -248,6 +253,8 @@ int main(int argc, char** argv) {
 
     eng::Engine engine(config);
     content::installServices(engine);
+    if (const auto quality = content::parseShadowQuality(shadows))
+        content::ShadowSetting::of(engine).overrideForRun(*quality);
     if (!headless) engine.setAppServices(std::make_unique<app::SdlAppServices>());
     registerScenes(engine.scenes());
     const std::string start = sceneName.empty() ? std::string(firstSceneName()) : sceneName;

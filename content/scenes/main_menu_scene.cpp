@@ -54,6 +54,17 @@ eng::ui::Image& option(eng::SceneObject& parent, const std::string& name, const 
     return *b.object().get<eng::ui::Image>();
 }
 
+// A settings sub-panel: its options go in the box returned, over a Back
+// button; hidden until opened.
+eng::SceneObject& choicePanel(eng::SceneObject& shade, const std::string& name, const std::string& heading,
+                              eng::Component& settings, const std::string& closeOperation) {
+    eng::SceneObject& box = dialogue(shade, name, heading, {760, 360});
+    button(box, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings, closeOperation,
+           palette.red);
+    box.parent()->setActive(false);
+    return box;
+}
+
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
     eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
     eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 500}, {0, 0}, palette.panel);
@@ -64,31 +75,34 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
     label(box, "Heading", "Settings", {0.5f, 1.0f}, {700, 60}, {0, -18}, 40).bold = true;
     auto& settings =
         box.add<game::SettingsController>([&](game::SettingsController& s) { s.sound = &sound; });
-    button(box, "ControlsButton", "Steering", kCentre, {420, 66}, {0, 90}, &settings,
+    button(box, "ControlsButton", "Steering", kCentre, {420, 66}, {0, 130}, &settings,
            "ControlsSettingsButtonClick", palette.blue);
-    button(box, "SoundButton", "Sound", kCentre, {420, 66}, {0, 10}, &settings, "SoundSettingsButtonClick",
+    button(box, "SoundButton", "Sound", kCentre, {420, 66}, {0, 55}, &settings, "SoundSettingsButtonClick",
            palette.blue);
-    button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, -70}, &settings, "HelpButtonClick",
+    button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, -20}, &settings, "HelpButtonClick",
            palette.blue);
+    button(box, "GraphicsButton", "Graphics", kCentre, {420, 66}, {0, -95}, &settings,
+           "GraphicsSettingsButtonClick", palette.blue);
     button(box, "CloseButton", "Close", {0.5f, 0.0f}, {260, 60}, {0, 24}, &menu, "CloseSettings",
            palette.red);
 
-    eng::SceneObject& controls = dialogue(shade, "ControlsScreen", "Steering", {760, 360});
+    eng::SceneObject& controls =
+        choicePanel(shade, "ControlsScreen", "Steering", settings, "CloseControlsSettings");
     label(controls, "Hint", "The keyboard and a game controller always drive as well.", kCentre, {700, 34},
           {0, 70}, 22, palette.secondaryText);
     settings.UI_Image = &option(controls, "ButtonsOption", "Buttons", -230, settings, "UIControls");
     settings.Steering_Image = &option(controls, "WheelOption", "Wheel", 0, settings, "SteeringController");
     settings.Tilt_Image = &option(controls, "TiltOption", "Tilt", 230, settings, "TiltController");
-    button(controls, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings,
-           "CloseControlsSettings", palette.red);
-    controls.parent()->setActive(false);
 
-    eng::SceneObject& soundBox = dialogue(shade, "SoundScreen", "Sound", {760, 360});
+    eng::SceneObject& soundBox = choicePanel(shade, "SoundScreen", "Sound", settings, "CloseSoundSettings");
     settings.SoundOnImage = &option(soundBox, "SoundOnOption", "On", -120, settings, "SoundOn").object();
     settings.SoundOFFImage = &option(soundBox, "SoundOffOption", "Off", 120, settings, "SoundOff").object();
-    button(soundBox, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings, "CloseSoundSettings",
-           palette.red);
-    soundBox.parent()->setActive(false);
+
+    eng::SceneObject& graphics =
+        choicePanel(shade, "GraphicsScreen", "Shadows", settings, "CloseGraphicsSettings");
+    settings.ShadowsHighImage = &option(graphics, "ShadowsHighOption", "High", -230, settings, "ShadowsHigh");
+    settings.ShadowsLowImage = &option(graphics, "ShadowsLowOption", "Low", 0, settings, "ShadowsLow");
+    settings.ShadowsOffImage = &option(graphics, "ShadowsOffOption", "Off", 230, settings, "ShadowsOff");
 
     eng::SceneObject& help = dialogue(shade, "HelpScreen", "How to play", {860, 500});
     label(help, "Text",
@@ -107,6 +121,7 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
     settings.ControlsScreen = controls.parent();
     settings.SoundScreen = soundBox.parent();
     settings.HelpScreen = help.parent();
+    settings.GraphicsScreen = graphics.parent();
     shade.setActive(false);
 }
 

@@ -22,6 +22,7 @@ namespace eng {
 class Camera : public Behaviour<Camera> {
 public:
     static constexpr std::string_view kTypeName = "Camera";
+    using LiveList = Camera;  // the renderer reads the live ones from their list
 
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;

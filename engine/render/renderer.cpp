@@ -68,6 +68,8 @@ struct Renderer::Impl {
     ShadowPass shadows{context};
     CameraTargets targets{textures};
 
+    FrameScene frame_;  // this frame's lists, their storage kept
+    std::vector<PostEffect> effects_;
     std::filesystem::path pendingShot;
     bool shotPending = false;
     ScreenshotResult shot;
@@ -104,16 +106,17 @@ struct Renderer::Impl {
     void render(Engine& engine) {
         ++context.frame;
         context.stats.drawCalls = 0;
-        textures.setShippedData(engine.app().shippedDataPath().empty() ? engine.config().shippedDataPath
-                                                                       : engine.app().shippedDataPath());
+        const std::filesystem::path& shipped = engine.app().shippedDataPath();
+        textures.setShippedData(shipped.empty() ? engine.config().shippedDataPath : shipped);
         const Vec2 screen = window.drawableSize();
         ui::Screen::setSize(screen);
 
-        FrameScene frame = gatherFrameScene(engine);
+        gatherFrameScene(engine, frame_);
+        FrameScene& frame = frame_;
         SceneRenderers& scene = frame.renderers;
         batches.update(scene);
         const std::vector<const Camera*>& cameras = frame.cameras;
-        context.stats.staticRenderers = static_cast<int>(scene.statics.size());
+        context.stats.staticRenderers = static_cast<int>(scene.statics.size());  // with or without a mesh
         context.stats.dynamicRenderers = static_cast<int>(scene.dynamic.size());
         context.stats.staticBatches = batches.count();
         context.stats.cameras = static_cast<int>(cameras.size());
@@ -154,12 +157,13 @@ struct Renderer::Impl {
             mainArea = vp.z * vp.w;
         }
         if (!main) {
-            shadows.render(Lights{}, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), batches, meshes, scene.dynamic);
+            shadows.render(Lights{}, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), ShadowQuality::Off, batches, meshes,
+                           scene.dynamic);
             return;
         }
         const Vec3 eye = main->object().position();
-        shadows.render(gatherLights(engine, frame, eye), eye, main->object().forward(), batches, meshes,
-                       scene.dynamic);
+        shadows.render(gatherLights(engine, frame, eye), eye, main->object().forward(),
+                       RenderSettings::of(engine).shadows, batches, meshes, scene.dynamic);
         shadows.bind();
     }
 
@@ -170,7 +174,8 @@ struct Renderer::Impl {
         const int y = static_cast<int>(std::lround(vp.y * screen.y));
         const int w = std::max(1, static_cast<int>(std::lround(vp.z * screen.x)));
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
-        const std::vector<PostEffect> effects = PostEffectsPass::effectsOf(camera);
+        std::vector<PostEffect>& effects = effects_;
+        PostEffectsPass::effectsOf(camera, effects);
         // A camera drawing into a texture draws there alone, without effects.
         const bool toTexture = !camera.targetTexture.empty();
         const bool offscreen = !effects.empty() && !toTexture;

@@ -39,6 +39,8 @@ inline constexpr std::string_view TotalDiamonds = "TotalDiamonds";
 
 // --- settings
 inline constexpr std::string_view Controls = "Controls";  // int, 0 buttons 1 wheel 2 tilt
+// int, the sun's shadows: 0 high (also when missing), 1 low, 2 off.
+inline constexpr std::string_view Shadows = "Shadows";
 
 // --- scene flow
 inline constexpr std::string_view ZELKSceneToLoadName = "ZELKSceneToLoadName";  // string
