@@ -9,6 +9,8 @@
 // bicycle and the motorbike.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
@@ -134,5 +136,28 @@ BENCHMARK(BM_GameplayFrameVehicle)
     ->Arg(static_cast<int>(game::VehicleKind::Motorbike))
     ->Iterations(1500)
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Loading the gameplay scene headless: building every level, its props and
+// the vehicles, and waking them (the load is applied at the end of a frame).
+void BM_GameplaySceneLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto h = std::make_unique<eng::testing::Harness>();
+        registerScenes(h->engine().scenes());
+        state.ResumeTiming();
+        h->engine().scenes().load("Gameplay");
+        h->frame();
+        state.PauseTiming();
+        if (!h->engine().findObjectOfType<game::GamePlayController>())
+            state.SkipWithError("no gameplay scene");
+        h.reset();  // tearing down is not the load
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameplaySceneLoad)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "content/scenes/gameplay/scenery.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace content::gameplay {
@@ -514,6 +515,9 @@ std::vector<SceneryItem> placeScenery(const LevelData& level, const Terrain& ter
 
 void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, const LevelData& level,
                   const Terrain& terrain, const eng::Vec3& origin) {
+    // Scenery is only drawn (nothing collides with it): a run without a
+    // window builds none of it.
+    if (scene.engine().headless()) return;
     const std::vector<SceneryItem> items = placeScenery(level, terrain);
     if (items.empty()) return;
     // One material per colour for the whole scene, so the renderer's static
@@ -534,6 +538,7 @@ void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, 
     for (int i = 0; i < kParts; ++i) {
         if (parts[i].vertices.empty()) continue;
         auto mesh = std::make_shared<eng::Mesh>(std::move(parts[i]));
+        mesh->vertices.shrink_to_fit();
         mesh->name = fmt::format("Scenery{}", i);
         mesh->computeBounds();
         eng::SceneObject& o = scene.create(mesh->name, &group);

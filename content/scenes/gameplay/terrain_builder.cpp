@@ -84,6 +84,9 @@ public:
 
 void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& terrain,
                      const Terrain::Grid& g, const eng::Vec3& origin) {
+    // The ground is only drawn (its collider is the height field): a run
+    // without a window builds none of it.
+    if (scene.engine().headless()) return;
     const GroundColours colours = coloursOf(terrain.data().style);
     std::array<std::shared_ptr<eng::Mesh>, 3> meshes;
     for (auto& m : meshes) m = std::make_shared<eng::Mesh>();
@@ -121,6 +124,7 @@ void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& t
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (meshes[i]->vertices.empty()) continue;
         meshes[i]->name = "Terrain";
+        meshes[i]->vertices.shrink_to_fit();
         meshes[i]->computeBounds();
         eng::SceneObject& part = scene.create(fmt::format("Ground{}", i), &ground);
         part.setLocalPosition({0, 0, 0});
