@@ -19,6 +19,7 @@
 #include "frontend/main_menu_buttons.hpp"
 #include "frontend/main_menu_controller.hpp"
 #include "frontend/settings_controller.hpp"
+#include "ui/backdrop_hold.hpp"
 
 namespace content {
 namespace {
@@ -67,6 +68,7 @@ eng::SceneObject& choicePanel(eng::SceneObject& shade, const std::string& name, 
 
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
     eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
+    shade.add<game::BackdropHold>();
     eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 500}, {0, 0}, palette.panel);
     frontend::slideIn(box);
     panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
 #include "engine/base/log.hpp"
 #include "engine/core/camera.hpp"
@@ -129,6 +130,8 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const Camera* c : cameras) drawCamera(engine, *c, frame, screen);
 
+        if (!heldPictures_.empty()) dropReleasedPictures();
+
         widgets.begin(screen);
         rain.drawScreenDrops(engine, frame.drops, widgets, screen);
         widgets.drawWidgets(engine);
@@ -153,6 +156,8 @@ struct Renderer::Impl {
         for (const Camera* c : frame.cameras) {
             const Vec4 vp = glm::clamp(c->viewport, Vec4(0.0f), Vec4(1.0f));
             if (!c->targetTexture.empty() || vp.z * vp.w < mainArea) continue;
+            // A camera showing its held picture draws nothing: no map for it.
+            if (showsHeldPicture(*c, window.drawableSize())) continue;
             main = c;
             mainArea = vp.z * vp.w;
         }
@@ -179,8 +184,24 @@ struct Renderer::Impl {
         // A camera drawing into a texture draws there alone, without effects.
         const bool toTexture = !camera.targetTexture.empty();
         const bool offscreen = !effects.empty() && !toTexture;
+        // A held picture (a dialogue covers the view): shown again as drawn.
+        HeldPicture* held = nullptr;
+        if (camera.pictureHolds > 0 && !toTexture && !offscreen) {
+            held = &heldPictures_[&camera];
+            held->usedFrame = context.frame;
+            if (held->drawn && held->target.width == w && held->target.height == h) {
+                showHeld(*held, x, y, w, h);
+                return;
+            }
+            held->target.ensure(w, h, true);
+            held->drawn = false;
+        }
 
-        if (toTexture) {
+        if (held) {
+            glBindFramebuffer(GL_FRAMEBUFFER, held->target.fbo);
+            glViewport(0, 0, w, h);
+            glDisable(GL_SCISSOR_TEST);
+        } else if (toTexture) {
             targets.begin(camera.targetTexture, w, h, context.frame);
             glDisable(GL_SCISSOR_TEST);
         } else if (offscreen) {
@@ -224,6 +245,47 @@ struct Renderer::Impl {
         glDisable(GL_DEPTH_TEST);
         if (offscreen) post.apply(effects, x, y, w, h);
         if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (held) {
+            held->drawn = true;
+            showHeld(*held, x, y, w, h);
+        }
+    }
+
+    struct HeldPicture {
+        RenderTarget target;
+        bool drawn = false;
+        uint64_t usedFrame = 0;
+    };
+    std::unordered_map<const Camera*, HeldPicture> heldPictures_;
+
+    // True when the camera shows a held picture this frame without drawing.
+    bool showsHeldPicture(const Camera& camera, Vec2 screen) const {
+        if (camera.pictureHolds <= 0) return false;
+        auto it = heldPictures_.find(&camera);
+        if (it == heldPictures_.end() || !it->second.drawn) return false;
+        const Vec4 vp = glm::clamp(camera.viewport, Vec4(0.0f), Vec4(1.0f));
+        return it->second.target.width == std::max(1, static_cast<int>(std::lround(vp.z * screen.x))) &&
+               it->second.target.height == std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
+    }
+
+    void showHeld(const HeldPicture& held, int x, int y, int w, int h) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, held.target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++context.stats.drawCalls;
+    }
+
+    // Drops the pictures of cameras that stopped holding one.
+    void dropReleasedPictures() {
+        for (auto it = heldPictures_.begin(); it != heldPictures_.end();) {
+            if (it->second.usedFrame != context.frame) {
+                it->second.target.release();
+                it = heldPictures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void drawMeshes(const SceneRenderers& scene, const CameraView& view, bool transparent) {

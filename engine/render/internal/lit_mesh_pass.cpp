@@ -55,10 +55,18 @@ void LitMeshPass::endTransparent() {
     glDisable(GL_CULL_FACE);
 }
 
-GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots, bool shadowed) {
+ShadowTaps LitMeshPass::shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi) {
+    if (!view.shadowed || !view.shadowFrustum.intersects(lo, hi)) return ShadowTaps::None;
+    if (!view.shadowSoft) return ShadowTaps::One;
+    const Vec3 nearest = glm::clamp(view.position, lo, hi);
+    const float d2 = glm::dot(nearest - view.position, nearest - view.position);
+    return d2 < kSoftReach * kSoftReach ? ShadowTaps::Soft : ShadowTaps::One;
+}
+
+GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots, ShadowTaps taps) {
     const CameraView& view = *draw.view;
-    shadowed = shadowed && view.shadowed;
-    const int v = (shadowed ? (view.shadowSoft ? 4 : 8) : 0) + (textured ? 2 : 0) +
+    const bool shadowed = taps != ShadowTaps::None && view.shadowed;
+    const int v = (shadowed ? (taps == ShadowTaps::Soft ? 4 : 8) : 0) + (textured ? 2 : 0) +
                   (spots && view.lights.spotCount > 0 ? 1 : 0);
     GlProgram& p = programs_[v];
     if (draw.current != v) {
@@ -80,9 +88,9 @@ GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots, bo
     return p;
 }
 
-GlProgram& LitMeshPass::setMaterial(MeshDraw& draw, const Material& m, bool spots, bool shadowed) {
+GlProgram& LitMeshPass::setMaterial(MeshDraw& draw, const Material& m, bool spots, ShadowTaps taps) {
     const GLuint tex = textures_.named(m.getTexture("_MainTex"));
-    GlProgram& p = useProgram(draw, tex != 0, spots, shadowed);
+    GlProgram& p = useProgram(draw, tex != 0, spots, taps);
     p.set("uColor", m.color());
     p.set("uEmission", Vec3(m.getColor("_EmissionColor")));
     p.set("uUnlit", m.getFloat("_Unlit") > 0.5f ? 1.0f : 0.0f);
@@ -103,8 +111,8 @@ void LitMeshPass::drawDynamic(MeshDraw& draw, const std::vector<const MeshRender
         Vec3 lo, hi;
         worldBounds(*r->mesh, model, lo, hi);
         if (!view.frustum.intersects(lo, hi)) continue;
-        GlProgram& p = setMaterial(draw, *r->material, spotsReach(view.lights, lo, hi),
-                                   view.shadowFrustum.intersects(lo, hi));
+        GlProgram& p =
+            setMaterial(draw, *r->material, spotsReach(view.lights, lo, hi), shadowTaps(view, lo, hi));
         p.set("uModel", model);
         p.set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
         glBindVertexArray(gpu->vao);

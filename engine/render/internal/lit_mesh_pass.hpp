@@ -21,6 +21,8 @@ class MeshRenderer;
 
 namespace eng::render::detail {
 
+enum class ShadowTaps { None, One, Soft };
+
 // One draw over a camera's opaque or transparent meshes: which program
 // variants got this camera's light and fog uniforms, and which is in use.
 struct MeshDraw {
@@ -50,7 +52,12 @@ public:
     // Binds the program variant for the material (texture, spots reaching
     // the drawn box, the shadow map reaching it) and sets the material's
     // uniforms.
-    GlProgram& setMaterial(MeshDraw& draw, const Material& material, bool spots, bool shadowed);
+    GlProgram& setMaterial(MeshDraw& draw, const Material& material, bool spots, ShadowTaps taps);
+    // Which shadow taps geometry within [lo, hi] needs: none outside the
+    // map, the filtered edges (high quality) within kSoftReach metres of the
+    // camera, where a map texel covers a pixel or more, one tap beyond.
+    static ShadowTaps shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi);
+    static constexpr float kSoftReach = 40.0f;
     // The moving renderers of this draw's kind (opaque or transparent).
     void drawDynamic(MeshDraw& draw, const std::vector<const MeshRenderer*>& renderers);
     // Releases the vertex buffers of meshes nobody holds any more.
@@ -65,7 +72,7 @@ private:
         std::weak_ptr<const Mesh> owner;
         GpuMesh gpu;
     };
-    GlProgram& useProgram(MeshDraw& draw, bool textured, bool spots, bool shadowed);
+    GlProgram& useProgram(MeshDraw& draw, bool textured, bool spots, ShadowTaps taps);
 
     FrameContext& context_;
     TextureCache& textures_;

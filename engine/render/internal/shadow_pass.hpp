@@ -15,8 +15,10 @@
 // sun are culled (closed shapes cast by their sunlit side).
 //
 // Quality (RenderSettings::shadows): High is a 2048 x 2048 map, filtered
-// over a 3 x 3 texel footprint where a shadow's edge runs; Low a 1024 x
-// 1024 map read with one tap; Off draws no map and no shadow.
+// over a 3 x 3 texel footprint within 40 m of the camera (farther off a
+// texel is smaller than a pixel and one tap shows the same); Low a 1024 x
+// 1024 map read with one tap; Off draws no map and no shadow. Geometry the
+// map does not reach is drawn without taps.
 //
 // A weaker sun throws fainter shadows (rain, a low sun), and none is drawn
 // while the strongest directional light is too weak to throw one (a night

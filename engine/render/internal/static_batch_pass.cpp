@@ -94,7 +94,7 @@ void StaticBatchPass::draw(LitMeshPass& meshes, MeshDraw& draw) {
         const Batch& b = batches_[o.index];
         GlProgram& p =
             meshes.setMaterial(draw, *b.material, spotsReach(view.lights, b.boundsMin, b.boundsMax),
-                               view.shadowFrustum.intersects(b.boundsMin, b.boundsMax));
+                               LitMeshPass::shadowTaps(view, b.boundsMin, b.boundsMax));
         p.set("uModel", Mat4(1.0f));
         p.set("uNormalMat", glm::mat3(1.0f));
         glBindVertexArray(b.gpu.vao);

@@ -18,6 +18,7 @@
 #include "content/effects/shadow_setting.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/camera.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/steering_settings.hpp"
@@ -277,7 +278,10 @@ TEST_F(Menus, SettingsChooseTheShadowsAndTheRendererFollows) {
     toMainMenu();
     const auto& render = eng::RenderSettings::of(h.engine());
     EXPECT_EQ(render.shadows, eng::ShadowQuality::Low) << "the command line's choice for the run";
+    auto* menuCamera = h.engine().find("MenuCamera")->get<eng::Camera>();
+    EXPECT_EQ(menuCamera->pictureHolds, 0);
     ASSERT_TRUE(run("click Canvas/SettingsButton"));
+    EXPECT_GT(menuCamera->pictureHolds, 0) << "the backdrop behind the panel keeps its picture";
     auto* s = h.engine().findObjectOfType<game::SettingsController>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->ShadowsHighImage->color, game::SettingsController::HighlightColor)
@@ -294,6 +298,9 @@ TEST_F(Menus, SettingsChooseTheShadowsAndTheRendererFollows) {
     run("frames 1");
     EXPECT_EQ(render.shadows, eng::ShadowQuality::High);
     run("expect saved int Shadows = 0");
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/CloseButton"));
+    run("frames 30");
+    EXPECT_EQ(menuCamera->pictureHolds, 0) << "and draws live again once it is closed";
 }
 
 // Every button of the front-end screens lies inside the screen and no two
