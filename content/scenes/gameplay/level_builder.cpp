@@ -200,7 +200,9 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
             buildRamp(scene, root, solids, level, path, origin, level.ramps[i], int(i));
         for (size_t i = 0; i < level.props.size(); ++i)
             buildProp(scene, root, solids, level, path, terrain, origin, level.props[i], int(i));
-        buildScenery(scene, state, root, level, terrain, origin);
+        // Scenery is only drawn: nothing collides with it.
+        if (buildsDrawnOnlyParts(scene, state, index))
+            buildScenery(scene, state, root, level, terrain, origin);
     }
 
     // Markers: where the vehicle starts, the checkpoint, and where it is put back.

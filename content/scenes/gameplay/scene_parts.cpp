@@ -1,6 +1,9 @@
 #include "content/scenes/gameplay/scene_parts.hpp"
 
+#include <cstdlib>
+
 #include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
@@ -52,6 +55,10 @@ eng::SceneObject& triggerBox(eng::Scene& scene, eng::SceneObject* parent, const 
         c.isTrigger = true;
     });
     return o;
+}
+
+bool buildsDrawnOnlyParts(const eng::Scene& scene, const BuildState& state, int index) {
+    return !scene.engine().headless() && std::abs(index - state.selectedLevel) <= 1;
 }
 
 eng::Vec3 levelOrigin(int index) {

@@ -515,9 +515,6 @@ std::vector<SceneryItem> placeScenery(const LevelData& level, const Terrain& ter
 
 void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, const LevelData& level,
                   const Terrain& terrain, const eng::Vec3& origin) {
-    // Scenery is only drawn (nothing collides with it): a run without a
-    // window builds none of it.
-    if (scene.engine().headless()) return;
     const std::vector<SceneryItem> items = placeScenery(level, terrain);
     if (items.empty()) return;
     // One material per colour for the whole scene, so the renderer's static

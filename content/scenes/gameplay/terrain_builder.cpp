@@ -84,9 +84,6 @@ public:
 
 void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& terrain,
                      const Terrain::Grid& g, const eng::Vec3& origin) {
-    // The ground is only drawn (its collider is the height field): a run
-    // without a window builds none of it.
-    if (scene.engine().headless()) return;
     const GroundColours colours = coloursOf(terrain.data().style);
     std::array<std::shared_ptr<eng::Mesh>, 3> meshes;
     for (auto& m : meshes) m = std::make_shared<eng::Mesh>();
@@ -145,7 +142,8 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
     const Terrain terrain(level);
     // A tile keeps 1 m clear of the middle between this level and its neighbours.
     const Terrain::Grid g = terrain.grid(kLevelSpacing * 0.5f - 1.0f);
-    buildGroundMesh(scene, root, terrain, g, origin);
+    // The ground's mesh is only drawn (its collider is the height field).
+    if (buildsDrawnOnlyParts(scene, state, index)) buildGroundMesh(scene, root, terrain, g, origin);
 
     eng::SceneObject& collider = scene.create("Terrain", &solids);
     collider.setPosition(origin + eng::Vec3(g.x0, 0.0f, g.z0));
