@@ -369,8 +369,12 @@ void Renderer::onFrameEnd(Engine& engine) {
 }
 
 void Renderer::onSceneChanged(Engine&) {
-    // Batches of the old scene point at destroyed renderers' geometry.
+    // Batches of the old scene point at destroyed renderers' geometry, and
+    // its held pictures belong to cameras that are gone (a new camera may
+    // take one's address).
     impl_->batches.invalidate();
+    for (auto& [camera, held] : impl_->heldPictures_) held.target.release();
+    impl_->heldPictures_.clear();
 }
 
 Mat4 Renderer::viewProjection(const Camera& camera, float aspect) {
