@@ -24,7 +24,10 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 // Every allocation of the program goes through here; only those made while
-// `counting` is on are counted.
+// `counting` is on are counted. Not under AddressSanitizer, whose own
+// operator new the libraries' allocations go through (this test skips there).
+#if !defined(__SANITIZE_ADDRESS__)
+#define COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -36,6 +39,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -45,6 +49,9 @@ using eng::Vec4;
 class SteadyFrame : public gltest::GlScene {};
 
 TEST_F(SteadyFrame, AHundredSteadyFramesAllocateNothing) {
+#if !defined(COUNTS_ALLOCATIONS)
+    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+#endif
     eng::SceneObject* mover = nullptr;
     draw([&](eng::Scene& s) {
         eng::RenderSettings::of(s.engine()).reset();
