@@ -20,6 +20,7 @@
 #include "app/sdl_platform.hpp"
 #include "app/stop_signal.hpp"
 #include "content/automation/automation_driver.hpp"
+#include "content/effects/shadow_setting.hpp"
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
 #include "content/replay/input_recording.hpp"
@@ -267,6 +268,10 @@ int main(int argc, char** argv) {
         ->check(nonEmptyPath());
     cli.set_version_flag("--version", std::string("offroad ") + std::string(eng::kGameVersion),
                          "Print the name and version of the game and exit");
+    std::string shadows;
+    cli.add_option("--shadows", shadows,
+                   "The sun's shadows for this run: high, low or off (default: as chosen in Settings, high)")
+        ->check(CLI::IsMember({"high", "low", "off"}));
     cli.footer(
         "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
         "waiting for a line on standard input; the saved progress is committed and the exit status is\n"
@@ -397,6 +402,8 @@ int main(int argc, char** argv) {
         }
     }
     content::installServices(engine);
+    if (const auto quality = content::parseShadowQuality(shadows))
+        content::ShadowSetting::of(engine).overrideForRun(*quality);
     if (!headless) engine.setAppServices(std::make_unique<app::SdlAppServices>());
     registerScenes(engine.scenes());
     const std::string start = sceneName.empty() ? std::string(firstSceneName()) : sceneName;

@@ -10,6 +10,8 @@
 // without a ghost and racing one (its playback's cost).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
@@ -179,5 +181,28 @@ void BM_GameplayFrameGhost(benchmark::State& state) {
     runFrames(state, h);
 }
 BENCHMARK(BM_GameplayFrameGhost)->Arg(0)->Arg(1)->Arg(2)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Loading the gameplay scene headless: building every level, its props and
+// the vehicles, and waking them (the load is applied at the end of a frame).
+void BM_GameplaySceneLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto h = std::make_unique<eng::testing::Harness>();
+        registerScenes(h->engine().scenes());
+        state.ResumeTiming();
+        h->engine().scenes().load("Gameplay");
+        h->frame();
+        state.PauseTiming();
+        if (!h->engine().findObjectOfType<game::GamePlayController>())
+            state.SkipWithError("no gameplay scene");
+        h.reset();  // tearing down is not the load
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameplaySceneLoad)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

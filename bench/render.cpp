@@ -16,6 +16,7 @@
 #include "content/register_scenes.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 #include "game/core/game_play_controller.hpp"
@@ -90,6 +91,7 @@ void runScene(benchmark::State& state, const char* scene, void (*prepare)(eng::E
     state.counters["draws"] = demo.renderer->stats().drawCalls;
     state.counters["static"] = demo.renderer->stats().staticRenderers;
     state.counters["rebuilds"] = static_cast<double>(demo.renderer->stats().batchRebuilds);
+    state.counters["shadow_static"] = static_cast<double>(demo.renderer->stats().shadowStaticDraws);
 }
 
 void runDemo(benchmark::State& state, void (*prepare)(eng::Engine&)) {
@@ -189,6 +191,59 @@ void BM_GameplayBusiestLevel(benchmark::State& state) {
     });
 }
 
+// The cases the frame budget is watched by: the main menu, and levels 0 and
+// 19 by day, in rain and at night, each with the sun's shadows high and off
+// (run the program once as it is and once with LP_NUM_THREADS=4 for
+// Mesa's four-thread figures). Arguments: level, weather (0 day, 1 rain,
+// 2 night), shadows (2 high, 0 off; 1 low).
+void BM_Level(benchmark::State& state) {
+    static int level, weather, shadows;
+    level = static_cast<int>(state.range(0));
+    weather = static_cast<int>(state.range(1));
+    shadows = static_cast<int>(state.range(2));
+    runScene(
+        state, "Gameplay",
+        [](eng::Engine& e) {
+            if (auto* effects = e.findObjectOfType<game::EffectsController>()) {
+                if (weather == 1 && !effects->isRainy) effects->Rainy();
+                if (weather == 0 && effects->isRainy) effects->StopRain();
+                if (weather == 0) effects->Sunny();
+            }
+            if (weather == 2) {
+                if (auto* gp = e.findObjectOfType<game::GamePlayController>()) gp->HightBeamHeadLights();
+            }
+            if (auto* pilot = e.findObjectOfType<content::Autopilot>()) pilot->Engage();
+        },
+        [](eng::Engine& e) {
+            e.store().setInt("SelectedLevel", level);
+            e.store().setInt("SelectedMode", weather == 2 ? 2 : 0);
+            eng::RenderSettings::of(e).shadows = static_cast<eng::ShadowQuality>(shadows);
+        });
+    state.SetLabel(fmt::format("level {} {} shadows {}", level,
+                               weather == 0   ? "day"
+                               : weather == 1 ? "rain"
+                                              : "night",
+                               shadows == 2   ? "high"
+                               : shadows == 1 ? "low"
+                                              : "off"));
+}
+
+// The main menu, its 3D backdrop behind the buttons, shadows high and off.
+void BM_MainMenu(benchmark::State& state) {
+    static int shadows;
+    shadows = static_cast<int>(state.range(0));
+    runScene(state, "MainMenu", nullptr, [](eng::Engine& e) {
+        eng::RenderSettings::of(e).shadows = static_cast<eng::ShadowQuality>(shadows);
+    });
+}
+
+BENCHMARK(BM_MainMenu)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Level)
+    ->ArgsProduct({{0, 19}, {0, 1, 2}, {2, 0}})
+    ->Args({0, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 BENCHMARK(BM_GameplayDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_GameplayNightHeadlights)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_GameplayRain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

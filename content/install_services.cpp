@@ -2,6 +2,7 @@
 
 #include "content/automation/autopilot_hook.hpp"
 #include "content/catalogues.hpp"
+#include "content/effects/shadow_setting.hpp"
 #include "content/scenes/publisher_dialogues.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/class_wide.hpp"
@@ -82,6 +83,8 @@ void installServices(eng::Engine& engine) {
     eng::serviceOf<game::GameplayScreensHandler::ClassWide>(engine);
     eng::serviceOf<game::ZELKApplication::ClassWide>(engine);
     eng::serviceOf<automation::AutopilotHook>(engine);
+    //    The player's shadows setting, followed by the renderer.
+    ShadowSetting::of(engine);
 }
 
 }  // namespace content

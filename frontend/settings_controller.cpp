@@ -34,6 +34,11 @@ void SettingsController::declareOperations(eng::Operations<SettingsController>& 
     ops.add("SteeringController", &SettingsController::SteeringController);
     ops.add("TiltController", &SettingsController::TiltController);
     ops.add("CheckControls", &SettingsController::CheckControls);
+    ops.add("ShadowsHigh", &SettingsController::ShadowsHigh);
+    ops.add("ShadowsLow", &SettingsController::ShadowsLow);
+    ops.add("ShadowsOff", &SettingsController::ShadowsOff);
+    ops.add("GraphicsSettingsButtonClick", &SettingsController::GraphicsSettingsButtonClick);
+    ops.add("CloseGraphicsSettings", &SettingsController::CloseGraphicsSettings);
     ops.add("SoundOn", &SettingsController::SoundOn);
     ops.add("SoundOff", &SettingsController::SoundOff);
     ops.add("MusicVolumeChanged", &SettingsController::MusicVolumeChanged);
@@ -61,6 +66,30 @@ void SettingsController::start() {
     if (auto* s = MusicSlider.get()) s->setValueWithoutNotify(volumes.music);
     if (auto* s = EffectsSlider.get()) s->setValueWithoutNotify(volumes.effects);
     CheckControls();
+    CheckShadows();
+}
+
+void SettingsController::CheckShadows() {
+    const int chosen = engine().store().getInt(keys::Shadows);
+    tint(ShadowsHighImage.get(), chosen == 0 ? HighlightColor : kWhite);
+    tint(ShadowsLowImage.get(), chosen == 1 ? HighlightColor : kWhite);
+    tint(ShadowsOffImage.get(), chosen == 2 ? HighlightColor : kWhite);
+}
+
+void SettingsController::chooseShadows(int quality) {
+    click();
+    show(GraphicsScreen, false);
+    engine().store().setInt(keys::Shadows, quality);
+    CheckShadows();
+}
+
+void SettingsController::GraphicsSettingsButtonClick() {
+    click();
+    show(GraphicsScreen, true);
+}
+void SettingsController::CloseGraphicsSettings() {
+    click();
+    show(GraphicsScreen, false);
 }
 
 void SettingsController::MusicVolumeChanged(float volume) {

@@ -10,6 +10,10 @@
 // stored value outside 0..2 highlights none. The flags are not read back at
 // the next start: the package's defaults hold until the player chooses again.
 //
+// Shadows ("Shadows", int): 0 high (also when the key is missing), 1 low,
+// 2 off. Choosing one stores it (the renderer follows the stored value at
+// once), hides the graphics sub-panel and highlights the chosen option.
+//
 // Sound on / off sets the engine's master volume to 1 / 0 for the run (not
 // stored); the panel shows the on option highlighted whenever it starts.
 // It stays the master switch: beside it the music and effects sliders set
@@ -52,6 +56,10 @@ public:
     eng::Ref<eng::ui::Image> Tilt_Image;
     eng::Ref<eng::ui::Slider> MusicSlider;
     eng::Ref<eng::ui::Slider> EffectsSlider;
+    eng::Ref<eng::SceneObject> GraphicsScreen;
+    eng::Ref<eng::ui::Image> ShadowsHighImage;
+    eng::Ref<eng::ui::Image> ShadowsLowImage;
+    eng::Ref<eng::ui::Image> ShadowsOffImage;
     // The page the help screen's link opens.
     std::string HelpPage = "https://www.example.com/offroad/help";
 
@@ -61,6 +69,12 @@ public:
     void SteeringController() { choose(1); }
     void TiltController() { choose(2); }
     void CheckControls();
+    void ShadowsHigh() { chooseShadows(0); }
+    void ShadowsLow() { chooseShadows(1); }
+    void ShadowsOff() { chooseShadows(2); }
+    void CheckShadows();
+    void GraphicsSettingsButtonClick();
+    void CloseGraphicsSettings();
     void SoundOn() { setSound(true); }
     void SoundOff() { setSound(false); }
     void MusicVolumeChanged(float volume);
@@ -81,6 +95,7 @@ public:
 private:
     void click() const;
     void choose(int scheme);
+    void chooseShadows(int quality);
     void setSound(bool on);
 };
 

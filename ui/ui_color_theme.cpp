@@ -52,12 +52,27 @@ eng::Vec4 invertedColor(eng::Vec4 c) {
     return {1.0f - c.x, 1.0f - c.y, 1.0f - c.z, 1.0f};
 }
 
-void UI_ColorSelector::awake() {
+namespace {
+bool sameBlock(const UIColorBlock& a, const UIColorBlock& b) {
+    return a.MainColor == b.MainColor && a.SecondaryColor == b.SecondaryColor && a.TextColor == b.TextColor &&
+           a.SecondaryTextColor == b.SecondaryTextColor;
+}
+}  // namespace
+
+void UI_ColorSelector::publish() {
+    if (hasPublished_ && sameBlock(published_, SelectedColorBlock)) return;
     storeColorBlock(engine().store(), SelectedColorBlock);
+    published_ = SelectedColorBlock;
+    hasPublished_ = true;
+}
+
+void UI_ColorSelector::awake() {
+    hasPublished_ = false;  // a clone copies the fields: it publishes afresh
+    publish();
 }
 
 void UI_ColorSelector::update() {
-    storeColorBlock(engine().store(), SelectedColorBlock);
+    publish();
 }
 
 void UI_ColorApply::update() {

@@ -1,6 +1,7 @@
 #pragma once
 // The interface colour theme: one object per scene publishes a palette of
-// four colours into the saved-progress store every frame, and every themed
+// four colours into the saved-progress store (when it wakes and in every
+// frame its palette differs from what it last wrote), and every themed
 // widget, in any scene, paints itself from the store every frame. A palette
 // change therefore shows everywhere at once and survives restarts.
 //
@@ -44,6 +45,12 @@ public:
     // already find the palette.
     void awake() override;
     void update() override;
+
+private:
+    // The palette last written, so an unchanged one costs the frame no writes.
+    UIColorBlock published_{};
+    bool hasPublished_ = false;
+    void publish();
 };
 
 // Paints the button, image and text on its own object from the published

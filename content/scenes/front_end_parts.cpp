@@ -21,6 +21,7 @@
 #include "game/base/saved_keys.hpp"
 #include "game/catalogue/level_catalogue.hpp"
 #include "game/catalogue/vehicle_table.hpp"
+#include "ui/backdrop_hold.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "ui/ui_slide_in.hpp"
 
@@ -177,6 +178,8 @@ game::SoundController& soundController(eng::Scene& scene) {
 eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, const std::string& heading,
                            eng::Vec2 size) {
     eng::SceneObject& shade = cover(parent, name, palette.shade);
+    // The scene behind the dialogue keeps the picture it showed as it opened.
+    shade.add<game::BackdropHold>();
     eng::SceneObject& box = panel(shade, "Panel", {0.5f, 0.5f}, size, {0, 0}, palette.panel);
     eng::SceneObject& edge = panel(box, "Edge", {0.5f, 1.0f}, {size.x, 6}, {0, 0}, palette.panelEdge);
     edge.get<eng::ui::Image>()->raycastTarget = false;

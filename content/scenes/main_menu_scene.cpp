@@ -22,6 +22,7 @@
 #include "frontend/music_player.hpp"
 #include "frontend/settings_controller.hpp"
 #include "game/ghosts/ghost_setting.hpp"
+#include "ui/backdrop_hold.hpp"
 
 namespace content {
 namespace {
@@ -84,8 +85,21 @@ eng::ui::Slider& volumeSlider(eng::SceneObject& parent, const std::string& name,
     });
 }
 
+// A settings sub-panel: its options go in the box returned, over a Back
+// button; hidden until opened.
+eng::SceneObject& choicePanel(eng::SceneObject& shade, const std::string& name, const std::string& heading,
+                              eng::Component& settings, const std::string& closeOperation,
+                              eng::Vec2 size = {760, 360}) {
+    eng::SceneObject& box = dialogue(shade, name, heading, size);
+    button(box, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings, closeOperation,
+           palette.red);
+    box.parent()->setActive(false);
+    return box;
+}
+
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
     eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
+    shade.add<game::BackdropHold>();
     eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 580}, {0, 0}, palette.panel);
     frontend::slideIn(box);
     panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge)
@@ -94,12 +108,14 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
     label(box, "Heading", "Settings", {0.5f, 1.0f}, {700, 60}, {0, -18}, 40).bold = true;
     auto& settings =
         box.add<game::SettingsController>([&](game::SettingsController& s) { s.sound = &sound; });
-    button(box, "ControlsButton", "Steering", kCentre, {420, 66}, {0, 90}, &settings,
+    // Five rows, 75 px apart, between the heading and the Close button.
+    button(box, "ControlsButton", "Steering", kCentre, {420, 66}, {0, 150}, &settings,
            "ControlsSettingsButtonClick", palette.blue);
-    button(box, "SoundButton", "Sound", kCentre, {420, 66}, {0, 10}, &settings, "SoundSettingsButtonClick",
+    button(box, "SoundButton", "Sound", kCentre, {420, 66}, {0, 75}, &settings, "SoundSettingsButtonClick",
            palette.blue);
-    button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, -70}, &settings, "HelpButtonClick",
-           palette.blue);
+    button(box, "HelpButton", "Help", kCentre, {420, 66}, {0, 0}, &settings, "HelpButtonClick", palette.blue);
+    button(box, "GraphicsButton", "Graphics", kCentre, {420, 66}, {0, -75}, &settings,
+           "GraphicsSettingsButtonClick", palette.blue);
     auto& ghost = box.add<game::GhostSetting>();
     ghost.Caption = button(box, "GhostButton", "Ghost: on", kCentre, {420, 66}, {0, -150}, &ghost,
                            "ToggleGhost", palette.blue)
@@ -109,18 +125,17 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
     button(box, "CloseButton", "Close", {0.5f, 0.0f}, {260, 60}, {0, 24}, &menu, "CloseSettings",
            palette.red);
 
-    eng::SceneObject& controls = dialogue(shade, "ControlsScreen", "Steering", {760, 360});
+    eng::SceneObject& controls =
+        choicePanel(shade, "ControlsScreen", "Steering", settings, "CloseControlsSettings");
     label(controls, "Hint", "The keyboard and a game controller always drive as well.", kCentre, {700, 34},
           {0, 70}, 22, palette.secondaryText);
     settings.UI_Image = &option(controls, "ButtonsOption", "Buttons", -230, settings, "UIControls");
     settings.Steering_Image = &option(controls, "WheelOption", "Wheel", 0, settings, "SteeringController");
     settings.Tilt_Image = &option(controls, "TiltOption", "Tilt", 230, settings, "TiltController");
-    button(controls, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings,
-           "CloseControlsSettings", palette.red);
-    controls.parent()->setActive(false);
 
     // Sound on / off (the master switch), and the music and effects volumes under it.
-    eng::SceneObject& soundBox = dialogue(shade, "SoundScreen", "Sound", {760, 500});
+    eng::SceneObject& soundBox =
+        choicePanel(shade, "SoundScreen", "Sound", settings, "CloseSoundSettings", {760, 500});
     settings.SoundOnImage = &option(soundBox, "SoundOnOption", "On", -120, settings, "SoundOn", 90).object();
     settings.SoundOFFImage =
         &option(soundBox, "SoundOffOption", "Off", 120, settings, "SoundOff", 90).object();
@@ -128,9 +143,12 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
         &volumeSlider(soundBox, "MusicVolume", "Music", -10, settings, "MusicVolumeChanged");
     settings.EffectsSlider =
         &volumeSlider(soundBox, "EffectsVolume", "Effects", -90, settings, "EffectsVolumeChanged");
-    button(soundBox, "CloseButton", "Back", {0.5f, 0.0f}, {220, 56}, {0, 20}, &settings, "CloseSoundSettings",
-           palette.red);
-    soundBox.parent()->setActive(false);
+
+    eng::SceneObject& graphics =
+        choicePanel(shade, "GraphicsScreen", "Shadows", settings, "CloseGraphicsSettings");
+    settings.ShadowsHighImage = &option(graphics, "ShadowsHighOption", "High", -230, settings, "ShadowsHigh");
+    settings.ShadowsLowImage = &option(graphics, "ShadowsLowOption", "Low", 0, settings, "ShadowsLow");
+    settings.ShadowsOffImage = &option(graphics, "ShadowsOffOption", "Off", 230, settings, "ShadowsOff");
 
     eng::SceneObject& help = dialogue(shade, "HelpScreen", "How to play", {860, 500});
     label(help, "Text",
@@ -149,6 +167,7 @@ void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, gam
     settings.ControlsScreen = controls.parent();
     settings.SoundScreen = soundBox.parent();
     settings.HelpScreen = help.parent();
+    settings.GraphicsScreen = graphics.parent();
     shade.setActive(false);
 }
 

@@ -11,6 +11,10 @@
 //  - targetTexture, when set, makes the camera draw into a texture of that
 //    name instead of the screen, at its viewport's size in pixels; an
 //    image widget whose sprite has that name shows the picture (a mirror).
+//  - pictureHolds above 0 (a modal dialogue covers the view): the renderer
+//    draws the camera's view once into a picture of its own and shows that
+//    picture again each frame instead of drawing the scene behind the
+//    dialogue (not for cameras drawing into textures or with image effects).
 #include <string>
 #include <string_view>
 
@@ -22,6 +26,7 @@ namespace eng {
 class Camera : public Behaviour<Camera> {
 public:
     static constexpr std::string_view kTypeName = "Camera";
+    using LiveList = Camera;  // the renderer reads the live ones from their list
 
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
@@ -31,6 +36,7 @@ public:
     Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
     Vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
     std::string targetTexture;
+    int pictureHolds = 0;
 };
 
 }  // namespace eng

@@ -21,6 +21,11 @@
 //
 // Game components derive from Behaviour<T> (below), which supplies cloning,
 // the operation table and the per-frame list membership.
+//
+// A class that declares `using LiveList = X;` (itself or a base it shares
+// the list with) is kept on the engine's list of live X while it is live
+// (Engine::liveList<X>()), so a service such as the renderer reads what it
+// needs without walking the scene.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +101,9 @@ public:
     virtual const OperationTable& operations() const = 0;
     virtual unsigned hooks() const = 0;
     virtual std::shared_ptr<Component> clone() const = 0;
+    // The list of live components this one joins while it is live (read when
+    // it becomes live); null for none. See LiveList above.
+    virtual const std::type_info* liveListType() const { return nullptr; }
 
     // Lifecycle hooks, called by the engine.
     virtual void awake() {}
@@ -126,6 +134,8 @@ private:
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;
+    int liveSlot_ = -1;  // on the live list named by liveKey_
+    const std::type_info* liveKey_ = nullptr;
     int timedCalls_ = 0;  // pending timed calls (for a fast "none" check)
 };
 
@@ -172,6 +182,14 @@ public:
 
     std::shared_ptr<Component> clone() const override {
         return std::make_shared<T>(static_cast<const T&>(*this));
+    }
+
+    const std::type_info* liveListType() const override {
+        if constexpr (requires { typename T::LiveList; }) {
+            return &typeid(typename T::LiveList);
+        } else {
+            return Base::liveListType();
+        }
     }
 
     static const OperationTable& table() {

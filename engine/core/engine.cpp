@@ -229,13 +229,40 @@ void Engine::setLive(Component& c, bool live) {
             c.startQueued_ = true;
             startQueue_.push_back(&c);
         }
+        if (const std::type_info* key = c.liveListType()) {
+            LiveList& l = liveLists_[std::type_index(*key)];
+            c.liveKey_ = key;
+            c.liveSlot_ = static_cast<int>(l.items.size());
+            l.items.push_back(&c);
+            ++l.version;
+        }
         guarded(c, "onEnable", [&] { c.onEnable(); });
     } else {
+        if (c.liveKey_) {
+            // Swap with the last: leaving costs the same however long the list.
+            LiveList& l = liveLists_[std::type_index(*c.liveKey_)];
+            Component* last = l.items.back();
+            l.items[static_cast<size_t>(c.liveSlot_)] = last;
+            last->liveSlot_ = c.liveSlot_;
+            l.items.pop_back();
+            ++l.version;
+            c.liveKey_ = nullptr;
+            c.liveSlot_ = -1;
+        }
         removeFromList(updateList_, c.updateSlot_);
         removeFromList(lateUpdateList_, c.lateUpdateSlot_);
         removeFromList(fixedUpdateList_, c.fixedUpdateSlot_);
         guarded(c, "onDisable", [&] { c.onDisable(); });
     }
+}
+
+const Engine::LiveList* Engine::findLiveList(const std::type_info& key) const {
+    auto it = liveLists_.find(std::type_index(key));
+    return it == liveLists_.end() ? nullptr : &it->second;
+}
+
+void Engine::touchLiveList(const std::type_info& key) {
+    ++liveLists_[std::type_index(key)].version;
 }
 
 void Engine::refreshLive(Component& c) {

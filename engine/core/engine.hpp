@@ -51,6 +51,34 @@ namespace detail {
 class EngineAccess;
 }
 
+// A read-only view of one of the engine's live lists (Engine::liveList).
+template <class T>
+class LiveView {
+public:
+    explicit LiveView(const std::vector<Component*>* items) : items_(items) {}
+    size_t size() const { return items_ ? items_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    T* operator[](size_t i) const { return static_cast<T*>((*items_)[i]); }
+    class iterator {
+    public:
+        explicit iterator(Component* const* p) : p_(p) {}
+        T* operator*() const { return static_cast<T*>(*p_); }
+        iterator& operator++() {
+            ++p_;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+    private:
+        Component* const* p_;
+    };
+    iterator begin() const { return iterator(items_ ? items_->data() : nullptr); }
+    iterator end() const { return iterator(items_ ? items_->data() + items_->size() : nullptr); }
+
+private:
+    const std::vector<Component*>* items_;
+};
+
 struct EngineConfig {
     // Where saved progress and downloads go; empty: the store lives in memory.
     std::filesystem::path persistentDataPath;
@@ -134,6 +162,17 @@ public:
     // Calls `fn` for every object of the active and persistent scenes.
     void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = false) const;
 
+    // --- live lists (see LiveList in component.hpp)
+    // The components on the live list `Key` (default T), as T, in no
+    // particular order; the version changes whenever one joins or leaves it
+    // or touchLiveList() is called for it.
+    template <class T, class Key = T>
+    LiveView<T> liveList() const;
+    template <class Key>
+    uint64_t liveListVersion() const;
+    // Marks list `key` changed (a member changed in a way its readers cache).
+    void touchLiveList(const std::type_info& key);
+
     // --- services
     template <class S>
     S* service() const;
@@ -213,6 +252,13 @@ private:
     std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
     std::vector<std::shared_ptr<Component>> destroyComponents_;
 
+    struct LiveList {
+        std::vector<Component*> items;
+        uint64_t version = 0;
+    };
+    const LiveList* findLiveList(const std::type_info& key) const;
+    std::unordered_map<std::type_index, LiveList> liveLists_;
+
     std::vector<std::unique_ptr<EngineService>> serviceList_;
     std::unordered_map<std::type_index, EngineService*> services_;
     int suspendWake_ = 0;
@@ -236,6 +282,18 @@ std::vector<T*> Engine::findObjectsOfType() const {
         for (T* t : o.getAll<T>()) out.push_back(t);
     });
     return out;
+}
+
+template <class T, class Key>
+LiveView<T> Engine::liveList() const {
+    const LiveList* l = findLiveList(typeid(Key));
+    return LiveView<T>(l ? &l->items : nullptr);
+}
+
+template <class Key>
+uint64_t Engine::liveListVersion() const {
+    const LiveList* l = findLiveList(typeid(Key));
+    return l ? l->version : 0;
 }
 
 template <class S>

@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
@@ -9,8 +10,14 @@
 
 namespace eng {
 
+namespace {
+// One thread makes the objects of an engine; engines on other threads only
+// need their own objects' order, which a shared counter keeps too.
+std::atomic<uint64_t> nextSerial{1};
+}  // namespace
+
 SceneObject::SceneObject(Engine& engine, Scene* scene, std::string name)
-    : engine_(&engine), scene_(scene), name_(std::move(name)) {}
+    : engine_(&engine), scene_(scene), name_(std::move(name)), serial_(nextSerial.fetch_add(1)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -132,6 +139,7 @@ void SceneObject::markPoseDirty() {
 
 void SceneObject::notifyMoved() {
     if (moveListener_) moveListener_->objectMoved(*this);
+    if (viewMoveListener_) viewMoveListener_->objectMoved(*this);
     for (SceneObject* ch : children_) {
         if (ch->watchedInSubtree_ > 0) ch->notifyMoved();
     }
@@ -144,6 +152,11 @@ void SceneObject::addWatched(int delta) {
 void SceneObject::setMoveListener(MoveListener* listener) {
     if (!moveListener_ != !listener) addWatched(listener ? 1 : -1);
     moveListener_ = listener;
+}
+
+void SceneObject::setViewMoveListener(MoveListener* listener) {
+    if (!viewMoveListener_ != !listener) addWatched(listener ? 1 : -1);
+    viewMoveListener_ = listener;
 }
 
 uint64_t SceneObject::poseVersion() const {

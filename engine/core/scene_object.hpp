@@ -33,6 +33,8 @@ public:
 
     Engine& engine() const { return *engine_; }
     Scene* scene() const { return scene_; }
+    // Rises with each object made: the order objects were created in.
+    uint64_t serial() const { return serial_; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -112,7 +114,9 @@ public:
 
     // Told of every pose change of a watched object, its own or a parent's
     // (the physics world watches the objects its static colliders follow, so
-    // it looks only at what moved). An object has at most one listener.
+    // it looks only at what moved). An object has at most one listener, and
+    // besides it one view listener (a static renderer, whose batches are
+    // rebuilt only when one of them moved).
     class MoveListener {
     public:
         virtual void objectMoved(SceneObject& object) = 0;
@@ -122,6 +126,7 @@ public:
     };
     void setMoveListener(MoveListener* listener);
     MoveListener* moveListener() const { return moveListener_; }
+    void setViewMoveListener(MoveListener* listener);
 
     // --- components
     // Adds a component; `configure` (optional) runs before the component
@@ -176,7 +181,9 @@ private:
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.0f};
     uint64_t poseVersion_ = 0;
+    uint64_t serial_ = 0;
     MoveListener* moveListener_ = nullptr;
+    MoveListener* viewMoveListener_ = nullptr;
     int watchedInSubtree_ = 0;  // objects with a listener here and below
 
     std::vector<std::shared_ptr<Component>> components_;

@@ -21,6 +21,7 @@ enum class LightType { Directional, Spot, Point };
 class Light : public Behaviour<Light> {
 public:
     static constexpr std::string_view kTypeName = "Light";
+    using LiveList = Light;  // the renderer reads the live ones from their list
 
     LightType type = LightType::Directional;
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,7 +1,11 @@
 #include "engine/render/mesh.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <mutex>
 
 namespace eng {
 
@@ -43,7 +47,23 @@ void Mesh::computeBounds() {
 }
 
 std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
+    // Boxes of one size share their mesh (scenes are built of thousands of
+    // boxes, most of a few sizes): it is const, so sharing is safe.
+    static std::mutex guard;
+    static std::map<std::array<float, 3>, std::weak_ptr<const Mesh>> made;
+    const std::array<float, 3> key{size.x, size.y, size.z};
+    // A size that is not a number cannot be a key (it compares equal to all).
+    const bool keyed = std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z);
+    std::unique_lock<std::mutex> lock(guard);
+    if (!keyed) lock.unlock();
+    if (auto shared = keyed ? made[key].lock() : nullptr) return shared;
+    if (keyed && made.size() > 4096) {
+        // Forget the boxes nobody holds any more.
+        for (auto it = made.begin(); it != made.end();)
+            it = it->second.expired() ? made.erase(it) : std::next(it);
+    }
     auto m = std::make_shared<Mesh>();
+    m->vertices.reserve(36);
     m->name = "Box";
     const Vec3 h = size * 0.5f;
     auto p = [&](float x, float y, float z) { return Vec3(x * h.x, y * h.y, z * h.z); };
@@ -54,11 +74,13 @@ std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
     m->addQuad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), axis::forward);
     m->addQuad(p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), -axis::forward);
     m->computeBounds();
+    if (keyed) made[key] = m;
     return m;
 }
 
 std::shared_ptr<const Mesh> Mesh::wedge(Vec3 size) {
     auto m = std::make_shared<Mesh>();
+    m->vertices.reserve(24);
     m->name = "Wedge";
     const float x = size.x * 0.5f, y = size.y, z = size.z * 0.5f;
     // The base sits on y = 0 so the ramp starts level with the ground it is placed on.
@@ -77,6 +99,7 @@ std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segme
     auto m = std::make_shared<Mesh>();
     m->name = "Cylinder";
     segments = std::max(3, segments);
+    m->vertices.reserve(static_cast<size_t>(segments) * 12);
     const float hy = height * 0.5f;
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
@@ -97,6 +120,7 @@ std::shared_ptr<const Mesh> Mesh::sphere(float radius, int segments, int rings) 
     m->name = "Sphere";
     segments = std::max(3, segments);
     rings = std::max(2, rings);
+    m->vertices.reserve(static_cast<size_t>(segments) * static_cast<size_t>(rings) * 6);
     auto point = [&](int s, int r) {
         const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0 top .. pi bottom
         const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
@@ -137,6 +161,7 @@ std::shared_ptr<const Mesh> Mesh::heightField(const std::vector<float>& heights,
         heights.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows)) {
         return m;
     }
+    m->vertices.reserve(static_cast<size_t>(columns - 1) * static_cast<size_t>(rows - 1) * 6);
     const float ox = -0.5f * cellSize.x * static_cast<float>(columns - 1);
     const float oz = -0.5f * cellSize.y * static_cast<float>(rows - 1);
     auto p = [&](int c, int r) {

@@ -7,6 +7,12 @@
 // of their meshes or one of their poses changes, so thousands of static
 // boxes cost a handful of draw calls. Everything else is drawn one by one.
 //
+// isStatic is read when the renderer becomes live: live static renderers are
+// on the engine's list StaticMeshRenderers, the others on MeshRenderer's
+// own (Engine::liveList), which is all the renderer reads of the scene. A
+// static renderer's object is watched for moves, so the batches are rebuilt
+// only when a static renderer comes, goes or moves.
+//
 // castShadows: an opaque renderer throws a shadow from the sun unless this is
 // off (the open ground, which has nothing below it to shadow, need not).
 #include <memory>
@@ -17,6 +23,9 @@
 #include "engine/render/mesh.hpp"
 
 namespace eng {
+
+// The key of the live list of static MeshRenderers.
+struct StaticMeshRenderers {};
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
 public:
@@ -32,6 +41,10 @@ public:
         mesh = std::move(m);
         material = Material::create("Color", color);
     }
+
+    const std::type_info* liveListType() const override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@ namespace eng {
 class OnScreenRainDrops : public Behaviour<OnScreenRainDrops> {
 public:
     static constexpr std::string_view kTypeName = "OnScreenRainDrops";
+    using LiveList = OnScreenRainDrops;  // the renderer reads the live ones from their list
 
     int dropCount = 28;
     float minSize = 0.02f;  // radius, fraction of the screen height

@@ -23,6 +23,7 @@ namespace eng {
 class ProceduralSky : public Behaviour<ProceduralSky> {
 public:
     static constexpr std::string_view kTypeName = "ProceduralSky";
+    using LiveList = ProceduralSky;  // the renderer reads the live ones from their list
 
     // Hours, wrapped into [0, 24).
     float timeOfDay() const { return timeOfDay_; }

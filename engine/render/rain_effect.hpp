@@ -31,6 +31,7 @@ enum class RainPart { Rain, Fog, Trail };
 class RainEmitter : public Behaviour<RainEmitter> {
 public:
     static constexpr std::string_view kTypeName = "RainEmitter";
+    using LiveList = RainEmitter;  // the renderer reads the live ones from their list
 
     RainPart part = RainPart::Rain;
     int count = 1500;         // streaks (Rain, Trail)

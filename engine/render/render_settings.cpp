@@ -13,7 +13,9 @@ RenderSettings& RenderSettings::of(Engine& engine) {
 }
 
 void RenderSettings::reset() {
+    const ShadowQuality keep = shadows;
     *this = RenderSettings();
+    shadows = keep;
 }
 
 float RenderSettings::fogFactor(float distance) const {

@@ -23,6 +23,10 @@ class Engine;
 
 enum class FogMode { Linear, Exponential, ExponentialSquared, ExponentialFromStart };
 
+// How the sun's shadows are drawn (see internal/shadow_pass.hpp): High the
+// full look, Low a smaller map with hard edges, Off none.
+enum class ShadowQuality { Off = 0, Low = 1, High = 2 };
+
 class RenderSettings : public EngineService {
 public:
     static RenderSettings& of(Engine& engine);
@@ -41,6 +45,10 @@ public:
     // Light that reaches every surface from all round.
     Vec4 ambientLight{0.42f, 0.44f, 0.5f, 1.0f};
 
+    // The player's graphics setting, not a scene's look: reset() keeps it.
+    ShadowQuality shadows = ShadowQuality::High;
+
+    // Everything but `shadows` back to its default.
     void reset();
     // The fog amount (0 none .. 1 only fog) at `distance` metres.
     float fogFactor(float distance) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
 #include "engine/base/log.hpp"
 #include "engine/core/camera.hpp"
@@ -68,6 +69,8 @@ struct Renderer::Impl {
     ShadowPass shadows{context};
     CameraTargets targets{textures};
 
+    FrameScene frame_;  // this frame's lists, their storage kept
+    std::vector<PostEffect> effects_;
     std::filesystem::path pendingShot;
     bool shotPending = false;
     ScreenshotResult shot;
@@ -104,16 +107,17 @@ struct Renderer::Impl {
     void render(Engine& engine) {
         ++context.frame;
         context.stats.drawCalls = 0;
-        textures.setShippedData(engine.app().shippedDataPath().empty() ? engine.config().shippedDataPath
-                                                                       : engine.app().shippedDataPath());
+        const std::filesystem::path& shipped = engine.app().shippedDataPath();
+        textures.setShippedData(shipped.empty() ? engine.config().shippedDataPath : shipped);
         const Vec2 screen = window.drawableSize();
         ui::Screen::setSize(screen);
 
-        FrameScene frame = gatherFrameScene(engine);
+        gatherFrameScene(engine, frame_);
+        FrameScene& frame = frame_;
         SceneRenderers& scene = frame.renderers;
         batches.update(scene);
         const std::vector<const Camera*>& cameras = frame.cameras;
-        context.stats.staticRenderers = static_cast<int>(scene.statics.size());
+        context.stats.staticRenderers = static_cast<int>(scene.statics.size());  // with or without a mesh
         context.stats.dynamicRenderers = static_cast<int>(scene.dynamic.size());
         context.stats.staticBatches = batches.count();
         context.stats.cameras = static_cast<int>(cameras.size());
@@ -125,6 +129,8 @@ struct Renderer::Impl {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const Camera* c : cameras) drawCamera(engine, *c, frame, screen);
+
+        if (!heldPictures_.empty()) dropReleasedPictures();
 
         widgets.begin(screen);
         rain.drawScreenDrops(engine, frame.drops, widgets, screen);
@@ -150,16 +156,19 @@ struct Renderer::Impl {
         for (const Camera* c : frame.cameras) {
             const Vec4 vp = glm::clamp(c->viewport, Vec4(0.0f), Vec4(1.0f));
             if (!c->targetTexture.empty() || vp.z * vp.w < mainArea) continue;
+            // A camera showing its held picture draws nothing: no map for it.
+            if (showsHeldPicture(*c, window.drawableSize())) continue;
             main = c;
             mainArea = vp.z * vp.w;
         }
         if (!main) {
-            shadows.render(Lights{}, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), batches, meshes, scene.dynamic);
+            shadows.render(Lights{}, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), ShadowQuality::Off, batches, meshes,
+                           scene.dynamic);
             return;
         }
         const Vec3 eye = main->object().position();
-        shadows.render(gatherLights(engine, frame, eye), eye, main->object().forward(), batches, meshes,
-                       scene.dynamic);
+        shadows.render(gatherLights(engine, frame, eye), eye, main->object().forward(),
+                       RenderSettings::of(engine).shadows, batches, meshes, scene.dynamic);
         shadows.bind();
     }
 
@@ -170,12 +179,29 @@ struct Renderer::Impl {
         const int y = static_cast<int>(std::lround(vp.y * screen.y));
         const int w = std::max(1, static_cast<int>(std::lround(vp.z * screen.x)));
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
-        const std::vector<PostEffect> effects = PostEffectsPass::effectsOf(camera);
+        std::vector<PostEffect>& effects = effects_;
+        PostEffectsPass::effectsOf(camera, effects);
         // A camera drawing into a texture draws there alone, without effects.
         const bool toTexture = !camera.targetTexture.empty();
         const bool offscreen = !effects.empty() && !toTexture;
+        // A held picture (a dialogue covers the view): shown again as drawn.
+        HeldPicture* held = nullptr;
+        if (camera.pictureHolds > 0 && !toTexture && !offscreen) {
+            held = &heldPictures_[&camera];
+            held->usedFrame = context.frame;
+            if (held->drawn && held->target.width == w && held->target.height == h) {
+                showHeld(*held, x, y, w, h);
+                return;
+            }
+            held->target.ensure(w, h, true);
+            held->drawn = false;
+        }
 
-        if (toTexture) {
+        if (held) {
+            glBindFramebuffer(GL_FRAMEBUFFER, held->target.fbo);
+            glViewport(0, 0, w, h);
+            glDisable(GL_SCISSOR_TEST);
+        } else if (toTexture) {
             targets.begin(camera.targetTexture, w, h, context.frame);
             glDisable(GL_SCISSOR_TEST);
         } else if (offscreen) {
@@ -219,6 +245,47 @@ struct Renderer::Impl {
         glDisable(GL_DEPTH_TEST);
         if (offscreen) post.apply(effects, x, y, w, h);
         if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (held) {
+            held->drawn = true;
+            showHeld(*held, x, y, w, h);
+        }
+    }
+
+    struct HeldPicture {
+        RenderTarget target;
+        bool drawn = false;
+        uint64_t usedFrame = 0;
+    };
+    std::unordered_map<const Camera*, HeldPicture> heldPictures_;
+
+    // True when the camera shows a held picture this frame without drawing.
+    bool showsHeldPicture(const Camera& camera, Vec2 screen) const {
+        if (camera.pictureHolds <= 0) return false;
+        auto it = heldPictures_.find(&camera);
+        if (it == heldPictures_.end() || !it->second.drawn) return false;
+        const Vec4 vp = glm::clamp(camera.viewport, Vec4(0.0f), Vec4(1.0f));
+        return it->second.target.width == std::max(1, static_cast<int>(std::lround(vp.z * screen.x))) &&
+               it->second.target.height == std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
+    }
+
+    void showHeld(const HeldPicture& held, int x, int y, int w, int h) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, held.target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++context.stats.drawCalls;
+    }
+
+    // Drops the pictures of cameras that stopped holding one.
+    void dropReleasedPictures() {
+        for (auto it = heldPictures_.begin(); it != heldPictures_.end();) {
+            if (it->second.usedFrame != context.frame) {
+                it->second.target.release();
+                it = heldPictures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void drawMeshes(const SceneRenderers& scene, const CameraView& view, bool transparent) {
@@ -302,8 +369,12 @@ void Renderer::onFrameEnd(Engine& engine) {
 }
 
 void Renderer::onSceneChanged(Engine&) {
-    // Batches of the old scene point at destroyed renderers' geometry.
+    // Batches of the old scene point at destroyed renderers' geometry, and
+    // its held pictures belong to cameras that are gone (a new camera may
+    // take one's address).
     impl_->batches.invalidate();
+    for (auto& [camera, held] : impl_->heldPictures_) held.target.release();
+    impl_->heldPictures_.clear();
 }
 
 Mat4 Renderer::viewProjection(const Camera& camera, float aspect) {

@@ -53,6 +53,7 @@ struct RenderStats {
     int dynamicRenderers = 0;
     int widgets = 0;
     uint64_t batchRebuilds = 0;
+    uint64_t shadowStaticDraws = 0;  // times the static casters' shadow map was drawn
 };
 
 struct ScreenshotResult {

@@ -168,21 +168,41 @@ void WidgetSystem::hover(Engine& engine, Vec2 position) {
 
 // ---------------------------------------------------------------- queries
 
-std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
-    std::vector<Canvas*> out;
+void canvasesInDrawOrder(Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
     const WidgetSystem* ws = engine.service<WidgetSystem>();
-    if (!ws) return out;
+    if (!ws) return;
     for (Canvas* c : ws->canvases()) {
         if (c->isLive() && !c->isDestroyed() && c->object().activeInHierarchy() && c->isRootCanvas())
             out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable by sort order, in place: there are a few canvases, and this
+    // runs every frame.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
+}
+
+std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
+    std::vector<Canvas*> out;
+    canvasesInDrawOrder(engine, out);
     return out;
 }
 
 void forEachWidgetInDrawOrder(Engine& engine, const std::function<void(SceneObject&, Canvas&)>& visit) {
-    for (Canvas* c : canvasesInDrawOrder(engine)) visitInOrder(c->object(), *c, visit);
+    // The list's storage is kept for the next frame; a visit that draws
+    // widgets again gets a list of its own.
+    thread_local std::vector<Canvas*> kept;
+    thread_local int depth = 0;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& list = depth == 0 ? kept : own;
+    ++depth;
+    canvasesInDrawOrder(engine, list);
+    for (Canvas* c : list) visitInOrder(c->object(), *c, visit);
+    --depth;
 }
 
 SceneObject* hitTest(Engine& engine, Vec2 screenPoint) {

@@ -115,6 +115,8 @@ private:
 // Root canvases on active objects, in draw order (ascending sortOrder, ties
 // in the order they were enabled).
 std::vector<Canvas*> canvasesInDrawOrder(Engine& engine);
+// The same into `out` (its storage reused).
+void canvasesInDrawOrder(Engine& engine, std::vector<Canvas*>& out);
 // Visits every object active in the hierarchy under the root canvases in
 // draw order (the canvas object first, then depth-first, children in
 // sibling order). The renderer draws the Image / Text of each in this order.

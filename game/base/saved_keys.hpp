@@ -53,6 +53,9 @@ inline constexpr std::string_view GhostOff = "GhostOff";
 // with GhostOff set; the run takes it back to 0.
 inline constexpr std::string_view GhostRaceNext = "GhostRaceNext";
 
+// int, the sun's shadows: 0 high (also when missing), 1 low, 2 off.
+inline constexpr std::string_view Shadows = "Shadows";
+
 // --- scene flow
 inline constexpr std::string_view ZELKSceneToLoadName = "ZELKSceneToLoadName";  // string
 inline constexpr std::string_view ProductBackScene = "ProductBackScene";        // string

@@ -68,6 +68,20 @@ TEST(ColorTheme, ThePublisherWritesSixteenChannelKeysAndThemedWidgetsFollowThemI
     EXPECT_FLOAT_EQ(main->color.x, 0.5f);
 }
 
+TEST(ColorTheme, APaletteChangedAfterWakingIsPublishedInTheNextFrame) {
+    eng::testing::Harness h;
+    game::UI_ColorSelector* selector = nullptr;
+    h.build([&](eng::Scene& s) {
+        selector =
+            &s.create("Theme").add<game::UI_ColorSelector>([](auto& c) { c.SelectedColorBlock = block(); });
+    });
+    h.frame();
+    h.frame();
+    selector->SelectedColorBlock.TextColor = eng::Vec4(0.25f, 0.5f, 0.75f, 1.0f);
+    h.frame();
+    EXPECT_FLOAT_EQ(h.store().getFloat("TextColorB"), 0.75f) << "a changed palette is published at once";
+}
+
 TEST(ColorTheme, WithoutAPaletteWidgetsAreTransparentBlackAndInvertedOnesOpaqueWhite) {
     eng::testing::Harness h;
     eng::ui::Image *plain = nullptr, *inverted = nullptr;

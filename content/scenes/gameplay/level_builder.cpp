@@ -322,8 +322,11 @@ void buildLevel(eng::Scene& scene, BuildState& state, int index) {
             buildRamp(scene, root, solids, level, path, origin, level.ramps[i], int(i));
         for (size_t i = 0; i < level.props.size(); ++i)
             buildProp(scene, root, solids, level, path, terrain, origin, level.props[i], int(i));
-        buildScenery(scene, state, root, level, terrain, origin);
-        buildLandmarks(scene, root, level, terrain, origin);
+        // Scenery and landmarks are only drawn: nothing collides with them.
+        if (buildsDrawnOnlyParts(scene, state, index)) {
+            buildScenery(scene, state, root, level, terrain, origin);
+            buildLandmarks(scene, root, level, terrain, origin);
+        }
     }
 
     // Markers: where the vehicle starts, the checkpoint, and where it is put back.

@@ -1,7 +1,10 @@
 #include "content/scenes/gameplay/scene_parts.hpp"
 
+#include <cstdlib>
+
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
@@ -65,6 +68,10 @@ void waterSound(eng::SceneObject& at) {
         s.minDistance = 6.0f;
         s.maxDistance = 55.0f;
     });
+}
+
+bool buildsDrawnOnlyParts(const eng::Scene& scene, const BuildState& state, int index) {
+    return !scene.engine().headless() && std::abs(index - state.selectedLevel) <= 1;
 }
 
 eng::Vec3 levelOrigin(int index) {

@@ -84,6 +84,13 @@ eng::Vec3 levelOrigin(int index);
 // that plays while its object is active.
 void waterSound(eng::SceneObject& at);
 
+// Whether level `index` gets the parts that are only drawn (the ground's
+// mesh, the scenery; their colliders, where they have any, are built
+// apart): not in a run without a window, and only for the level in play and
+// its two neighbours, the only ones within the fog's reach of its ground
+// (levels lie kLevelSpacing apart along x).
+bool buildsDrawnOnlyParts(const eng::Scene& scene, const BuildState& state, int index);
+
 // The follow camera's settings that `vehicle` carries, from its entry of the
 // vehicle table: third-person distance and height, first-person eye point.
 void addCameraSettings(eng::SceneObject& vehicle, const game::VehicleEntry& entry);

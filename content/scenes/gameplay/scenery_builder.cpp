@@ -13,6 +13,7 @@
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "content/scenes/gameplay/scenery.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace content::gameplay {
@@ -539,6 +540,7 @@ void buildScenery(eng::Scene& scene, BuildState& state, eng::SceneObject& root, 
     for (int i = 0; i < kParts; ++i) {
         if (parts[i].vertices.empty()) continue;
         auto mesh = std::make_shared<eng::Mesh>(std::move(parts[i]));
+        mesh->vertices.shrink_to_fit();
         mesh->name = fmt::format("Scenery{}", i);
         mesh->computeBounds();
         eng::SceneObject& o = scene.create(mesh->name, &group);

@@ -154,6 +154,7 @@ void buildGroundMesh(eng::Scene& scene, eng::SceneObject& root, const Terrain& t
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (meshes[i]->vertices.empty()) continue;
         meshes[i]->name = "Terrain";
+        meshes[i]->vertices.shrink_to_fit();
         meshes[i]->computeBounds();
         eng::SceneObject& part = scene.create(fmt::format("Ground{}", i), &ground);
         part.setLocalPosition({0, 0, 0});
@@ -180,7 +181,9 @@ void buildTerrain(eng::Scene& scene, BuildState& state, int index, eng::SceneObj
     const Terrain terrain(level);
     // A tile keeps 1 m clear of the middle between this level and its neighbours.
     const Terrain::Grid g = terrain.grid(kTileHalfWidth);
-    buildGroundMesh(scene, root, terrain, g, origin, level.palette);
+    // The ground's mesh is only drawn (its collider is the height field).
+    if (buildsDrawnOnlyParts(scene, state, index))
+        buildGroundMesh(scene, root, terrain, g, origin, level.palette);
 
     eng::SceneObject& collider = scene.create("Terrain", &solids);
     collider.setPosition(origin + eng::Vec3(g.x0, 0.0f, g.z0));

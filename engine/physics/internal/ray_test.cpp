@@ -1,5 +1,6 @@
 #include "engine/physics/internal/ray_test.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -70,8 +71,12 @@ struct BoxAwareRay : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         // A hit at the very start cannot be bettered.
         if (result_.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        test(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+    void test(btCollisionObject* object) {
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return;
         const btCollisionShape* shape = object->getCollisionShape();
         if (object->isStaticObject() && !object->isKinematicObject() &&
             shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -85,10 +90,9 @@ struct BoxAwareRay : btBroadphaseRayCallback {
                 result_.addSingleResult(hit, true);
             }
             // A ray that starts inside the box is Bullet's to answer.
-            if (r != RayBox::StartsInside) return true;
+            if (r != RayBox::StartsInside) return;
         }
         btCollisionWorld::rayTestSingle(fromT_, toT_, object, shape, object->getWorldTransform(), result_);
-        return true;
     }
 
     btVector3 from_, to_;
@@ -102,6 +106,60 @@ void rayTest(const btCollisionWorld& world, const btVector3& from, const btVecto
              btCollisionWorld::RayResultCallback& result) {
     BoxAwareRay walk(from, to, result);
     const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, walk);
+}
+
+namespace {
+struct Gather : btBroadphaseAabbCallback {
+    explicit Gather(std::vector<btCollisionObject*>& out) : out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*>& out_;
+};
+}  // namespace
+
+void RayShortList::gather(const btCollisionWorld& world, const btVector3& lo, const btVector3& hi) {
+    objects_.clear();
+    lo_ = lo;
+    hi_ = hi;
+    Gather g(objects_);
+    const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(lo, hi, g);
+    active_ = true;
+}
+
+void RayShortList::clear() {
+    objects_.clear();
+    active_ = false;
+}
+
+bool RayShortList::covers(const btVector3& from, const btVector3& to) const {
+    for (int i = 0; i < 3; ++i) {
+        if (std::min(from[i], to[i]) < lo_[i] || std::max(from[i], to[i]) > hi_[i]) return false;
+    }
+    return active_;
+}
+
+void RayShortList::rayTest(const btVector3& from, const btVector3& to,
+                           btCollisionWorld::RayResultCallback& result) const {
+    BoxAwareRay ray(from, to, result);
+    // The tree walk's own cull: only objects whose bounds the ray crosses.
+    for (btCollisionObject* object : objects_) {
+        if (result.m_closestHitFraction == btScalar(0)) return;
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (!proxy) continue;
+        btScalar param = btScalar(1);
+        btVector3 normal;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal)) {
+            // btRayAabb misses a ray that starts inside the bounds.
+            const btVector3& a = proxy->m_aabbMin;
+            const btVector3& b = proxy->m_aabbMax;
+            const bool inside = from.x() >= a.x() && from.x() <= b.x() && from.y() >= a.y() &&
+                                from.y() <= b.y() && from.z() >= a.z() && from.z() <= b.z();
+            if (!inside) continue;
+        }
+        ray.test(object);
+    }
 }
 
 }  // namespace eng::detail

@@ -13,30 +13,37 @@
 
 namespace eng::render::detail {
 
+void gatherFrameScene(const Engine& engine, FrameScene& out) {
+    SceneRenderers& r = out.renderers;
+    r.dynamic.clear();
+    for (const MeshRenderer* m : engine.liveList<MeshRenderer>()) {
+        if (m->mesh && m->material) r.dynamic.push_back(m);
+    }
+    r.statics = engine.liveList<MeshRenderer, StaticMeshRenderers>();
+    r.staticSignature = engine.liveListVersion<StaticMeshRenderers>();
+
+    out.cameras.clear();
+    for (const Camera* c : engine.liveList<Camera>()) out.cameras.push_back(c);
+    // Lowest depth first; equal depths in the order their objects were made.
+    std::sort(out.cameras.begin(), out.cameras.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->object().serial() < b->object().serial();
+    });
+    out.lights.clear();
+    for (const Light* l : engine.liveList<Light>()) {
+        if (l->intensity > 0.0f) out.lights.push_back(l);
+    }
+    out.rain.clear();
+    for (const RainEmitter* e : engine.liveList<RainEmitter>()) out.rain.push_back(e);
+    out.drops.clear();
+    for (OnScreenRainDrops* d : engine.liveList<OnScreenRainDrops>()) out.drops.push_back(d);
+    const auto skies = engine.liveList<ProceduralSky>();
+    out.sky = skies.empty() ? nullptr : skies[0];
+}
+
 FrameScene gatherFrameScene(const Engine& engine) {
     FrameScene out;
-    RendererGather renderers(out.renderers);
-    engine.forEachObject([&](SceneObject& o) {
-        for (const auto& c : o.components()) {
-            Component* comp = c.get();
-            if (auto* r = dynamic_cast<const MeshRenderer*>(comp)) {
-                renderers.add(o, *r);
-            } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
-                if (cam->isLive()) out.cameras.push_back(cam);
-            } else if (auto* l = dynamic_cast<const Light*>(comp)) {
-                if (l->isLive() && l->intensity > 0.0f) out.lights.push_back(l);
-            } else if (auto* e = dynamic_cast<const RainEmitter*>(comp)) {
-                if (e->isLive()) out.rain.push_back(e);
-            } else if (auto* d = dynamic_cast<OnScreenRainDrops*>(comp)) {
-                if (d->isLive()) out.drops.push_back(d);
-            } else if (auto* s = dynamic_cast<const ProceduralSky*>(comp)) {
-                if (!out.sky) out.sky = s;
-            }
-        }
-    });
-    renderers.finish();
-    std::stable_sort(out.cameras.begin(), out.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    gatherFrameScene(engine, out);
     return out;
 }
 

@@ -74,7 +74,7 @@ void GlProgram::use() const {
 }
 
 int GlProgram::location(const char* name) {
-    auto it = locations_.find(name);
+    auto it = locations_.find(std::string_view(name));
     if (it != locations_.end()) return it->second;
     const int loc = glGetUniformLocation(program_, name);
     locations_.emplace(name, loc);

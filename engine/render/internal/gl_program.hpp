@@ -36,8 +36,14 @@ public:
     void set(const char* name, const glm::mat3& m);
 
 private:
+    // Looked up by the caller's name without making a string of it (the
+    // passes set their uniforms by name many times a frame).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
     unsigned program_ = 0;
-    std::unordered_map<std::string, int> locations_;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace eng::render::detail

@@ -22,9 +22,10 @@ LitMeshPass::~LitMeshPass() {
 }
 
 bool LitMeshPass::build(bool gles, std::string* error) {
-    for (int v = 0; v < 8; ++v) {
+    for (int v = 0; v < kVariants; ++v) {
         std::string defines;
-        if (v & 4) defines += "#define HAS_SHADOW\n";
+        if (v >= 4) defines += "#define HAS_SHADOW\n";
+        if (v >= 4 && v < 8) defines += "#define SOFT_SHADOW\n";
         if (v & 2) defines += "#define HAS_TEX\n";
         if (v & 1) defines += "#define HAS_SPOTS\n";
         if (!programs_[v].build(gles, defines + shaders::kMeshVertex, defines + shaders::kMeshFragment,
@@ -54,9 +55,19 @@ void LitMeshPass::endTransparent() {
     glDisable(GL_CULL_FACE);
 }
 
-GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots) {
+ShadowTaps LitMeshPass::shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi) {
+    if (!view.shadowed || !view.shadowFrustum.intersects(lo, hi)) return ShadowTaps::None;
+    if (!view.shadowSoft) return ShadowTaps::One;
+    const Vec3 nearest = glm::clamp(view.position, lo, hi);
+    const float d2 = glm::dot(nearest - view.position, nearest - view.position);
+    return d2 < kSoftReach * kSoftReach ? ShadowTaps::Soft : ShadowTaps::One;
+}
+
+GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots, ShadowTaps taps) {
     const CameraView& view = *draw.view;
-    const int v = (view.shadowed ? 4 : 0) + (textured ? 2 : 0) + (spots && view.lights.spotCount > 0 ? 1 : 0);
+    const bool shadowed = taps != ShadowTaps::None && view.shadowed;
+    const int v = (shadowed ? (taps == ShadowTaps::Soft ? 4 : 8) : 0) + (textured ? 2 : 0) +
+                  (spots && view.lights.spotCount > 0 ? 1 : 0);
     GlProgram& p = programs_[v];
     if (draw.current != v) {
         p.use();
@@ -66,7 +77,7 @@ GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots) {
         p.set("uViewProj", view.viewProj);
         setLightUniforms(p, view.lights, view.fog, view.position);
         p.set("uTex", 0);
-        if (view.shadowed) {
+        if (shadowed) {
             p.set("uShadowMap", 1);
             p.set("uShadowMatrix", view.shadowMatrix);
             p.set("uShadowTexel", view.shadowTexel);
@@ -77,9 +88,9 @@ GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots) {
     return p;
 }
 
-GlProgram& LitMeshPass::setMaterial(MeshDraw& draw, const Material& m, bool spots) {
+GlProgram& LitMeshPass::setMaterial(MeshDraw& draw, const Material& m, bool spots, ShadowTaps taps) {
     const GLuint tex = textures_.named(m.getTexture("_MainTex"));
-    GlProgram& p = useProgram(draw, tex != 0, spots);
+    GlProgram& p = useProgram(draw, tex != 0, spots, taps);
     p.set("uColor", m.color());
     p.set("uEmission", Vec3(m.getColor("_EmissionColor")));
     p.set("uUnlit", m.getFloat("_Unlit") > 0.5f ? 1.0f : 0.0f);
@@ -100,7 +111,8 @@ void LitMeshPass::drawDynamic(MeshDraw& draw, const std::vector<const MeshRender
         Vec3 lo, hi;
         worldBounds(*r->mesh, model, lo, hi);
         if (!view.frustum.intersects(lo, hi)) continue;
-        GlProgram& p = setMaterial(draw, *r->material, spotsReach(view.lights, lo, hi));
+        GlProgram& p =
+            setMaterial(draw, *r->material, spotsReach(view.lights, lo, hi), shadowTaps(view, lo, hi));
         p.set("uModel", model);
         p.set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
         glBindVertexArray(gpu->vao);

@@ -1,6 +1,6 @@
 #pragma once
-// Lit meshes: the eight variants of the mesh program (with or without a
-// texture, spot and point lights, the sun's shadow map), the material of a draw,
+// Lit meshes: the twelve variants of the mesh program (with or without a
+// texture, spot and point lights, the sun's shadow map soft or hard), the material of a draw,
 // and the moving MeshRenderers, each drawn from a vertex buffer cached per
 // mesh and culled by its bounds.
 #include <memory>
@@ -21,12 +21,14 @@ class MeshRenderer;
 
 namespace eng::render::detail {
 
+enum class ShadowTaps { None, One, Soft };
+
 // One draw over a camera's opaque or transparent meshes: which program
 // variants got this camera's light and fog uniforms, and which is in use.
 struct MeshDraw {
     const CameraView* view = nullptr;
     bool transparent = false;
-    bool prepared[8] = {false, false, false, false, false, false, false, false};
+    bool prepared[12] = {};
     int current = -1;
 };
 
@@ -48,8 +50,14 @@ public:
     static void endTransparent();
 
     // Binds the program variant for the material (texture, spots reaching
-    // the drawn box) and sets the material's uniforms.
-    GlProgram& setMaterial(MeshDraw& draw, const Material& material, bool spots);
+    // the drawn box, the shadow map reaching it) and sets the material's
+    // uniforms.
+    GlProgram& setMaterial(MeshDraw& draw, const Material& material, bool spots, ShadowTaps taps);
+    // Which shadow taps geometry within [lo, hi] needs: none outside the
+    // map, the filtered edges (high quality) within kSoftReach metres of the
+    // camera, where a map texel covers a pixel or more, one tap beyond.
+    static ShadowTaps shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi);
+    static constexpr float kSoftReach = 40.0f;
     // The moving renderers of this draw's kind (opaque or transparent).
     void drawDynamic(MeshDraw& draw, const std::vector<const MeshRenderer*>& renderers);
     // Releases the vertex buffers of meshes nobody holds any more.
@@ -64,11 +72,13 @@ private:
         std::weak_ptr<const Mesh> owner;
         GpuMesh gpu;
     };
-    GlProgram& useProgram(MeshDraw& draw, bool textured, bool spots);
+    GlProgram& useProgram(MeshDraw& draw, bool textured, bool spots, ShadowTaps taps);
 
     FrameContext& context_;
     TextureCache& textures_;
-    GlProgram programs_[8];  // [shadowed * 4 + textured * 2 + spots]
+    // [shadow * 4 + textured * 2 + spots], shadow 0 none, 1 soft (high), 2 one tap (low)
+    static constexpr int kVariants = 12;
+    GlProgram programs_[kVariants];
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/render/internal/post_effects_pass.hpp"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/camera.hpp"
 #include "engine/core/scene_object.hpp"
@@ -27,26 +26,28 @@ bool PostEffectsPass::build(bool gles, std::string* error) {
     return true;
 }
 
-std::vector<PostEffect> PostEffectsPass::effectsOf(const Camera& camera) {
-    std::vector<PostEffect> out;
-    std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components()) {
-            if (!c->isLive()) continue;
-            if (auto* g = dynamic_cast<const GrayscaleEffect*>(c.get())) {
-                out.push_back({PostEffect::Grey, std::clamp(g->amount, 0.0f, 1.0f), 0, 0.0f});
-            } else if (auto* b = dynamic_cast<const BlurEffect*>(c.get())) {
-                if (b->iterations > 0)
-                    out.push_back({PostEffect::Blur, 1.0f, std::min(b->iterations, 16), b->spread});
-            }
+namespace {
+void collectEffects(const SceneObject& o, std::vector<PostEffect>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        if (!c->isLive()) continue;
+        if (auto* g = dynamic_cast<const GrayscaleEffect*>(c.get())) {
+            out.push_back({PostEffect::Grey, std::clamp(g->amount, 0.0f, 1.0f), 0, 0.0f});
+        } else if (auto* b = dynamic_cast<const BlurEffect*>(c.get())) {
+            if (b->iterations > 0)
+                out.push_back({PostEffect::Blur, 1.0f, std::min(b->iterations, 16), b->spread});
         }
-        for (const SceneObject* ch : o.children()) {
-            // Another camera's effects belong to that camera.
-            if (!ch->get<Camera>()) walk(*ch);
-        }
-    };
-    walk(camera.object());
-    return out;
+    }
+    for (const SceneObject* ch : o.children()) {
+        // Another camera's effects belong to that camera.
+        if (!ch->get<Camera>()) collectEffects(*ch, out);
+    }
+}
+}  // namespace
+
+void PostEffectsPass::effectsOf(const Camera& camera, std::vector<PostEffect>& out) {
+    out.clear();
+    collectEffects(camera.object(), out);
 }
 
 void PostEffectsPass::beginOffscreen(int w, int h) {

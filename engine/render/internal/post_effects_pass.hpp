@@ -32,8 +32,8 @@ public:
     bool build(bool gles, std::string* error);
 
     // The enabled effects on active objects of the camera, not descending
-    // into another camera's objects.
-    static std::vector<PostEffect> effectsOf(const Camera& camera);
+    // into another camera's objects, into `out` (its storage reused).
+    static void effectsOf(const Camera& camera, std::vector<PostEffect>& out);
     // Binds a w × h target with depth for the camera to draw into.
     void beginOffscreen(int w, int h);
     // Runs the effects over the offscreen picture and copies the result to

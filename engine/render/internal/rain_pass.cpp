@@ -43,7 +43,8 @@ void RainPass::ensureLines(int count) {
 }
 
 void RainPass::drawStreaks(Engine& engine, const std::vector<const RainEmitter*>& all, const Mat4& viewProj) {
-    std::vector<const RainEmitter*> emitters;
+    std::vector<const RainEmitter*>& emitters = emitters_;
+    emitters.clear();
     for (const RainEmitter* e : all) {
         if (e->part != RainPart::Fog && e->count > 0) emitters.push_back(e);
     }

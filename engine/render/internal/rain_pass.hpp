@@ -38,6 +38,7 @@ private:
     GlProgram program_;
     GpuMesh lines_;
     int lineCount_ = 0;
+    std::vector<const RainEmitter*> emitters_;  // a frame's streaks, storage kept
 };
 
 }  // namespace eng::render::detail

@@ -34,13 +34,17 @@ Lights gatherLights(Engine& engine, const FrameScene& scene, Vec3 cameraPos) {
         Vec4 posRange, dirCos;
         Vec3 color;
     };
-    std::vector<Spot> spots;
+    // The nearest kMaxSpots, kept in place by distance as they come (no
+    // allocation: this runs for every camera of every frame).
+    Spot spots[kMaxSpots];
+    int spotsHeld = 0;
     for (const Light* l : scene.lights) {
         const SceneObject& o = l->object();
         Vec3 color = Vec3(l->color) * l->intensity;
         if (l->type == LightType::Directional) {
             if (out.dirCount >= kMaxDirectional) continue;
-            if (auto* sky = o.get<ProceduralSky>(); sky && sky->isLive()) color *= sky->sunVisibility();
+            if (const ProceduralSky* sky = scene.sky; sky && &sky->object() == &o)
+                color *= sky->sunVisibility();
             out.dirDir[out.dirCount] = glm::normalize(o.forward());
             out.dirColor[out.dirCount] = color;
             ++out.dirCount;
@@ -49,8 +53,12 @@ Lights gatherLights(Engine& engine, const FrameScene& scene, Vec3 cameraPos) {
             const float cosOuter = l->type == LightType::Spot
                                        ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
                                        : -2.0f;
-            spots.push_back({glm::length(p - cameraPos), Vec4(p, std::max(l->range, 0.01f)),
-                             Vec4(glm::normalize(o.forward()), cosOuter), color});
+            const Spot spot{glm::length(p - cameraPos), Vec4(p, std::max(l->range, 0.01f)),
+                            Vec4(glm::normalize(o.forward()), cosOuter), color};
+            if (spotsHeld == kMaxSpots && !(spot.dist < spots[kMaxSpots - 1].dist)) continue;
+            int i = spotsHeld < kMaxSpots ? spotsHeld++ : kMaxSpots - 1;
+            for (; i > 0 && spot.dist < spots[i - 1].dist; --i) spots[i] = spots[i - 1];
+            spots[i] = spot;
         }
     }
     auto brightness = [](Vec3 c) { return c.r + c.g + c.b; };
@@ -60,9 +68,8 @@ Lights gatherLights(Engine& engine, const FrameScene& scene, Vec3 cameraPos) {
             std::swap(out.dirDir[i], out.dirDir[0]);
         }
     }
-    std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.dist < b.dist; });
-    for (const Spot& s : spots) {
-        if (out.spotCount >= kMaxSpots) break;
+    for (int k = 0; k < spotsHeld; ++k) {
+        const Spot& s = spots[k];
         out.spotPosRange[out.spotCount] = s.posRange;
         out.spotDirCos[out.spotCount] = s.dirCos;
         out.spotColor[out.spotCount] = s.color;

@@ -62,6 +62,8 @@ struct CameraView {
     Mat4 shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     float shadowStrength = 1.0f;  // 0 no shadow .. 1 the sun wholly blocked
+    bool shadowSoft = true;       // filtered edges (high quality) or one tap
+    Frustum shadowFrustum;        // what the map covers: geometry outside it needs no taps
 };
 
 // The distance beyond which the fog leaves nothing of a surface's own

@@ -65,7 +65,9 @@ void main() {
 )";
 
 // Built in variants: HAS_TEX (a "_MainTex" picture), HAS_SPOTS (spot or
-// point lights in range) and HAS_SHADOW (the sun's shadow map is drawn).
+// point lights in range) and HAS_SHADOW (the sun's shadow map is drawn and
+// reaches the drawn geometry), with SOFT_SHADOW (its edges filtered, the
+// high quality) or without (one tap, the low quality).
 // Software rasterisers run both sides of a branch, so the variants keep
 // texture sampling, the spot loop and the shadow taps out of the cases
 // that do not need them.
@@ -96,7 +98,10 @@ uniform vec3 uDirColor[4];
 // fading out towards the map's edge so its end never shows as a line.
 // One tap first: where it finds the 2 x 2 texels round the point wholly
 // lit or wholly shadowed (most of the picture), that is the answer, and
-// the three other taps are only paid for along shadow edges.
+// the three other taps are only paid for along shadow edges (on a GPU:
+// llvmpipe runs every tap of the variant for every pixel, which is why the
+// renderer picks the unshadowed variant for whatever the map does not
+// reach).
 float sunShare() {
     vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
     vec2 edge = abs(p.xy - 0.5) * 2.0;
@@ -104,12 +109,14 @@ float sunShare() {
     if (reach >= 1.0 || p.z >= 1.0) return 1.0;
     float h = 0.5 * uShadowTexel;
     float s = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z));
+#ifdef SOFT_SHADOW
     if (s > 0.0 && s < 1.0) {
         s += texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z));
         s += texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z));
         s += texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z));
         s *= 0.25;
     }
+#endif
     return mix(s, 1.0, smoothstep(0.8, 1.0, reach));
 }
 #endif
@@ -121,9 +128,11 @@ void main() {
 #endif
     vec3 lit = vLit;
 #ifdef HAS_SHADOW
-    // Faces turned away from the sun get none of it: no taps for them.
+    // Faces turned away from the sun get none of it, and the fog hides
+    // the shadows of what it nearly covers: no taps for them.
     float facing = dot(normalize(vNormal), -uDirDir[0]);
-    if (facing > 0.0) lit += uDirColor[0] * (facing * mix(1.0, sunShare(), uShadowStrength));
+    if (facing > 0.0 && vFog > 0.97) lit += uDirColor[0] * facing;
+    else if (facing > 0.0) lit += uDirColor[0] * (facing * mix(1.0, sunShare(), uShadowStrength));
 #endif
 #ifdef HAS_SPOTS
     vec3 n = normalize(vNormal);

@@ -13,22 +13,26 @@
 
 namespace eng::render::detail {
 
+void ShadowPass::DepthTarget::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = depth = 0;
+}
+
 ShadowPass::~ShadowPass() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (depth_) glDeleteTextures(1, &depth_);
+    static_.release();
+    frame_.release();
 }
 
 bool ShadowPass::build(bool gles, std::string* error) {
     return program_.build(gles, shaders::kShadowVertex, shaders::kShadowFragment, error);
 }
 
-bool ShadowPass::ensureTarget() {
-    if (fbo_) return true;
-    if (failed_) return false;
-    glGenTextures(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+bool ShadowPass::makeTarget(DepthTarget& t, int size) {
+    glGenTextures(1, &t.depth);
+    glBindTexture(GL_TEXTURE_2D, t.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -36,35 +40,45 @@ bool ShadowPass::ensureTarget() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
+    return complete;
+}
+
+bool ShadowPass::ensureTargets(int size) {
+    if (failed_) return false;
+    if (size_ == size && static_.fbo) return true;
+    static_.release();
+    frame_.release();
+    staticValid_ = false;
+    shown_ = nullptr;
+    size_ = size;
+    if (!makeTarget(static_, size) || !makeTarget(frame_, size)) {
         // Without a depth target the game still draws, only without shadows.
         log::error("shadow map target is incomplete: drawing without shadows");
-        glDeleteFramebuffers(1, &fbo_);
-        glDeleteTextures(1, &depth_);
-        fbo_ = depth_ = 0;
+        static_.release();
+        frame_.release();
         failed_ = true;
         return false;
     }
     return true;
 }
 
-Mat4 ShadowPass::lightViewProjection(Vec3 sunDir, Vec3 eye, Vec3 forward) {
+Mat4 ShadowPass::lightViewProjection(Vec3 sunDir, Vec3 eye, Vec3 forward, int mapSize) {
     const Vec3 dir = glm::normalize(sunDir);
     Vec3 flat(forward.x, 0.0f, forward.z);
     flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vec3(0.0f, 0.0f, 1.0f);
-    const Vec3 centre = eye + flat * kLookAhead;
+    const Vec3 centre = glm::round((eye + flat * kLookAhead) / kRegionStep) * kRegionStep;
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
     Mat4 view = glm::lookAt(centre - dir * (kDepthRange * 0.5f), centre, up);
     // Whole texels: move the view by the centre's fraction of a texel.
-    const float texel = 2.0f * kHalfExtent / static_cast<float>(kMapSize);
+    const float texel = 2.0f * kHalfExtent / static_cast<float>(mapSize);
     const Vec4 c = view * Vec4(centre, 1.0f);
     const Vec3 snap(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0.0f);
     view = glm::translate(Mat4(1.0f), snap) * view;
@@ -72,46 +86,78 @@ Mat4 ShadowPass::lightViewProjection(Vec3 sunDir, Vec3 eye, Vec3 forward) {
     return proj * view;
 }
 
-bool ShadowPass::render(const Lights& lights, Vec3 eye, Vec3 forward, StaticBatchPass& batches,
-                        LitMeshPass& meshes, const std::vector<const MeshRenderer*>& dynamic) {
+void ShadowPass::beginDepthPass(GLuint fbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, size_, size_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Only the faces turned to the sun: the light's view keeps the game's
+    // left-handed world, so those show clockwise in it. The slope-scaled
+    // offset keeps lit faces from shadowing themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    program_.use();
+    program_.set("uLightViewProj", lightViewProj_);
+}
+
+void ShadowPass::endDepthPass() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool ShadowPass::render(const Lights& lights, Vec3 eye, Vec3 forward, ShadowQuality quality,
+                        StaticBatchPass& batches, LitMeshPass& meshes,
+                        const std::vector<const MeshRenderer*>& dynamic) {
     drawn_ = false;
-    if (lights.dirCount == 0) return false;
+    shown_ = nullptr;
+    if (quality == ShadowQuality::Off || lights.dirCount == 0) return false;
     const Vec3 sun = lights.dirColor[0];
     const float brightness = sun.r + sun.g + sun.b;
     if (brightness < kMinBrightness) return false;
     strength_ = std::clamp((brightness - kMinBrightness) / (kFullBrightness - kMinBrightness), 0.25f, 1.0f);
     // A sun under the horizon lights nothing from above.
     if (lights.dirDir[0].y > -0.05f) return false;
-    if (!ensureTarget()) return false;
+    const int size = quality == ShadowQuality::Low ? kLowMapSize : kMapSize;
+    if (!ensureTargets(size)) return false;
+    soft_ = quality == ShadowQuality::High;
 
-    lightViewProj_ = lightViewProjection(lights.dirDir[0], eye, forward);
+    // A sun that turned by less than about a quarter of a degree keeps the
+    // map it has (a setting sun would otherwise redraw it every frame).
+    const Vec3 dir = glm::normalize(lights.dirDir[0]);
+    if (!staticValid_ || glm::dot(dir, sunDir_) < 0.99999f) sunDir_ = dir;
+    lightViewProj_ = lightViewProjection(sunDir_, eye, forward, size);
     const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     shadowMatrix_ = toTexture * lightViewProj_;
     const Frustum frustum = Frustum::fromViewProjection(lightViewProj_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, kMapSize, kMapSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // Both faces cast (open shapes too); the slope-scaled offset keeps lit
-    // faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    program_.use();
-    program_.set("uLightViewProj", lightViewProj_);
-
-    program_.set("uModel", Mat4(1.0f));
-    for (const StaticBatchPass::Batch& b : batches.batches()) {
-        if (!b.castShadows || b.gpu.count == 0 || b.material->color().a < 0.999f) continue;
-        if (!frustum.intersects(b.boundsMin, b.boundsMax)) continue;
-        glBindVertexArray(b.gpu.vao);
-        glDrawArrays(GL_TRIANGLES, 0, b.gpu.count);
-        ++context_.stats.drawCalls;
+    if (!staticValid_ || staticViewProj_ != lightViewProj_ || staticGeneration_ != batches.generation()) {
+        beginDepthPass(static_.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        program_.set("uModel", Mat4(1.0f));
+        for (const StaticBatchPass::Batch& b : batches.batches()) {
+            if (!b.castShadows || b.gpu.count == 0 || b.material->color().a < 0.999f) continue;
+            if (!frustum.intersects(b.boundsMin, b.boundsMax)) continue;
+            glBindVertexArray(b.gpu.vao);
+            glDrawArrays(GL_TRIANGLES, 0, b.gpu.count);
+            ++context_.stats.drawCalls;
+        }
+        endDepthPass();
+        staticValid_ = true;
+        staticViewProj_ = lightViewProj_;
+        staticGeneration_ = batches.generation();
+        ++context_.stats.shadowStaticDraws;
     }
+
+    // The moving casters over a copy of the static map; none in the square:
+    // the static map as it is.
+    bool copied = false;
     for (const MeshRenderer* r : dynamic) {
         if (!r->castShadows || r->material->color().a < 0.999f) continue;
         const Mat4 model = r->object().localToWorld();
@@ -120,28 +166,38 @@ bool ShadowPass::render(const Lights& lights, Vec3 eye, Vec3 forward, StaticBatc
         if (!frustum.intersects(lo, hi)) continue;
         GpuMesh* gpu = meshes.meshFor(r->mesh);
         if (!gpu || gpu->count == 0) continue;
+        if (!copied) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+            glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            beginDepthPass(frame_.fbo);
+            copied = true;
+        }
         program_.set("uModel", model);
         glBindVertexArray(gpu->vao);
         glDrawArrays(GL_TRIANGLES, 0, gpu->count);
         ++context_.stats.drawCalls;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (copied) endDepthPass();
+    shown_ = copied ? &frame_ : &static_;
     drawn_ = true;
     return true;
 }
 
 void ShadowPass::bind() const {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, drawn_ ? depth_ : 0);
+    glBindTexture(GL_TEXTURE_2D, drawn_ && shown_ ? shown_->depth : 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void ShadowPass::applyTo(CameraView& view) const {
     view.shadowed = drawn_;
     view.shadowMatrix = shadowMatrix_;
-    view.shadowTexel = 1.0f / static_cast<float>(kMapSize);
+    view.shadowTexel = 1.0f / static_cast<float>(std::max(size_, 1));
     view.shadowStrength = strength_;
+    view.shadowSoft = soft_;
+    view.shadowFrustum = Frustum::fromViewProjection(lightViewProj_);
 }
 
 }  // namespace eng::render::detail

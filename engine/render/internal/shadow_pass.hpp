@@ -1,10 +1,24 @@
 #pragma once
-// The sun's shadow map: a 2048 x 2048 depth picture of the opaque scene as
-// the first directional light sees it, drawn once a frame over a square
-// of ground around the main camera (most of it ahead of the camera, where
-// the player looks). The lit mesh program compares each pixel's depth with
-// it (four filtered taps, a 3 x 3 texel footprint) and dims the sun's
-// light where something nearer the sun covers it.
+// The sun's shadow map: a depth picture of the opaque scene as the first
+// directional light sees it, over a square of ground around the main camera
+// (most of it ahead of the camera, where the player looks). The lit mesh
+// program compares each pixel's depth with it and dims the sun's light where
+// something nearer the sun covers it.
+//
+// Two maps keep it cheap. The static casters (the static batches) are drawn
+// into a map of their own only when that picture changes: when the square
+// moves on (its centre snaps to a grid of kRegionStep metres, so driving
+// along moves it every few seconds), the sun turns by more than a fraction
+// of a degree, the batches are rebuilt or the quality changes. Each frame
+// the moving casters are drawn over a copy of it; with no moving caster in
+// the square, the static map is used as it is. Faces turned away from the
+// sun are culled (closed shapes cast by their sunlit side).
+//
+// Quality (RenderSettings::shadows): High is a 2048 x 2048 map, filtered
+// over a 3 x 3 texel footprint within 40 m of the camera (farther off a
+// texel is smaller than a pixel and one tap shows the same); Low a 1024 x
+// 1024 map read with one tap; Off draws no map and no shadow. Geometry the
+// map does not reach is drawn without taps.
 //
 // A weaker sun throws fainter shadows (rain, a low sun), and none is drawn
 // while the strongest directional light is too weak to throw one (a night
@@ -15,6 +29,7 @@
 #include "engine/render/internal/gl_objects.hpp"
 #include "engine/render/internal/gl_program.hpp"
 #include "engine/render/internal/scene_lights.hpp"
+#include "engine/render/render_settings.hpp"
 
 namespace eng {
 class MeshRenderer;
@@ -27,11 +42,15 @@ class StaticBatchPass;
 
 class ShadowPass {
 public:
-    static constexpr int kMapSize = 2048;
+    static constexpr int kMapSize = 2048;     // High
+    static constexpr int kLowMapSize = 1024;  // Low
     // Half the side of the shadowed square, metres.
     static constexpr float kHalfExtent = 64.0f;
     // How far ahead of the camera the square's centre lies, metres.
     static constexpr float kLookAhead = 40.0f;
+    // The square's centre snaps to this grid, metres, so the static casters
+    // are drawn again only when the camera has moved on this far.
+    static constexpr float kRegionStep = 8.0f;
     // Depth range of the light's view: casters up to this far above the
     // ground's centre still throw shadows.
     static constexpr float kDepthRange = 400.0f;
@@ -49,10 +68,11 @@ public:
     bool build(bool gles, std::string* error);
 
     // Draws the map for a camera at `eye` looking along `forward`, lit by
-    // `lights` (the first directional light casts). Leaves the framebuffer
-    // and viewport for the caller to set. False when no shadow was drawn.
-    bool render(const Lights& lights, Vec3 eye, Vec3 forward, StaticBatchPass& batches, LitMeshPass& meshes,
-                const std::vector<const MeshRenderer*>& dynamic);
+    // `lights` (the first directional light casts), at `quality`. Leaves
+    // the framebuffer and viewport for the caller to set. False when no
+    // shadow was drawn.
+    bool render(const Lights& lights, Vec3 eye, Vec3 forward, ShadowQuality quality, StaticBatchPass& batches,
+                LitMeshPass& meshes, const std::vector<const MeshRenderer*>& dynamic);
 
     // The last render()'s result: whether it drew, the matrix from the
     // world into the map (x, y texture coordinates, z depth, all 0..1).
@@ -64,23 +84,39 @@ public:
     // Marks `view` shadowed by this frame's map when one was drawn.
     void applyTo(CameraView& view) const;
 
-    // The light's view-projection for the square around `eye` / `forward`,
-    // snapped to whole texels so the shadows do not crawl as the camera
-    // moves. `sunDir` is the direction the light travels.
-    static Mat4 lightViewProjection(Vec3 sunDir, Vec3 eye, Vec3 forward);
+    // The light's view-projection for the square around `eye` / `forward`
+    // (its centre on the kRegionStep grid), snapped to whole texels of a
+    // `mapSize` map so the shadows do not crawl. `sunDir` is the direction
+    // the light travels.
+    static Mat4 lightViewProjection(Vec3 sunDir, Vec3 eye, Vec3 forward, int mapSize = kMapSize);
 
 private:
-    bool ensureTarget();
+    struct DepthTarget {
+        GLuint fbo = 0;
+        GLuint depth = 0;
+        void release();
+    };
+    bool ensureTargets(int size);
+    bool makeTarget(DepthTarget& t, int size);
+    void beginDepthPass(GLuint fbo);
+    void endDepthPass();
 
     FrameContext& context_;
     GlProgram program_;
-    GLuint fbo_ = 0;
-    GLuint depth_ = 0;
+    DepthTarget static_, frame_;
+    int size_ = 0;
     bool failed_ = false;
     bool drawn_ = false;
+    const DepthTarget* shown_ = nullptr;
     Mat4 lightViewProj_{1.0f};
     Mat4 shadowMatrix_{1.0f};
     float strength_ = 1.0f;
+    bool soft_ = true;
+    // What the static map shows.
+    bool staticValid_ = false;
+    Mat4 staticViewProj_{1.0f};
+    uint64_t staticGeneration_ = 0;
+    Vec3 sunDir_{0.0f};
 };
 
 }  // namespace eng::render::detail

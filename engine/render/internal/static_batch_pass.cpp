@@ -1,5 +1,6 @@
 #include "engine/render/internal/static_batch_pass.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -45,7 +46,7 @@ void StaticBatchPass::mergeAlikeMaterials(std::vector<StaticBatchInput>& inputs)
     }
 }
 
-void StaticBatchPass::update(SceneRenderers& scene) {
+void StaticBatchPass::update(const SceneRenderers& scene) {
     bool edited = false;
     for (const Watched& w : watched_) {
         if (w.material->version() == w.version) continue;
@@ -54,9 +55,10 @@ void StaticBatchPass::update(SceneRenderers& scene) {
     }
     if (built_ && !edited && scene.staticSignature == signature_) return;
     release();
-    resolveWorlds(scene.statics);
-    mergeAlikeMaterials(scene.statics);
-    for (auto& sb : buildStaticBatches(scene.statics)) {
+    std::vector<StaticBatchInput> inputs = staticInputs(scene.statics);
+    resolveWorlds(inputs);
+    mergeAlikeMaterials(inputs);
+    for (auto& sb : buildStaticBatches(inputs)) {
         Batch b;
         b.material = sb.material;
         b.castShadows = sb.castShadows;
@@ -67,16 +69,32 @@ void StaticBatchPass::update(SceneRenderers& scene) {
     }
     signature_ = scene.staticSignature;
     built_ = true;
+    ++generation_;
     ++context_.stats.batchRebuilds;
 }
 
 void StaticBatchPass::draw(LitMeshPass& meshes, MeshDraw& draw) {
     const CameraView& view = *draw.view;
-    for (const Batch& b : batches_) {
+    // Opaque batches nearest first, so the depth test spares the pixels of
+    // what lies behind them their lighting; transparent ones farthest first,
+    // so they blend over each other in order.
+    order_.clear();
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& b = batches_[i];
         if ((b.material->color().a < 0.999f) != draw.transparent || b.gpu.count == 0) continue;
         if (!view.frustum.intersects(b.boundsMin, b.boundsMax)) continue;
+        const Vec3 nearest = glm::clamp(view.position, b.boundsMin, b.boundsMax);
+        const float d = glm::dot(nearest - view.position, nearest - view.position);
+        order_.push_back({draw.transparent ? -d : d, static_cast<uint32_t>(i)});
+    }
+    std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.key < b.key || (a.key == b.key && a.index < b.index);
+    });
+    for (const Ordered& o : order_) {
+        const Batch& b = batches_[o.index];
         GlProgram& p =
-            meshes.setMaterial(draw, *b.material, spotsReach(view.lights, b.boundsMin, b.boundsMax));
+            meshes.setMaterial(draw, *b.material, spotsReach(view.lights, b.boundsMin, b.boundsMax),
+                               LitMeshPass::shadowTaps(view, b.boundsMin, b.boundsMax));
         p.set("uModel", Mat4(1.0f));
         p.set("uNormalMat", glm::mat3(1.0f));
         glBindVertexArray(b.gpu.vao);

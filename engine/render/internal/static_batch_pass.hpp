@@ -27,7 +27,9 @@ public:
 
     // Rebuilds the batches when the static renderers' signature changed
     // or after invalidate().
-    void update(SceneRenderers& scene);
+    void update(const SceneRenderers& scene);
+    // Rises with every rebuild (the shadow pass caches what it drew of them).
+    uint64_t generation() const { return generation_; }
     // The batches point at geometry of the old scene: rebuild them.
     void invalidate() {
         built_ = false;
@@ -59,7 +61,13 @@ private:
 
     FrameContext& context_;
     std::vector<Batch> batches_;
+    struct Ordered {
+        float key;
+        uint32_t index;
+    };
+    std::vector<Ordered> order_;  // a draw's batches in drawing order, storage kept
     uint64_t signature_ = 0;
+    uint64_t generation_ = 0;
     bool built_ = false;
 };
 

@@ -59,33 +59,19 @@ std::vector<StaticBatch> buildStaticBatches(const std::vector<StaticBatchInput>&
     return batches;
 }
 
-namespace {
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h;
-}
-}  // namespace
-
-void RendererGather::add(const SceneObject& o, const MeshRenderer& r) {
-    if (!r.isLive() || !r.mesh || !r.material) return;
-    if (!r.isStatic) {
-        out_.dynamic.push_back(&r);
-        return;
+std::vector<StaticBatchInput> staticInputs(const LiveView<MeshRenderer>& statics) {
+    std::vector<StaticBatchInput> out;
+    out.reserve(statics.size());
+    for (const MeshRenderer* r : statics) {
+        if (!r->mesh || !r->material) continue;
+        StaticBatchInput in;
+        in.mesh = r->mesh.get();
+        in.material = r->material;
+        in.object = &r->object();
+        in.castShadows = r->castShadows;
+        out.push_back(std::move(in));
     }
-    StaticBatchInput in;
-    in.mesh = r.mesh.get();
-    in.material = r.material;
-    in.object = &o;
-    in.castShadows = r.castShadows;
-    in.key = mix(mix(mix(reinterpret_cast<uintptr_t>(&r), reinterpret_cast<uintptr_t>(in.mesh)),
-                     reinterpret_cast<uintptr_t>(in.material.get())),
-                 o.poseVersion() * 2 + (r.castShadows ? 1 : 0));
-    signature_ = mix(signature_, in.key);
-    out_.statics.push_back(std::move(in));
-}
-
-void RendererGather::finish() {
-    out_.staticSignature = mix(signature_, out_.statics.size());
+    return out;
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -57,27 +58,18 @@ struct Frustum {
     bool intersects(Vec3 boundsMin, Vec3 boundsMax) const;
 };
 
-// Static and dynamic renderers of the live scene, gathered once per frame.
+// The live renderers a frame draws, read from the engine's live lists
+// (mesh_renderer.hpp): the moving ones with a mesh and a material, copied
+// into storage kept from frame to frame; the static ones are only read when
+// their list's version changed, to rebuild the batches.
 struct SceneRenderers {
     std::vector<const MeshRenderer*> dynamic;
-    std::vector<StaticBatchInput> statics;
+    LiveView<MeshRenderer> statics{nullptr};
     uint64_t staticSignature = 0;
 };
-// Gathers the live MeshRenderers with a mesh and a material on active
-// objects, one at a time, during the frame's one walk over the scene
-// (frame_scene.hpp): add() each renderer met, then finish(). The world
-// matrices of the static inputs are left for resolveWorlds(), which is only
-// needed when the signature changed.
-class RendererGather {
-public:
-    explicit RendererGather(SceneRenderers& out) : out_(out) {}
-    void add(const SceneObject& object, const MeshRenderer& renderer);
-    void finish();
-
-private:
-    SceneRenderers& out_;
-    uint64_t signature_ = 0xcbf29ce484222325ULL;
-};
+// The static renderers with a mesh and a material, as batch inputs (their
+// world matrices left for resolveWorlds()).
+std::vector<StaticBatchInput> staticInputs(const LiveView<MeshRenderer>& statics);
 void resolveWorlds(std::vector<StaticBatchInput>& inputs);
 
 }  // namespace eng

@@ -59,10 +59,9 @@ int TextCache::lineSkip(int pixelSize, bool bold) {
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-const TextTexture* TextCache::line(const std::string& text, int pixelSize, bool bold, uint64_t frame) {
+const TextTexture* TextCache::line(std::string_view text, int pixelSize, bool bold, uint64_t frame) {
     if (!ready_ || text.empty()) return nullptr;
-    auto key = std::make_tuple(text, pixelSize, bold);
-    auto it = lines_.find(key);
+    auto it = lines_.find(std::make_tuple(text, pixelSize, bold));
     if (it != lines_.end()) {
         it->second.lastUsed = frame;
         return &it->second;
@@ -70,7 +69,8 @@ const TextTexture* TextCache::line(const std::string& text, int pixelSize, bool 
     TTF_Font* f = font(pixelSize, bold);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    auto key = std::make_tuple(std::string(text), pixelSize, bold);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::get<0>(key).c_str(), white);
     if (!s) return nullptr;
     // SDL_ttf gives ARGB8888; ABGR8888 is R, G, B, A in memory order, which
     // is what GL_RGBA / GL_UNSIGNED_BYTE reads.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 struct _TTF_Font;
@@ -28,7 +29,7 @@ public:
     bool ready() const { return ready_; }
     // White text on transparent; nullptr when the font is missing or the
     // line is empty.
-    const TextTexture* line(const std::string& text, int pixelSize, bool bold, uint64_t frame);
+    const TextTexture* line(std::string_view text, int pixelSize, bool bold, uint64_t frame);
     // Distance between baselines for that size.
     int lineSkip(int pixelSize, bool bold);
     // Drops lines not used in the last `frames` frames.
@@ -39,7 +40,8 @@ private:
     _TTF_Font* font(int pixelSize, bool bold);
     bool ready_ = false;
     std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, bool>, TextTexture> lines_;
+    // Found by the caller's text without copying it (every frame draws every line).
+    std::map<std::tuple<std::string, int, bool>, TextTexture, std::less<>> lines_;
 };
 
 }  // namespace eng::render::detail

@@ -22,7 +22,9 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // Where textures/<name>.png files are looked up.
-    void setShippedData(std::filesystem::path path) { shippedData_ = std::move(path); }
+    void setShippedData(const std::filesystem::path& path) {
+        if (path != shippedData_) shippedData_ = path;
+    }
 
     // 0 for an empty name or a texture that could not be loaded (warned once).
     GLuint named(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
@@ -124,18 +125,18 @@ void WidgetPass::drawText(const ui::Text& t, const ui::Canvas& canvas) {
     float scale = canvas.effectiveScale();
     if (auto* rt = t.rectTransform()) scale = rt->screenScale().y;
     const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)), 4, 400);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t nl = t.text.find('\n', start);
-        lines.push_back(t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    // The lines are read in place (no copies: this runs for every text of
+    // every frame).
+    const std::string_view all(t.text);
+    const size_t lineCount = static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
     const float skip = static_cast<float>(text_->lineSkip(px, t.bold));
-    float y = r.y + r.height * 0.5f - skip * static_cast<float>(lines.size()) * 0.5f;
+    float y = r.y + r.height * 0.5f - skip * static_cast<float>(lineCount) * 0.5f;
     setShine(t.object());
-    for (const std::string& line : lines) {
+    for (size_t start = 0; start <= all.size();) {
+        const size_t nl = all.find('\n', start);
+        const std::string_view line =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        start = nl == std::string_view::npos ? all.size() + 1 : nl + 1;
         if (const TextTexture* tt = text_->line(line, px, t.bold, context_.frame)) {
             const float w = static_cast<float>(tt->width);
             float x = r.x;

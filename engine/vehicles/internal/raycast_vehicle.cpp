@@ -36,7 +36,11 @@ public:
     }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         WheelRay ray(from, to, self_);
-        detail::rayTest(world_, from, to, ray);
+        if (nearby_.covers(from, to)) {
+            nearby_.rayTest(from, to, ray);
+        } else {
+            detail::rayTest(world_, from, to, ray);
+        }
         if (!ray.hasHit()) return nullptr;
         result.m_hitPointInWorld = ray.m_hitPointWorld;
         result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
@@ -45,17 +49,22 @@ public:
         return body ? static_cast<void*>(body) : static_cast<void*>(&fixed_);
     }
 
+    // What lies round this step's wheel rays, gathered with one bounds query
+    // before they are cast (see ArcadeVehicle::updateVehicle).
+    void gatherAround(const btVector3& lo, const btVector3& hi) { nearby_.gather(world_, lo, hi); }
+    void forgetNearby() { nearby_.clear(); }
+
 private:
     btDynamicsWorld& world_;
     const btCollisionObject* self_;
     btRigidBody fixed_{0.0f, nullptr, nullptr};
+    detail::RayShortList nearby_;
 };
 
 class ArcadeVehicle : public btRaycastVehicle {
 public:
-    ArcadeVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster,
-                  VehicleRig& rig)
-        : btRaycastVehicle(tuning, chassis, raycaster), rig_(rig) {}
+    ArcadeVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, Raycaster* raycaster, VehicleRig& rig)
+        : btRaycastVehicle(tuning, chassis, raycaster), raycaster_(raycaster), rig_(rig) {}
 
     void updateVehicle(btScalar step) override {
         // A kinematic chassis has no mass to hold up: physics leaves it alone.
@@ -64,11 +73,36 @@ public:
             return;
         }
         if (rig_.beforeSubstep) rig_.beforeSubstep(float(step));
+        gatherAroundWheelRays();
         btRaycastVehicle::updateVehicle(step);
+        raycaster_->forgetNearby();
         if (rig_.afterSubstep) rig_.afterSubstep(float(step));
     }
 
 private:
+    // One broadphase query over the box round every wheel's ray of this
+    // step (the rays Bullet casts in updateVehicle: from the hard point
+    // along the wheel's direction, rest length plus radius long), so the
+    // rays test a short list instead of each walking the whole tree.
+    void gatherAroundWheelRays() {
+        if (getNumWheels() == 0) return;
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (int i = 0; i < getNumWheels(); ++i) {
+            btWheelInfo& w = getWheelInfo(i);
+            updateWheelTransformsWS(w, false);
+            const btVector3 from = w.m_raycastInfo.m_hardPointWS;
+            const btVector3 to =
+                from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+            lo.setMin(from);
+            lo.setMin(to);
+            hi.setMax(from);
+            hi.setMax(to);
+        }
+        const btVector3 margin(0.05f, 0.05f, 0.05f);
+        raycaster_->gatherAround(lo - margin, hi + margin);
+    }
+
+    Raycaster* raycaster_;
     VehicleRig& rig_;
 };
 

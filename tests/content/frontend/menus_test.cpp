@@ -15,8 +15,11 @@
 #include <thread>
 
 #include "content/automation/automation_driver.hpp"
+#include "content/effects/shadow_setting.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/steering_settings.hpp"
 #include "engine/widgets/button.hpp"
@@ -322,6 +325,40 @@ TEST_F(Menus, SoundPanelSavesMusicAndEffectsVolumesUnderTheSwitch) {
     ASSERT_TRUE(run("click Canvas/SettingsButton"));
     run("expect slider " + panel + "MusicVolume = 0.5");
     eng::audio::setMasterVolume(1.0f);
+}
+
+// The shadows setting: high on a fresh install, stored when chosen, and
+// followed by the renderer's settings from the next frame; `--shadows` sets a
+// run's quality until the player chooses.
+TEST_F(Menus, SettingsChooseTheShadowsAndTheRendererFollows) {
+    auto& setting = content::ShadowSetting::of(h.engine());
+    setting.overrideForRun(eng::ShadowQuality::Low);
+    toMainMenu();
+    const auto& render = eng::RenderSettings::of(h.engine());
+    EXPECT_EQ(render.shadows, eng::ShadowQuality::Low) << "the command line's choice for the run";
+    auto* menuCamera = h.engine().find("MenuCamera")->get<eng::Camera>();
+    EXPECT_EQ(menuCamera->pictureHolds, 0);
+    ASSERT_TRUE(run("click Canvas/SettingsButton"));
+    EXPECT_GT(menuCamera->pictureHolds, 0) << "the backdrop behind the panel keeps its picture";
+    auto* s = h.engine().findObjectOfType<game::SettingsController>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ShadowsHighImage->color, game::SettingsController::HighlightColor)
+        << "high when never chosen";
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/GraphicsButton"));
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/GraphicsScreen/Panel/ShadowsOffOption"));
+    run("expect saved int Shadows = 2");
+    run("expect active Canvas/SettingsScreen/GraphicsScreen = false");
+    EXPECT_EQ(s->ShadowsOffImage->color, game::SettingsController::HighlightColor);
+    run("frames 1");
+    EXPECT_EQ(render.shadows, eng::ShadowQuality::Off);
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/GraphicsButton"));
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/GraphicsScreen/Panel/ShadowsHighOption"));
+    run("frames 1");
+    EXPECT_EQ(render.shadows, eng::ShadowQuality::High);
+    run("expect saved int Shadows = 0");
+    ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/CloseButton"));
+    run("frames 30");
+    EXPECT_EQ(menuCamera->pictureHolds, 0) << "and draws live again once it is closed";
 }
 
 // Every button of the front-end screens lies inside the screen and no two

@@ -9,7 +9,11 @@
 
 #include "content/levels/level_data.hpp"
 #include "content/levels/terrain.hpp"
+#include "content/register_scenes.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
+#include "engine/physics/height_field_collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/testing/harness.hpp"
 
 namespace {
 
@@ -122,3 +126,19 @@ TEST(SceneryPlacement, AHairpinKeepsBothLegsClear) {
 }
 
 }  // namespace
+
+// Ground and scenery are only drawn: a run without a window builds none of
+// their meshes, and the ground's height field still carries the car.
+TEST(SceneryPlacement, ARunWithoutAWindowBuildsNoGroundOrSceneryMeshes) {
+    eng::testing::Harness h;
+    registerScenes(h.engine().scenes());
+    h.engine().scenes().load("Gameplay");
+    h.frame();
+    size_t drawnOnly = 0;
+    for (const eng::MeshRenderer* r : h.engine().findObjectsOfType<eng::MeshRenderer>()) {
+        const std::string& name = r->mesh ? r->mesh->name : std::string();
+        if (name == "Terrain" || name.rfind("Scenery", 0) == 0) ++drawnOnly;
+    }
+    EXPECT_EQ(drawnOnly, 0u);
+    EXPECT_FALSE(h.engine().findObjectsOfType<eng::HeightFieldCollider>().empty());
+}

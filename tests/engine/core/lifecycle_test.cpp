@@ -2,6 +2,8 @@
 // instantiation and lookups.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/testing/harness.hpp"
 #include "test_components.hpp"
 
@@ -17,6 +19,11 @@ std::vector<std::string> take() {
     journal().clear();
     return j;
 }
+
+// A component kept on a live list of its own.
+struct Listed : eng::Behaviour<Listed> {
+    using LiveList = Listed;
+};
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -142,6 +149,51 @@ TEST_F(Lifecycle, UpdateListFollowsTheActiveCountNotTheTotal) {
     objs[0]->setActive(false);
     h.frame();
     EXPECT_EQ(h.engine().updateListSize(), 10u);
+}
+
+// A class that names a live list is on it exactly while it is live: woken,
+// enabled, active in the hierarchy and not destroyed; leaving keeps the
+// others listed, and every change moves the list's version.
+TEST_F(Lifecycle, LiveListsHoldTheLiveComponentsOfTheirKind) {
+    std::vector<SceneObject*> objs;
+    std::vector<Listed*> comps;
+    h.build([&](eng::Scene& s) {
+        for (int i = 0; i < 5; ++i) {
+            auto& o = s.create("L" + std::to_string(i));
+            comps.push_back(&o.add<Listed>());
+            o.add<Passive>();
+            objs.push_back(&o);
+        }
+        objs[4]->setActive(false);
+    });
+    auto listed = [&] {
+        std::set<const Listed*> out;
+        for (const Listed* l : h.engine().liveList<Listed>()) out.insert(l);
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::set<const Listed*>{comps[0], comps[1], comps[2], comps[3]}));
+    EXPECT_TRUE(h.engine().liveList<Passive>().empty()) << "a class without a list is on none";
+
+    uint64_t version = h.engine().liveListVersion<Listed>();
+    auto changed = [&] {
+        const uint64_t v = h.engine().liveListVersion<Listed>();
+        const bool moved = v != version;
+        version = v;
+        return moved;
+    };
+    comps[0]->setEnabled(false);
+    EXPECT_TRUE(changed());
+    objs[1]->setActive(false);
+    objs[4]->setActive(true);
+    EXPECT_TRUE(changed());
+    objs[2]->destroy();
+    h.frame();
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(listed(), (std::set<const Listed*>{comps[3], comps[4]}));
+    h.frame();
+    EXPECT_FALSE(changed()) << "a frame without changes leaves the list alone";
+    h.build([](eng::Scene&) {});
+    EXPECT_TRUE(h.engine().liveList<Listed>().empty()) << "a replaced scene leaves nothing listed";
 }
 
 TEST_F(Lifecycle, InstantiateClonesFieldsAndRedirectsReferencesInsideTheTemplate) {

@@ -140,6 +140,48 @@ TEST(WheelRayQuery, AgreesWithBulletOverBoxesSpheresAndMovedBoxes) {
     EXPECT_GT(otherHits, 10) << "the sphere, the moved box and rays starting inside boxes";
 }
 
+// Four wheel rays of a step against the short list gathered round them
+// give what the tree walk gives them, object and fraction to the last bit;
+// a ray leaving the gathered box is not covered (it walks the tree).
+TEST(WheelRayQuery, TheShortListAnswersAsTheTreeWalkDoes) {
+    BoxWorld w;
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    eng::detail::RayShortList list;
+    int hits = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const btVector3 centre(u(rng) * 22, u(rng) * 4, u(rng) * 22);
+        btVector3 from[4], to[4];
+        btVector3 lo(1e9f, 1e9f, 1e9f), hi = -lo;
+        for (int k = 0; k < 4; ++k) {
+            from[k] = centre + btVector3((k & 1) ? 0.8f : -0.8f, 0.0f, (k & 2) ? 1.3f : -1.3f);
+            to[k] = from[k] + btVector3(u(rng) * 0.2f, -1, u(rng) * 0.2f).normalized() * 0.9f;
+            lo.setMin(from[k]);
+            lo.setMin(to[k]);
+            hi.setMax(from[k]);
+            hi.setMax(to[k]);
+        }
+        const btVector3 margin(0.05f, 0.05f, 0.05f);
+        list.gather(w.world, lo - margin, hi + margin);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(list.covers(from[k], to[k]));
+            btCollisionWorld::ClosestRayResultCallback shortList(from[k], to[k]), walk(from[k], to[k]);
+            list.rayTest(from[k], to[k], shortList);
+            eng::detail::rayTest(w.world, from[k], to[k], walk);
+            ASSERT_EQ(shortList.hasHit(), walk.hasHit()) << "step " << step << " wheel " << k;
+            if (!walk.hasHit()) continue;
+            ++hits;
+            EXPECT_EQ(shortList.m_collisionObject, walk.m_collisionObject) << "step " << step;
+            EXPECT_EQ(shortList.m_closestHitFraction, walk.m_closestHitFraction) << "step " << step;
+            EXPECT_EQ(shortList.m_hitNormalWorld, walk.m_hitNormalWorld) << "step " << step;
+        }
+        EXPECT_FALSE(list.covers(from[0], from[0] + btVector3(0, -5, 0)));
+    }
+    EXPECT_GT(hits, 200) << "enough rays hit something to compare";
+    list.clear();
+    EXPECT_FALSE(list.covers(btVector3(0, 0, 0), btVector3(0, 0, 0)));
+}
+
 TEST(WheelRayQuery, SlabTestCases) {
     btTransform box;
     box.setIdentity();

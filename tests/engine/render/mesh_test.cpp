@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -88,3 +89,18 @@ TEST(Mesh, HeightFieldFollowsItsHeightsAndRejectsBadInput) {
 }
 
 }  // namespace
+
+// Boxes of one size share one mesh (scenes hold thousands of boxes); other
+// sizes get their own, and a shared box outlives none of its holders.
+TEST(Mesh, BoxesOfOneSizeShareTheirMesh) {
+    const auto a = eng::Mesh::box(Vec3(2, 1, 3));
+    const auto b = eng::Mesh::box(Vec3(2, 1, 3));
+    const auto c = eng::Mesh::box(Vec3(2, 1, 3.5f));
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), c.get());
+    EXPECT_EQ(a->vertices.size(), 36u);
+    EXPECT_EQ(a->vertices.capacity(), 36u) << "reserved to size";
+    const auto odd = eng::Mesh::box(Vec3(std::nanf(""), 1, 1));
+    EXPECT_NE(odd.get(), eng::Mesh::box(Vec3(std::nanf(""), 1, 1)).get())
+        << "no cache for a size that is no number";
+}

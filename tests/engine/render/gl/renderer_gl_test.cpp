@@ -299,4 +299,25 @@ TEST_F(Renderer, ADamagedPictureIsReportedByItsPathAsDamaged) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// A camera whose picture is held (a dialogue over it) shows what it drew as
+// the hold began, whatever moves behind; released, it draws live again.
+TEST_F(Renderer, AHeldPictureStaysAsDrawnUntilReleased) {
+    eng::Camera* cam = nullptr;
+    eng::SceneObject* box = nullptr;
+    draw([&](eng::Scene& s) {
+        cam = camera(s, Vec3(0, 0, -5), Vec3(0, 0, 0)).get<eng::Camera>();
+        box = &thing(s, eng::Mesh::box(Vec3(2.0f)), Vec4(1, 0, 0, 1), Vec3(0, 0, 0));
+    });
+    ASSERT_TRUE(isRed(at(0.5f, 0.5f)));
+    cam->pictureHolds = 1;
+    redraw();
+    box->setPosition(Vec3(0, 50, 0));
+    redraw();
+    redraw();
+    EXPECT_TRUE(isRed(at(0.5f, 0.5f))) << "the held picture, drawn before the box went";
+    cam->pictureHolds = 0;
+    redraw();
+    EXPECT_TRUE(isClear(at(0.5f, 0.5f))) << "drawn live again";
+}
+
 }  // namespace
