@@ -7,11 +7,11 @@
 namespace content {
 
 eng::SceneObject& balanceDisplay(eng::SceneObject& canvas) {
-    // Below the title and the strip a banner advertisement may take along the
-    // top edge.
+    // In the top-right corner, one above the other, clear of the title in the
+    // middle and of the buttons below.
     eng::SceneObject& balance = canvas.scene()->create("Balance", &canvas);
-    eng::ui::Text& coins = shop::balanceBox(balance, "Coins", {1.0f, 1.0f}, {-24, -140}, false);
-    eng::ui::Text& diamonds = shop::balanceBox(balance, "Diamonds", {1.0f, 1.0f}, {-264, -140}, true);
+    eng::ui::Text& coins = shop::balanceBox(balance, "Coins", {1.0f, 1.0f}, {-24, -24}, false);
+    eng::ui::Text& diamonds = shop::balanceBox(balance, "Diamonds", {1.0f, 1.0f}, {-24, -92}, true);
     balance.add<game::CoinsDiamondsDisplayCount>([&](game::CoinsDiamondsDisplayCount& d) {
         d.CoinsCountDisplay = &coins;
         d.DiamondsCountDisplay = &diamonds;

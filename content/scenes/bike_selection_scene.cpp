@@ -32,9 +32,9 @@ eng::ui::Text& balanceBox(eng::SceneObject& parent, const std::string& name, eng
                           eng::Vec2 position, bool diamonds) {
     eng::SceneObject& box = panel(parent, name, anchor, {230, 58}, position, palette.panel);
     box.get<eng::ui::Image>()->raycastTarget = false;
-    eng::SceneObject& mark = panel(box, diamonds ? "Diamond" : "Coin", {0.0f, 0.5f}, {38, 38}, {12, 0},
-                                   diamonds ? palette.blue : palette.gold);
-    mark.get<eng::ui::Image>()->raycastTarget = false;
+    dress(box, Look::Box);
+    icon(box, diamonds ? "Diamond" : "Coin", diamonds ? Icon::Diamond : Icon::Coin, {0.0f, 0.5f}, {42, 42},
+         {10, 0});
     auto& count = label(box, "Count", "0", {1.0f, 0.5f}, {160, 50}, {-14, 0}, 30, palette.text);
     count.align = eng::ui::TextAlign::Right;
     count.bold = true;

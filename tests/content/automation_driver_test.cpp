@@ -111,7 +111,8 @@ TEST_F(Driver, ExitStatusTellsFailedExpectationsFromFailedCommands) {
         {"until active Canvas true 5\n", 2, "until needs \"... = VALUE SECONDS\""},
         {"until active Canvas = maybe 5\n", 2, "until active needs true or false"},
         {"until saved int Coins = many 5\n", 2, "expected value is not an int"},
-        {"until colour Canvas = red 5\n", 2, "until needs text, active, saved, slider, timescale or log"},
+        {"until colour Canvas = red 5\n", 2,
+         "until needs text, active, saved, slider, timescale, log or layout"},
         // A failed expectation outranks a failed command.
         {"click Canvas/Nope\nexpect saved int Coins = 5\n", 1, "expectation failed"},
     };

@@ -25,6 +25,7 @@
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/mode_selection.hpp"
 #include "game/modes/timer.hpp"
+#include "ui/hide_under_overlays.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "world/effects_controller.hpp"
 #include "world/wet_road.hpp"
@@ -51,8 +52,10 @@ eng::SceneObject& screen(eng::SceneObject& canvas, const std::string& name, cons
     eng::SceneObject& root = content::ui::cover(canvas, name, content::ui::colors::shade);
     eng::SceneObject& box =
         content::ui::panel(root, "Panel", {0.5f, 0.5f}, {560, 380}, {0, 0}, content::ui::colors::panel);
+    content::ui::dress(box, content::ui::Look::Panel);
     box.add<game::UI_ColorApply>();  // the panel follows the colour theme
-    content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor).bold = true;
+    content::ui::titleFace(
+        content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor));
     float y = 30.0f;
     for (const auto& b : buttons) {
         content::ui::button(box, b.name, b.caption, {0.5f, 0.5f}, {360, 64}, {0, y}, b.target, b.operation,
@@ -136,7 +139,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);
     eng::SceneObject& coins =
         content::ui::panel(hud, "CoinBox", {0.0f, 1.0f}, {230, 64}, {20, -20}, content::ui::colors::shade);
-    content::ui::panel(coins, "CoinIcon", {0.0f, 0.5f}, {40, 40}, {14, 0}, content::ui::colors::gold);
+    content::ui::dress(coins, content::ui::Look::Box);
+    content::ui::icon(coins, "CoinIcon", content::ui::Icon::Coin, {0.0f, 0.5f}, {44, 44}, {12, 0});
     auto& gems = content::ui::label(coins, "GemsCount", "0", {1.0f, 0.5f}, {150, 56}, {-14, 0}, 36);
     gems.align = eng::ui::TextAlign::Right;
     gems.bold = true;
@@ -177,6 +181,7 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
 
     buildTouchControls(scene, state, hud);
     buildCameraViews(scene, state, hud);
+    buildRunReadouts(scene, state, hud);
 
     // Overlay screens.
     eng::SceneObject& over = content::ui::canvas(scene, "Screens", 10);
@@ -230,7 +235,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     auto& exitHandler = exitTemplate.add<game::ExitButtonGameplayHandler>();
     eng::SceneObject& exitBox = content::ui::panel(exitTemplate, "Panel", {0.5f, 0.5f}, {560, 300}, {0, 0},
                                                    content::ui::colors::panel);
-    content::ui::label(exitBox, "Title", "Leave this level?", {0.5f, 1.0f}, {520, 80}, {0, -30}, 40);
+    content::ui::dress(exitBox, content::ui::Look::Panel);
+    content::ui::titleFace(
+        content::ui::label(exitBox, "Title", "Leave this level?", {0.5f, 1.0f}, {520, 80}, {0, -30}, 40));
     content::ui::button(exitBox, "YesButton", "Yes", {0.5f, 0.5f}, {200, 64}, {-120, -40}, &exitHandler,
                         "ExitGameplayYesPressed", red);
     content::ui::button(exitBox, "NoButton", "No", {0.5f, 0.5f}, {200, 64}, {120, -40}, &exitHandler,
@@ -256,9 +263,12 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& change = content::ui::panel(fx, "VehicleChangeEffect", {0.5f, 0.5f}, {640, 120},
                                                   {0, 140}, content::ui::colors::shade);
     change.get<eng::ui::Image>()->raycastTarget = false;
-    content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64,
-                       content::ui::colors::gold)
-        .bold = true;
+    content::ui::dress(change, content::ui::Look::Panel);
+    content::ui::titleFace(content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64,
+                                              content::ui::colors::gold));
+    // The banner stays up as the level ends; it goes while the card gift or
+    // an end screen is over it.
+    change.add<game::HideUnderOverlays>([&](game::HideUnderOverlays& h) { h.OverlayRoot = &over; });
     change.setActive(false);
     eng::SceneObject& gameOverController = scene.create("GameOverController");
 

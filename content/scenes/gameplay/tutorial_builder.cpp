@@ -15,6 +15,7 @@
 #include "engine/widgets/widget_group.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "ui/hide_under_overlays.hpp"
 #include "ui/timed_fades.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "ui/ui_slide_in.hpp"
@@ -148,6 +149,9 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
     using namespace content::ui;
     eng::SceneObject& root = scene.create("Tutorial", &hud);
     eng::ui::RectTransform::of(root).stretchToParent();
+    // The hints go while an overlay screen is up.
+    root.add<game::HideUnderOverlays>(
+        [&](game::HideUnderOverlays& h) { h.OverlayRoot = scene.findPath("Screens"); });
 
     auto& manager = root.add<game::TutorialManager>();
     manager.TutorialUIParent = &root;
@@ -157,12 +161,14 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
     const int count = static_cast<int>(std::size(kSteps));
     for (int i = 0; i < count; ++i) {
         const Step& s = kSteps[i];
-        // The hint slides down from the top edge under the timer.
-        eng::SceneObject& hint = panel(root, s.name, {0.5f, 1.0f}, {660, 96}, {0, -110}, palette.panel);
+        // The hint slides down from the top edge, under the timer and the
+        // rear-view mirror.
+        eng::SceneObject& hint = panel(root, s.name, {0.5f, 1.0f}, {660, 96}, {0, -232}, palette.panel);
+        dress(hint, Look::Panel);
         hint.get<eng::ui::Image>()->raycastTarget = false;
         themed(hint, game::ContentType::Main);
         hint.add<game::UI_SlideIn>([](game::UI_SlideIn& sl) { sl.slideType = game::SlideType::FromTop; });
-        eng::SceneObject& edge = panel(hint, "Edge", {0.5f, 0.0f}, {660, 6}, {0, 0}, palette.panelEdge);
+        eng::SceneObject& edge = panel(hint, "Edge", {0.5f, 0.0f}, {620, 5}, {0, 3}, palette.panelEdge);
         edge.get<eng::ui::Image>()->raycastTarget = false;
         themed(edge, game::ContentType::Secondary);
         auto& step = label(hint, "Step", "Step " + std::to_string(i + 1) + " of " + std::to_string(count),
@@ -173,7 +179,7 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
         themed(text.object(), game::ContentType::Main);
 
         // A short "Nice!" that blinks once when the step is done, then goes.
-        auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.5f, 1.0f}, {300, 60}, {0, -220},
+        auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.5f, 1.0f}, {300, 60}, {0, -340},
                            44, palette.gold);
         nice.bold = true;
         nice.object().add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) {

@@ -5,24 +5,19 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/base/log.hpp"
+#include "engine/widgets/text_layout.hpp"
 
 namespace eng::render::detail {
-
-namespace {
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}  // namespace
 
 TextCache::TextCache() {
     if (TTF_Init() != 0) {
         log::warningf("Text drawing off: {}", TTF_GetError());
         return;
     }
-    if (!std::filesystem::exists(kRegular)) {
-        log::warningf("Text drawing off: font {} is missing (install fonts-dejavu-core)", kRegular);
+    if (ui::fontFile(ui::TextFace::Regular, false).empty()) {
+        log::warningf("Text drawing off: the interface font is missing (install fonts-dejavu-core)");
         TTF_Quit();
         return;
     }
@@ -37,33 +32,27 @@ TextCache::~TextCache() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize, bool bold) {
+TTF_Font* TextCache::font(const std::string& file, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(pixelSize, bold);
+    auto key = std::make_pair(file, pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    const char* file = bold && std::filesystem::exists(kBold) ? kBold : kRegular;
-    TTF_Font* f = TTF_OpenFont(file, pixelSize);
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) log::warningf("Cannot open font {}: {}", file, TTF_GetError());
     fonts_[key] = f;
     return f;
 }
 
-int TextCache::lineSkip(int pixelSize, bool bold) {
-    if (!ready_) return pixelSize;
-    TTF_Font* f = font(pixelSize, bold);
-    return f ? TTF_FontLineSkip(f) : pixelSize;
-}
-
-const TextTexture* TextCache::line(const std::string& text, int pixelSize, bool bold, uint64_t frame) {
-    if (!ready_ || text.empty()) return nullptr;
-    auto key = std::make_tuple(text, pixelSize, bold);
+const TextTexture* TextCache::line(const std::string& text, const std::string& fontFile, int pixelSize,
+                                   uint64_t frame) {
+    if (!ready_ || text.empty() || fontFile.empty()) return nullptr;
+    auto key = std::make_tuple(text, fontFile, pixelSize);
     auto it = lines_.find(key);
     if (it != lines_.end()) {
         it->second.lastUsed = frame;
         return &it->second;
     }
-    TTF_Font* f = font(pixelSize, bold);
+    TTF_Font* f = font(fontFile, pixelSize);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), white);

@@ -11,6 +11,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text.hpp"
+#include "engine/widgets/text_layout.hpp"
 #include "engine/widgets/widget_system.hpp"
 
 namespace eng::render::detail {
@@ -34,6 +35,7 @@ void WidgetPass::begin(Vec2 screen) {
     program_.set("uRadial", Vec4(0.0f));
     program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
     program_.set("uShape", 0);
+    program_.set("uPanel", Vec4(0.0f));
     glBindVertexArray(context_.emptyVao);
 }
 
@@ -111,39 +113,60 @@ void WidgetPass::drawImage(const ui::Image& img) {
                 break;
         }
     }
+    float unit = 1.0f;
+    if (auto* rt = img.rectTransform()) unit = rt->screenScale().y;
+    const float radius = img.cornerRadius * unit;
+    if (img.shadow.a > 0.0f) {
+        // The shadow: the same rounded shape, moved and blurred, under the panel.
+        const float blur = std::max(1.0f, img.shadowSoftness * unit);
+        program_.set("uShape", 3);
+        program_.set("uPanel", Vec4(radius + blur, 0.0f, 0.0f, blur));
+        program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
+        Vec4 shade = img.shadow;
+        shade.a *= color.a;
+        quad(r.x + img.shadowOffset.x * unit - blur, r.y - img.shadowOffset.y * unit - blur,
+             r.width + 2 * blur, r.height + 2 * blur, shade, 0);
+    }
+    const bool rounded = radius > 0.0f || img.edge > 0.0f || img.bevel > 0.0f;
+    if (rounded) {
+        program_.set("uShape", 2);
+        program_.set("uPanel", Vec4(radius, img.edge * unit, img.bevel * unit, 0.0f));
+    }
     setShine(img.object());
     quad(r.x, r.y, r.width, r.height, color, tex, uv);
+    if (rounded || img.shadow.a > 0.0f) program_.set("uShape", 0);
     program_.set("uRadial", Vec4(0.0f));
 }
 
-void WidgetPass::drawText(const ui::Text& t, const ui::Canvas& canvas) {
+void WidgetPass::drawText(const ui::Text& t, const ui::Canvas&) {
     if (!text_ || !text_->ready() || t.text.empty()) return;
     const Vec4 color = t.drawColor();
     if (color.a <= 0.0f) return;
-    const ui::Rect r = t.screenRect();
-    float scale = canvas.effectiveScale();
-    if (auto* rt = t.rectTransform()) scale = rt->screenScale().y;
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)), 4, 400);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t nl = t.text.find('\n', start);
-        lines.push_back(t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+    const ui::TextLayout layout = ui::layoutText(t);
+    const std::string file = ui::fontFile(t.face, t.bold);
+    float outline = 0.0f;
+    if (t.outline > 0.0f) {
+        if (auto* rt = t.rectTransform())
+            outline = std::max(1.0f, std::round(t.outline * rt->screenScale().y));
     }
-    const float skip = static_cast<float>(text_->lineSkip(px, t.bold));
-    float y = r.y + r.height * 0.5f - skip * static_cast<float>(lines.size()) * 0.5f;
     setShine(t.object());
-    for (const std::string& line : lines) {
-        if (const TextTexture* tt = text_->line(line, px, t.bold, context_.frame)) {
-            const float w = static_cast<float>(tt->width);
-            float x = r.x;
-            if (t.align == ui::TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
-            if (t.align == ui::TextAlign::Right) x = r.x + r.width - w;
-            quad(std::round(x), std::round(y), w, static_cast<float>(tt->height), color, tt->texture);
+    for (const ui::TextLine& line : layout.lines) {
+        const TextTexture* tt = text_->line(line.text, file, layout.pixelSize, context_.frame);
+        if (!tt) continue;
+        const float x = std::round(line.rect.x), y = std::round(line.rect.y);
+        const float w = static_cast<float>(tt->width), h = static_cast<float>(tt->height);
+        if (outline > 0.0f) {
+            // Eight dark copies around the line make the outline.
+            const Vec4 dark(0.05f, 0.04f, 0.03f, color.a * 0.85f);
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (dx == 0 && dy == 0) continue;
+                    quad(x + static_cast<float>(dx) * outline, y + static_cast<float>(dy) * outline, w, h,
+                         dark, tt->texture);
+                }
+            }
         }
-        y += skip;
+        quad(x, y, w, h, color, tt->texture);
     }
 }
 
