@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
+
+#include "engine/widgets/widget_system.hpp"
 
 namespace content::ui {
 namespace {
@@ -295,6 +298,41 @@ std::shared_ptr<eng::ui::Picture> draw(Icon icon) {
 }
 
 }  // namespace
+
+namespace {
+constexpr std::pair<Icon, const char*> kSpriteNames[] = {
+    {Icon::Coin, "icon:coin"},       {Icon::CoinStack, "icon:coin-stack"}, {Icon::Diamond, "icon:diamond"},
+    {Icon::Padlock, "icon:padlock"}, {Icon::CardBack, "icon:card-back"},   {Icon::FuelCan, "icon:fuel-can"},
+    {Icon::Clock, "icon:clock"},     {Icon::Paint, "icon:paint"},          {Icon::Gift, "icon:gift"},
+    {Icon::Star, "icon:star"},
+};
+}  // namespace
+
+std::string iconSprite(Icon icon) {
+    for (const auto& [kind, name] : kSpriteNames)
+        if (kind == icon) return name;
+    return "icon:star";
+}
+
+void registerIconSprites(eng::Engine& engine) {
+    auto& widgets = eng::ui::WidgetSystem::ensure(engine);
+    for (const auto& [kind, name] : kSpriteNames) {
+        if (!widgets.spritePicture(name)) widgets.registerSpritePicture(name, iconPicture(kind));
+    }
+}
+
+Icon productIcon(std::string_view productName) {
+    std::string lower(productName);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
+    if (has("fuel") || has("petrol") || has("gas")) return Icon::FuelCan;
+    if (has("time") || has("clock")) return Icon::Clock;
+    if (has("paint") || has("colour") || has("color")) return Icon::Paint;
+    if (has("coin")) return Icon::CoinStack;
+    if (has("diamond") || has("gem")) return Icon::Diamond;
+    return Icon::Gift;
+}
 
 std::shared_ptr<const eng::ui::Picture> iconPicture(Icon icon) {
     static std::mutex mutex;

@@ -3,8 +3,14 @@
 // highlight and one shade: each is a picture made once per run and shared
 // by every image that shows it.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/widgets/image.hpp"
+
+namespace eng {
+class Engine;
+}
 
 namespace content::ui {
 
@@ -23,5 +29,14 @@ enum class Icon {
 
 // The picture of `icon` (128 x 128 pixels, a card back 96 x 128).
 std::shared_ptr<const eng::ui::Picture> iconPicture(Icon icon);
+
+// The sprite name of `icon` ("icon:coin", ...), which an image's `sprite`
+// may name once registerIconSprites ran for its engine.
+std::string iconSprite(Icon icon);
+void registerIconSprites(eng::Engine& engine);
+
+// The icon of a store product, by the words of its name (fuel, time, paint,
+// ...; a gift box for any other).
+Icon productIcon(std::string_view productName);
 
 }  // namespace content::ui

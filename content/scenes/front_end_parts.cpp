@@ -42,9 +42,12 @@ void title(eng::SceneObject& canvas, float y, bool subtitle) {
     // line under it on a dark band so it reads over the sky.
     auto& logo = label(canvas, "Title", "OFFROAD", {0.5f, 1.0f}, {560, 96}, {0, y}, 88, palette.accent);
     titleFace(logo).outline = 3.0f;
+    // Larger on a portrait screen, which has the height for it.
+    portrait(logo.object(), {0.5f, 1.0f}, {0, y - 40}, 1.6f);
     if (subtitle) {
         eng::SceneObject& band =
             panel(canvas, "SubtitleBand", {0.5f, 1.0f}, {440, 34}, {0, y - 98}, {0.05f, 0.06f, 0.08f, 0.55f});
+        portrait(band, {0.5f, 1.0f}, {0, y - 40 - 98 * 1.6f}, 1.6f);
         band.get<eng::ui::Image>()->raycastTarget = false;
         dress(band, Look::Box);
         label(band, "Subtitle", "hill climb - river jumps - mud", {0.5f, 0.5f}, {420, 32}, {0, 0}, 22,

@@ -4,7 +4,8 @@
 // What the renderer draws, inside the widget's screen rectangle, in
 // drawColor() (graphic.hpp):
 //  - `picture` when set (a picture made in code, such as a downloaded icon),
-//    else the named `sprite` (a picture the renderer provides by name),
+//    else the named `sprite` (a picture registered for that name with the
+//    widget system, else one the renderer provides by name),
 //    else a plain rectangle of the colour;
 //  - with preserveAspect, the picture is fitted inside the rectangle keeping
 //    its aspect ratio (drawRect() gives the fitted rectangle);

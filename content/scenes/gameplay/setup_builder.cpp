@@ -152,7 +152,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                                                   {-20, 130}, content::ui::colors::shade);
     lights.add<eng::ui::Button>().onClick.push_back(
         {eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
-    content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {120, 40}, {0, 8}, 20).bold = true;
+    content::ui::dress(lights, content::ui::Look::Button);
+    content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {108, 58}, {0, 8}, 22).bold = true;
     content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {80, 10}, {0, 10}, blue).setActive(false);
     content::ui::button(lights, "LowBeamButton", "Low", {0.0f, 0.5f}, {90, 84}, {-100, 0}, &gp,
                         "LowBeamHeadlightsOn", content::ui::colors::shade);

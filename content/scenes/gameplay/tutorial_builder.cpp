@@ -163,7 +163,7 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
         const Step& s = kSteps[i];
         // The hint slides down from the top edge, under the timer and the
         // rear-view mirror.
-        eng::SceneObject& hint = panel(root, s.name, {0.5f, 1.0f}, {660, 96}, {0, -232}, palette.panel);
+        eng::SceneObject& hint = panel(root, s.name, {0.5f, 1.0f}, {660, 96}, {0, -248}, palette.panel);
         dress(hint, Look::Panel);
         hint.get<eng::ui::Image>()->raycastTarget = false;
         themed(hint, game::ContentType::Main);
@@ -179,7 +179,7 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
         themed(text.object(), game::ContentType::Main);
 
         // A short "Nice!" that blinks once when the step is done, then goes.
-        auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.5f, 1.0f}, {300, 60}, {0, -340},
+        auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.5f, 1.0f}, {300, 60}, {0, -356},
                            44, palette.gold);
         nice.bold = true;
         nice.object().add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/internal/shaders.hpp"
 #include "engine/render/shine_effect.hpp"
@@ -82,7 +83,12 @@ void WidgetPass::drawImage(const ui::Image& img) {
     const Vec4 color = img.drawColor();
     if (color.a <= 0.0f) return;
     GLuint tex = textures_.picture(img.picture);
-    if (!tex && !img.sprite.empty()) tex = textures_.named(img.sprite);
+    if (!tex && !img.sprite.empty()) {
+        const auto* widgets = img.engine().service<ui::WidgetSystem>();
+        if (auto drawn = widgets ? widgets->spritePicture(img.sprite) : nullptr)
+            tex = textures_.picture(drawn);
+        if (!tex) tex = textures_.named(img.sprite);
+    }
     Vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
     program_.set("uRadial", Vec4(0.0f));
     if (img.type == ui::ImageType::Filled) {
