@@ -56,7 +56,8 @@ std::shared_ptr<const eng::ui::Picture> levelPicture(const LevelData& level, int
     const eng::Vec2 span = glm::max(hi - lo, eng::Vec2(1.0f));
     const float scale = std::min((static_cast<float>(width) - 2 * margin) / span.x,
                                  (static_cast<float>(height) - 2 * margin) / span.y);
-    const eng::Vec2 offset = (eng::Vec2(static_cast<float>(width), static_cast<float>(height)) - span * scale) * 0.5f;
+    const eng::Vec2 offset =
+        (eng::Vec2(static_cast<float>(width), static_cast<float>(height)) - span * scale) * 0.5f;
     std::vector<eng::Vec2> px;
     for (const eng::Vec2& p : route) {
         const eng::Vec2 q = offset + (p - lo) * scale;
@@ -76,7 +77,8 @@ std::shared_ptr<const eng::ui::Picture> levelPicture(const LevelData& level, int
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 float& d = distance[static_cast<size_t>(y * width + x)];
-                d = std::min(d, segmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, a, b));
+                d = std::min(
+                    d, segmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, a, b));
             }
     }
     const Rgb ground = groundOf(level.terrain.style);
@@ -86,12 +88,14 @@ std::shared_ptr<const eng::ui::Picture> levelPicture(const LevelData& level, int
             const eng::Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             const float d = distance[static_cast<size_t>(y * width + x)];
             // A gentle shade from the top left, so the ground is not flat.
-            const float light = 1.08f - 0.16f * (p.x / static_cast<float>(width) + p.y / static_cast<float>(height));
+            const float light =
+                1.08f - 0.16f * (p.x / static_cast<float>(width) + p.y / static_cast<float>(height));
             Rgb c{ground.r * light, ground.g * light, ground.b * light};
             const float half = road * 0.5f;
             auto blend = [&](Rgb over, float cover) {
                 cover = std::clamp(cover, 0.0f, 1.0f);
-                c = {c.r + (over.r - c.r) * cover, c.g + (over.g - c.g) * cover, c.b + (over.b - c.b) * cover};
+                c = {c.r + (over.r - c.r) * cover, c.g + (over.g - c.g) * cover,
+                     c.b + (over.b - c.b) * cover};
             };
             blend(kerb, half + 1.5f - d + 0.5f);
             blend(dirt, half - d + 0.5f);
@@ -104,8 +108,10 @@ std::shared_ptr<const eng::ui::Picture> levelPicture(const LevelData& level, int
     }
     // The start, a green dot, and the finish, a chequered square.
     auto dot = [&](eng::Vec2 at, float r, auto colourAt) {
-        for (int y = std::max(0, static_cast<int>(at.y - r - 1)); y < std::min(height, static_cast<int>(at.y + r + 2)); ++y)
-            for (int x = std::max(0, static_cast<int>(at.x - r - 1)); x < std::min(width, static_cast<int>(at.x + r + 2)); ++x) {
+        for (int y = std::max(0, static_cast<int>(at.y - r - 1));
+             y < std::min(height, static_cast<int>(at.y + r + 2)); ++y)
+            for (int x = std::max(0, static_cast<int>(at.x - r - 1));
+                 x < std::min(width, static_cast<int>(at.x + r + 2)); ++x) {
                 const eng::Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 if (std::abs(p.x - at.x) > r || std::abs(p.y - at.y) > r) continue;
                 const Rgb c = colourAt(x, y);

@@ -9,6 +9,7 @@
 
 namespace content {
 
-std::shared_ptr<const eng::ui::Picture> levelPicture(const LevelData& level, int width = 144, int height = 96);
+std::shared_ptr<const eng::ui::Picture> levelPicture(const LevelData& level, int width = 144,
+                                                     int height = 96);
 
 }  // namespace content

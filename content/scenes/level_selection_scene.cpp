@@ -120,6 +120,8 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         lock(o, {cellW, cellH}, levelButton);
     }
     selection.LevelButtonStyleParents.emplace_back(&grid);
+    // A portrait screen has the height for larger buttons.
+    portrait(grid, {0.5f, 0.5f}, {0, 0}, 1.28f);
 
     button(c, "BackButton", "Back", {0.0f, 0.0f}, {200, 60}, {30, 24}, &selection, "BackButtonPress",
            palette.red);

@@ -1,12 +1,13 @@
 // The text layout (wrap, then shrink, never cut) and the layout check's four
 // findings, each on a small screen built for it.
+#include "engine/widgets/layout_check.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "engine/testing/harness.hpp"
-#include "engine/widgets/layout_check.hpp"
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/text_layout.hpp"
 #include "widget_fixture.hpp"
@@ -16,8 +17,8 @@ using eng::ui::LayoutProblem;
 
 namespace {
 
-eng::ui::Text& text(eng::Scene& s, SceneObject& parent, float x, float y, float w, float h, const std::string& t,
-                    int size = 24) {
+eng::ui::Text& text(eng::Scene& s, SceneObject& parent, float x, float y, float w, float h,
+                    const std::string& t, int size = 24) {
     auto& o = widgettest::box(s, "Label", parent, x, y, w, h);
     return o.add<eng::ui::Text>([&](eng::ui::Text& label) {
         label.text = t;
@@ -32,8 +33,8 @@ TEST(TextLayout, ATextThatDoesNotFitWrapsThenShrinksAndOnlyWithFitOffLeavesItsRe
         const char* text;
         float w, h;
         bool fit;
-        size_t lines;      // expected line count (0: any)
-        bool smaller;      // drawn below the asked size
+        size_t lines;  // expected line count (0: any)
+        bool smaller;  // drawn below the asked size
         bool fits;
     };
     const Case cases[] = {
