@@ -93,7 +93,7 @@ save int SelectedLevel 0
 save int SelectedVehicleNum 0
 save string ZELKSceneToLoadName Gameplay
 scene ZELKInGameLoadingAnimated
-frames 20
+frames 40
 $(shot loading)
 until active GameController = true 30
 frames 60
@@ -111,6 +111,8 @@ frames 5
 $(shot exit_level)
 key Escape
 autopilot on
+wait 6
+$(shot hud_driving)
 until active Screens/RandomCardScreen = true 200
 frames 5
 $(shot card_gift)

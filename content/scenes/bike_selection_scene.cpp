@@ -108,7 +108,7 @@ void buildBikeSelectionScene(eng::Scene& scene) {
 
     auto& c = canvas(scene, "Canvas");
     // The top row sits below the banner ad the selection screens show.
-    label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent).bold = true;
+    titleFace(label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
     auto& coins = shop::balanceBox(c, "Coins", {1.0f, 1.0f}, {-24, -100}, false);
     c.add<game::CoinsDiamondsDisplayCount>(
         [&](game::CoinsDiamondsDisplayCount& d) { d.CoinsCountDisplay = &coins; });
@@ -121,8 +121,9 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     });
     // The price and the name sit on a plate of their own: over the
     // turntable's orange rim the gold price could not be read.
-    panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel);
+    dress(panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel), Look::Panel);
     eng::SceneObject& lockMark = panel(view, "Lock", {0.5f, 0.0f}, {150, 40}, {0, 228}, palette.red);
+    dress(lockMark, Look::Box);
     label(lockMark, "Text", "LOCKED", {0.5f, 0.5f}, {150, 40}, {0, 0}, 24).bold = true;
     auto& price = label(view, "Price", "", {0.5f, 0.0f}, {400, 40}, {0, 170}, 30, palette.gold);
     price.bold = true;

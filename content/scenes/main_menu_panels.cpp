@@ -163,6 +163,7 @@ eng::SceneObject& buildGaragePanel(eng::Scene& scene, eng::SceneObject& parent,
     name.bold = true;
     auto& price = label(view, "Price", "", kCentre, {260, 40}, {kX, 36}, 28, palette.gold);
     eng::SceneObject& lockIcon = panel(view, "LockIcon", kCentre, {140, 36}, {kX, -8}, palette.red);
+    dress(lockIcon, Look::Box);
     label(lockIcon, "Text", "LOCKED", kCentre, {140, 36}, {0, 0}, 22).bold = true;
 
     Turntable table = turntable(scene, kStand, &window, &price, nullptr);
@@ -269,7 +270,7 @@ eng::SceneObject& buildModePanel(eng::Scene& scene, eng::SceneObject& parent, ga
             r.anchorMax = {1, 1};
             r.sizeDelta = {0, 0};
         });
-        panel(lock, "Mark", {0.5f, 0.5f}, {120, 30}, {0, -34}, palette.red);
+        dress(panel(lock, "Mark", {0.5f, 0.5f}, {120, 30}, {0, -34}, palette.red), Look::Box);
         label(lock, "Text", "LOCKED", {0.5f, 0.5f}, {120, 30}, {0, -34}, 20).bold = true;
         eng::ui::Button& buy =
             button(lock, "BuyButton", "Buy", {0.5f, 0.0f}, {150, 50}, {0, 14}, nullptr, "", palette.gold);

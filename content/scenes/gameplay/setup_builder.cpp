@@ -248,8 +248,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         .add<game::GamePlaySceneBackHandler>(
             [&](game::GamePlaySceneBackHandler& b) { b.ExitDialogue = &exitTemplate; });
 
-    // Effects.
-    eng::SceneObject& fx = content::ui::canvas(scene, "Effects", 20);
+    // Effects: over the HUD, under the overlay screens, so a failure's red
+    // flash or the finish banner never lies above a screen's shade.
+    eng::SceneObject& fx = content::ui::canvas(scene, "Effects", 5);
     eng::SceneObject& blackOut = content::ui::cover(fx, "BlackOut", content::ui::colors::black);
     blackOut.get<eng::ui::Image>()->raycastTarget = false;
     blackOut.add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) { g.blocksRaycasts = false; });

@@ -207,6 +207,10 @@ TEST_P(LayoutWalk, EveryScreenIsClean) {
                                "Screens/GameFailScreen", "Screens/LevelFailedScreen", "Screens/TimesUpScreen",
                                "Screens/OutOfFuelScreen", "Screens/BikeCrashedScreen"})
         shown(screen);
+    // A fall: the red flash and the failure screen over it.
+    h.engine().findPathAnyState("Effects/GameOverEffect")->setActive(true);
+    shown("Screens/LevelFailedScreen");
+    h.engine().findPathAnyState("Effects/GameOverEffect")->setActive(false);
     setText("Screens/RandomCardScreen/Panel/RandomCardResult", "Congratulations You Have Recieved 750 Coins");
     h.engine().findPathAnyState("Screens/RandomCardScreen/Panel/DoneButton")->setActive(true);
     for (const char* card : {"Card1", "Card2", "Card3"})
