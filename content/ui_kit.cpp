@@ -7,6 +7,12 @@ void CanvasExpand::fit() {
     if (!c) return;
     const eng::Vec2 screen = eng::ui::Screen::size();
     const float screenAspect = screen.x / screen.y;
+    if (portraitWidth > 0.0f && screen.y > screen.x) {
+        c->referenceResolution = {portraitWidth, portraitWidth * 720.0f / 1280.0f};
+        c->matchWidthOrHeight = 0.0f;
+        return;
+    }
+    c->referenceResolution = {1280.0f, 720.0f};
     const float referenceAspect = c->referenceResolution.x / c->referenceResolution.y;
     c->matchWidthOrHeight = screenAspect >= referenceAspect ? 1.0f : 0.0f;
 }

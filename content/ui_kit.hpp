@@ -68,9 +68,14 @@ inline constexpr eng::Vec4 muted = palette.muted;
 // screen wider than 16:9 the canvas follows the height (and gains width), on
 // a narrower or portrait one it follows the width (and gains height). Widgets
 // anchored to an edge move with it; centred ones keep their place.
+//
+// portraitWidth (0: off): on a portrait screen the canvas is laid out this
+// many units wide instead (and as tall as the screen's shape makes it), so
+// a heads-up display comes out larger on a phone held upright.
 class CanvasExpand : public eng::Behaviour<CanvasExpand> {
 public:
     static constexpr std::string_view kTypeName = "CanvasExpand";
+    float portraitWidth = 0.0f;
     void awake() override { fit(); }
     void update() override { fit(); }
     void fit();

@@ -56,6 +56,8 @@ void buildRunReadouts(eng::Scene& scene, BuildState& state, eng::SceneObject& hu
     eng::SceneObject& speedBox = panel(hud, "Speed", {0.5f, 0.0f}, {190, 66}, {0, 18}, colors::shade);
     speedBox.get<eng::ui::Image>()->raycastTarget = false;
     dress(speedBox, Look::Box);
+    // Upright, the bottom row is full: the speed sits above it.
+    portrait(speedBox, {0.5f, 0.0f}, {0, 140});
     auto& speed = label(speedBox, "Text", "0 km/h", {0.5f, 0.5f}, {176, 58}, {0, 0}, 36, palette.text);
     speed.bold = true;
     speedBox.add<game::SpeedReadout>([&](game::SpeedReadout& r) {

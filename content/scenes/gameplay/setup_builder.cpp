@@ -137,6 +137,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
 
     // Heads-up display.
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);
+    // On a phone held upright the display is laid out 1000 units wide: larger.
+    hud.get<content::ui::CanvasExpand>()->portraitWidth = 1000.0f;
     eng::SceneObject& coins =
         content::ui::panel(hud, "CoinBox", {0.0f, 1.0f}, {230, 64}, {20, -20}, content::ui::colors::shade);
     content::ui::dress(coins, content::ui::Look::Box);

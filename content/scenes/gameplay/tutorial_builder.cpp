@@ -165,6 +165,7 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
         // rear-view mirror.
         eng::SceneObject& hint = panel(root, s.name, {0.5f, 1.0f}, {660, 96}, {0, -248}, palette.panel);
         dress(hint, Look::Panel);
+        portrait(hint, {0.5f, 1.0f}, {0, -380});
         hint.get<eng::ui::Image>()->raycastTarget = false;
         themed(hint, game::ContentType::Main);
         hint.add<game::UI_SlideIn>([](game::UI_SlideIn& sl) { sl.slideType = game::SlideType::FromTop; });
@@ -182,6 +183,7 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
         auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.5f, 1.0f}, {300, 60}, {0, -356},
                            44, palette.gold);
         nice.bold = true;
+        portrait(nice.object(), {0.5f, 1.0f}, {0, -490});
         nice.object().add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) {
             g.setAlpha(0.0f);
             g.blocksRaycasts = false;
