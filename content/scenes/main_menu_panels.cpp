@@ -256,6 +256,7 @@ eng::SceneObject& buildModePanel(eng::Scene& scene, eng::SceneObject& parent, ga
         eng::SceneObject& hover = panel(view, fmt::format("Hover{}", i), kCentre, kEntry + eng::Vec2(12, 12),
                                         {x, -40}, palette.accent);
         hover.get<eng::ui::Image>()->raycastTarget = false;
+        hover.get<eng::ui::Image>()->cornerRadius = 16.0f;
         eng::ui::Button& press =
             button(view, fmt::format("Mode{}", i), "", kCentre, kEntry, {x, -40}, nullptr, "", palette.blue);
         press.onClick.push_back(eng::ui::bind(modes, "SelectModeNum", i));

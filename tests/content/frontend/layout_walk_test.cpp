@@ -179,13 +179,25 @@ TEST_P(LayoutWalk, EveryScreenIsClean) {
             << hint << " covers the mirror";
     }
     ASSERT_TRUE(run("click HUD/CameraButton"));
-    // The steering schemes of the cars: buttons, wheel, tilt.
-    for (int scheme = 0; scheme < 3; ++scheme) {
-        run("save int Controls " + std::to_string(scheme));
+    // The steering schemes of the cars, chosen in the settings as a player does.
+    const std::pair<const char*, const char*> schemes[] = {
+        {"WheelOption", "SteeringWheel"}, {"TiltOption", "TiltHint"}, {"ButtonsOption", "ButtonSteering"}};
+    for (const auto& [option, shows] : schemes) {
+        game::ZELKApplication::MainMenuDisplayCount() = 0;  // no rate-us panel over the menu
+        ASSERT_TRUE(run("scene MainMenu"));
+        ASSERT_TRUE(run("until active MainMenu = true 10"));
+        run("frames 40");
+        if (h.engine().find("Canvas/DailyRewardDialogue"))
+            run("click Canvas/DailyRewardDialogue/Panel/CloseButton");
+        ASSERT_TRUE(run("click Canvas/SettingsButton"));
+        ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/ControlsButton"));
+        ASSERT_TRUE(run(std::string("click Canvas/SettingsScreen/ControlsScreen/Panel/") + option));
+        ASSERT_TRUE(run("click Canvas/SettingsScreen/Panel/CloseButton"));
         ASSERT_TRUE(run("scene Gameplay"));
         ASSERT_TRUE(run("until active GameController = true 30"));
         run("frames 10");
-        clean("the car's steering scheme " + std::to_string(scheme));
+        run(std::string("expect active HUD/TouchControls/CarControls/") + shows + " = true");
+        clean(std::string("the cars' controls with ") + option);
     }
     // Pause and the exit dialogue, as a player opens them.
     ASSERT_TRUE(run("click HUD/PauseButton"));
