@@ -14,6 +14,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/screen.hpp"
 #include "engine/widgets/text.hpp"
+#include "engine/widgets/widget_group.hpp"
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
@@ -219,6 +220,23 @@ TEST_P(LayoutWalk, EveryScreenIsClean) {
                                "Screens/GameFailScreen", "Screens/LevelFailedScreen", "Screens/TimesUpScreen",
                                "Screens/OutOfFuelScreen", "Screens/BikeCrashedScreen"})
         shown(screen);
+    // The banner and the tutorial's hints go while an overlay screen is up, and come back after.
+    auto opacity = [&](const char* path) {
+        return eng::ui::WidgetGroup::effectiveAlpha(*h.engine().findPathAnyState(path));
+    };
+    h.engine().findPathAnyState("Effects/VehicleChangeEffect")->setActive(true);
+    for (const char* screen : {"Screens/PauseScreen", "Screens/RandomCardScreen"}) {
+        SCOPED_TRACE(screen);
+        h.engine().findPathAnyState(screen)->setActive(true);
+        run("frames 1");
+        EXPECT_EQ(opacity("Effects/VehicleChangeEffect"), 0.0f);
+        EXPECT_EQ(opacity("HUD/Tutorial"), 0.0f);
+        h.engine().findPathAnyState(screen)->setActive(false);
+        run("frames 1");
+        EXPECT_EQ(opacity("Effects/VehicleChangeEffect"), 1.0f);
+        EXPECT_EQ(opacity("HUD/Tutorial"), 1.0f);
+    }
+    h.engine().findPathAnyState("Effects/VehicleChangeEffect")->setActive(false);
     // A fall: the red flash and the failure screen over it.
     h.engine().findPathAnyState("Effects/GameOverEffect")->setActive(true);
     shown("Screens/LevelFailedScreen");
