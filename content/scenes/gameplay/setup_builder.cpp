@@ -188,6 +188,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
 
     // Overlay screens.
     eng::SceneObject& over = content::ui::canvas(scene, "Screens", 10);
+    // Upright, the screens (the widest is the card gift's, 760) fill more of the phone.
+    over.get<content::ui::CanvasExpand>()->portraitWidth = 820.0f;
     eng::SceneObject& pause = screen(over, "PauseScreen", "Paused", content::ui::colors::white,
                                      {{"ResumeButton", "Resume", &gp, "ResumeButtonPressed", green},
                                       {"RestartButton", "Restart", &gp, "RestartButtonPressed", accent},
