@@ -28,6 +28,16 @@ public:
     }
     std::mutex mutex;
 
+    Fonts() = default;
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+    ~Fonts() {
+        for (auto& [key, f] : fonts_) {
+            if (f) TTF_CloseFont(f);
+        }
+        if (ready_) TTF_Quit();
+    }
+
     TTF_Font* font(const std::string& file, int pixels) {
         if (file.empty() || !ready()) return nullptr;
         const auto key = std::make_pair(file, pixels);
