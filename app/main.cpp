@@ -30,6 +30,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 #include "engine/store/data_folder_lock.hpp"
+#include "engine/widgets/screen.hpp"
 #include "game/catalogue/level_index.hpp"
 #include "publisher/ad_settings_check.hpp"
 
@@ -404,6 +405,8 @@ int main(int argc, char** argv) {
     content::installServices(engine);
     if (const auto quality = content::parseShadowQuality(shadows))
         content::ShadowSetting::of(engine).overrideForRun(*quality);
+    // Without a window the interface is laid out on the size asked for.
+    if (headless) eng::ui::Screen::setSize({static_cast<float>(width), static_cast<float>(height)});
     if (!headless) engine.setAppServices(std::make_unique<app::SdlAppServices>());
     registerScenes(engine.scenes());
     const std::string start = sceneName.empty() ? std::string(firstSceneName()) : sceneName;

@@ -4,6 +4,7 @@
 // units of the 1280x720 reference resolution, y up from the anchor.
 #include <string>
 
+#include "content/ui_icons.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/button.hpp"
@@ -36,8 +37,9 @@ struct Palette {
     // Button state tints (times the button's colour): hover brightens a
     // little, a press darkens, a locked button greys out.
     eng::Vec4 hoverTint{1.12f, 1.12f, 1.12f, 1};
-    eng::Vec4 pressTint{0.72f, 0.72f, 0.72f, 1};
-    eng::Vec4 disabledTint{0.55f, 0.55f, 0.58f, 1};
+    eng::Vec4 pressTint{0.82f, 0.82f, 0.82f, 1};
+    eng::Vec4 disabledTint{0.8f, 0.8f, 0.82f, 0.45f};  // 45 % opacity
+    eng::Vec4 dropShadow{0.0f, 0.0f, 0.0f, 0.45f};     // under panels and buttons
 };
 
 inline constexpr Palette palette{};
@@ -66,13 +68,71 @@ inline constexpr eng::Vec4 muted = palette.muted;
 // screen wider than 16:9 the canvas follows the height (and gains width), on
 // a narrower or portrait one it follows the width (and gains height). Widgets
 // anchored to an edge move with it; centred ones keep their place.
+//
+// portraitWidth (0: off): on a portrait screen the canvas is laid out this
+// many units wide instead (and as tall as the screen's shape makes it), so
+// a heads-up display comes out larger on a phone held upright.
 class CanvasExpand : public eng::Behaviour<CanvasExpand> {
 public:
     static constexpr std::string_view kTypeName = "CanvasExpand";
+    float portraitWidth = 0.0f;
     void awake() override { fit(); }
     void update() override { fit(); }
     void fit();
 };
+
+// The kit's looks for an image: rounded corners, a lit top edge, a bottom
+// bevel and a soft drop shadow, in the sizes of the reference resolution.
+enum class Look {
+    Panel,   // a dialogue's or a screen's panel: radius 16, a 2-unit lit edge, a wide shadow
+    Button,  // radius 12, a 5-unit bevel that flattens when pressed, a short shadow
+    Box,     // a small box on the HUD or a menu (a balance, a gauge): radius 10, a faint shadow
+};
+void dress(eng::SceneObject& object, Look look);
+
+// A button's feedback: while pressed it is drawn at 95 % of its size and its
+// bevel flattens.
+class PressFeedback : public eng::Behaviour<PressFeedback> {
+public:
+    static constexpr std::string_view kTypeName = "PressFeedback";
+    float bevel = 5.0f;
+    float restScale = 1.0f;  // the scale when not pressed (OrientationLayout sets it)
+    void lateUpdate() override;
+};
+
+// A second placement of a widget for portrait screens (taller than wide):
+// anchor (also the pivot), position and scale. The widget takes it while the
+// screen is in portrait and its own placement otherwise.
+class OrientationLayout : public eng::Behaviour<OrientationLayout> {
+public:
+    static constexpr std::string_view kTypeName = "OrientationLayout";
+    eng::Vec2 portraitAnchor{0.5f, 0.5f};
+    eng::Vec2 portraitPosition{0.0f, 0.0f};
+    eng::Vec2 portraitSize{0.0f, 0.0f};  // (0, 0): the widget's own size
+    float portraitScale = 1.0f;
+
+    void awake() override;
+    void update() override { apply(); }
+    void apply();
+
+private:
+    bool captured_ = false;
+    int applied_ = -1;  // 0 landscape, 1 portrait
+    eng::Vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, position_{0.0f}, size_{0.0f};
+};
+
+// Gives `object` its portrait placement.
+void portrait(eng::SceneObject& object, eng::Vec2 anchor, eng::Vec2 position, float scale = 1.0f,
+              eng::Vec2 size = {0.0f, 0.0f});
+bool isPortrait();
+
+// An icon (ui_icons.hpp) in a rectangle, kept in its proportions.
+eng::ui::Image& icon(eng::SceneObject& parent, const std::string& name, Icon kind, eng::Vec2 anchor,
+                     eng::Vec2 size, eng::Vec2 position);
+
+// Makes `text` a title: the display face with a dark outline, so it reads
+// over the 3D scene.
+eng::ui::Text& titleFace(eng::ui::Text& text);
 
 // A screen-space canvas laid out on the 1280x720 reference (CanvasExpand).
 eng::SceneObject& canvas(eng::Scene& scene, const std::string& name, int sortOrder = 0);

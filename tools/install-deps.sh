@@ -10,7 +10,7 @@ PACKAGES=(
   libbullet-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libstb-dev libglm-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  fonts-dejavu-core libgl1-mesa-dri xvfb xauth clang-format python3
+  fonts-dejavu-core fonts-comfortaa libgl1-mesa-dri xvfb xauth clang-format python3
   clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin
 )
 

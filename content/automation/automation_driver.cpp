@@ -10,6 +10,7 @@
 #include "content/automation/autopilot_hook.hpp"
 #include "content/replay/input_recording.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/widgets/layout_check.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text.hpp"
@@ -51,6 +52,8 @@ std::string describe(const ScriptLine& p) {
             return "the time scale";
         case ScriptLine::Check::Log:
             return "a log line containing " + Json(p.expectedText).dump();
+        case ScriptLine::Check::Layout:
+            return "the layout";
         case ScriptLine::Check::Saved:
             break;
     }
@@ -82,6 +85,37 @@ bool nearlyEqual(double actual, double expected) {
 // (0.0001 is not 0, nor 0.00001), with 1e-6 to spare around 0.
 bool sameFloat(double actual, double expected) {
     return std::abs(actual - expected) <= 1e-4 * std::max(std::abs(actual), std::abs(expected)) + 1e-6;
+}
+
+Json rectJson(const eng::ui::Rect& r) {
+    return Json::array({std::round(r.x), std::round(r.y), std::round(r.width), std::round(r.height)});
+}
+
+// What the layout check finds on the screen now, one object per problem.
+Json layoutProblems(eng::Engine& engine) {
+    Json list = Json::array();
+    for (const eng::ui::LayoutProblem& p : eng::ui::checkLayout(engine)) {
+        Json item;
+        item["problem"] = eng::ui::describe(p.kind);
+        item["widget"] = validUtf8(p.path);
+        item["rect"] = rectJson(p.rect);
+        switch (p.kind) {
+            case eng::ui::LayoutProblem::Kind::TextOverflow:
+                item["drawn"] = rectJson(p.detail);
+                break;
+            case eng::ui::LayoutProblem::Kind::Overlap:
+                item["other"] = validUtf8(p.other);
+                item["overlap"] = rectJson(p.detail);
+                break;
+            case eng::ui::LayoutProblem::Kind::OffScreen:
+                break;
+            case eng::ui::LayoutProblem::Kind::AboveModal:
+                item["shade"] = validUtf8(p.other);
+                break;
+        }
+        list.push_back(std::move(item));
+    }
+    return list;
 }
 
 bool anyContains(const std::vector<std::string>& lines, std::string_view fragment) {
@@ -201,6 +235,11 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                           (withPrevious && anyContains(recentLog_, p.expectedText));
                 if (matches) return p.expectedText;
                 return static_cast<long long>(since.size() + (withPrevious ? recentLog_.size() : 0));
+            }
+            case ScriptLine::Check::Layout: {
+                Json problems = layoutProblems(engine_);
+                matches = problems.empty();
+                return problems;
             }
             case ScriptLine::Check::Saved:
                 break;
@@ -365,6 +404,11 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
             case ScriptLine::Kind::TimeScale:
                 out["value"] = engine_.clock().timeScale();
                 break;
+            case ScriptLine::Kind::Layout:
+                out["value"] = layoutProblems(engine_);
+                if (!out["value"].empty())
+                    throw Failure{std::to_string(out["value"].size()) + " layout problems"};
+                break;
             case ScriptLine::Kind::Expect: {
                 isExpectation = true;
                 bool matches = false;
@@ -376,6 +420,8 @@ std::optional<Json> AutomationDriver::execute(std::string_view rawLine, int line
                                       " was written since the previous command"};
                 } else {
                     out["actual"] = actual;
+                    if (!matches && p.check == ScriptLine::Check::Layout)
+                        throw Failure{std::to_string(actual.size()) + " layout problems"};
                     if (!matches) throw Failure{"expectation failed"};
                 }
                 break;
@@ -465,11 +511,16 @@ std::string AutomationDriver::commandHelp() {
                                (a string VALUE is the rest of the line), e.g. save int SelectedMode 1
   slider PATH                  read the value of the Slider on PATH (or below it)
   timescale                    read the game clock's time scale (1 playing, 0 stopped)
+  layout                       check the current screen's layout: every visible text drawn outside its
+                               rectangle, every pair of visible interactive widgets that overlap, every
+                               widget partly off-screen and every widget drawn above an open modal shade
+                               that is not part of it; "ok":true with an empty "value" list when clean
   expect text PATH = VALUE     check a text
   expect active PATH = true|false
   expect saved int|float|string KEY = VALUE
   expect slider PATH = VALUE   check a slider's value (numbers match within 1e-4 of the larger)
   expect timescale = VALUE     check the game clock's time scale, e.g. expect timescale = 0.0001
+  expect layout                check that the layout is clean (the problems are the "actual" list)
   expect log TEXT              check that a log line containing TEXT was written since the previous
                                command (expect log lines themselves do not count as commands)
   until text PATH = VALUE SECONDS

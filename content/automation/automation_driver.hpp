@@ -24,12 +24,20 @@
 //                                   the rest of the line)
 //   slider PATH                     read the value of the Slider on PATH (or below it)
 //   timescale                       read the game clock's time scale
+//   layout                          check the layout of the screen as it is now
+//                                   (engine/widgets/layout_check.hpp): every visible
+//                                   text drawn outside its rectangle, every pair of
+//                                   visible interactive widgets that overlap, every
+//                                   widget partly off-screen, every widget drawn above
+//                                   an open modal shade that is not part of it; "value"
+//                                   lists them, "ok":true when the list is empty
 //   expect text PATH = VALUE        compare; a mismatch is a failed expectation
 //   expect active PATH = true|false
 //   expect saved int|float|string KEY = VALUE
 //   expect slider PATH = VALUE      (numbers match within 1e-4 of the larger,
 //                                   1e-6 around 0)
 //   expect timescale = VALUE
+//   expect layout                   the layout is clean ("actual" lists the problems)
 //   expect log TEXT                 a log line containing TEXT was written
 //                                   since the previous command
 //   until text PATH = VALUE SECONDS

@@ -110,6 +110,12 @@ void parseCheck(std::string_view command, std::string_view body, std::string_vie
     std::string_view check;
     const std::string what(word(body, check));
     p.result["what"] = what;
+    if (what == "layout") {
+        p.check = ScriptLine::Check::Layout;
+        if (!takeValue(check).empty()) throw Refusal{std::string(command) + " layout takes nothing more"};
+        p.result["expected"] = "clean";
+        return;
+    }
     if (what == "log") {
         p.check = ScriptLine::Check::Log;
         p.expectedText = std::string(takeValue(check));
@@ -167,7 +173,7 @@ void parseCheck(std::string_view command, std::string_view body, std::string_vie
             p.result["expected"] = p.expectedText;
         }
     } else {
-        throw Refusal{std::string(command) + " needs text, active, saved, slider, timescale or log"};
+        throw Refusal{std::string(command) + " needs text, active, saved, slider, timescale, log or layout"};
     }
 }
 
@@ -276,6 +282,9 @@ void parseArguments(const std::string& command, std::string_view rest, ScriptLin
     } else if (command == "timescale") {
         p.kind = Kind::TimeScale;
         if (!rest.empty()) throw Refusal{"timescale takes no argument (expect timescale = VALUE checks it)"};
+    } else if (command == "layout") {
+        p.kind = Kind::Layout;
+        if (!rest.empty()) throw Refusal{"layout takes no argument (expect layout checks it)"};
     } else if (command == "expect") {
         p.kind = Kind::Expect;
         parseCheck(command, rest, "... = VALUE", p, [](std::string_view value) { return value; });

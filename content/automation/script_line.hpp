@@ -32,6 +32,7 @@ struct ScriptLine {
         Save,
         Slider,
         TimeScale,
+        Layout,
         Expect,
         Until,
         Autopilot,
@@ -41,7 +42,7 @@ struct ScriptLine {
         Quit
     };
     // What an expect or until checks.
-    enum class Check { Text, Active, Saved, Slider, TimeScale, Log };
+    enum class Check { Text, Active, Saved, Slider, TimeScale, Log, Layout };
     // The type of a saved value.
     enum class Saved { Int, Float, String };
 

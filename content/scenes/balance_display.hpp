@@ -7,6 +7,10 @@
 
 namespace content {
 
-eng::SceneObject& balanceDisplay(eng::SceneObject& canvas);
+// Stacked: one box above the other in the corner (beside a title in the
+// middle). Row: side by side, under a banner advertisement's strip.
+enum class BalanceLayout { Stacked, Row };
+
+eng::SceneObject& balanceDisplay(eng::SceneObject& canvas, BalanceLayout layout = BalanceLayout::Stacked);
 
 }  // namespace content

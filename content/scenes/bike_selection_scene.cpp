@@ -32,9 +32,9 @@ eng::ui::Text& balanceBox(eng::SceneObject& parent, const std::string& name, eng
                           eng::Vec2 position, bool diamonds) {
     eng::SceneObject& box = panel(parent, name, anchor, {230, 58}, position, palette.panel);
     box.get<eng::ui::Image>()->raycastTarget = false;
-    eng::SceneObject& mark = panel(box, diamonds ? "Diamond" : "Coin", {0.0f, 0.5f}, {38, 38}, {12, 0},
-                                   diamonds ? palette.blue : palette.gold);
-    mark.get<eng::ui::Image>()->raycastTarget = false;
+    dress(box, Look::Box);
+    icon(box, diamonds ? "Diamond" : "Coin", diamonds ? Icon::Diamond : Icon::Coin, {0.0f, 0.5f}, {42, 42},
+         {10, 0});
     auto& count = label(box, "Count", "0", {1.0f, 0.5f}, {160, 50}, {-14, 0}, 30, palette.text);
     count.align = eng::ui::TextAlign::Right;
     count.bold = true;
@@ -108,7 +108,7 @@ void buildBikeSelectionScene(eng::Scene& scene) {
 
     auto& c = canvas(scene, "Canvas");
     // The top row sits below the banner ad the selection screens show.
-    label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent).bold = true;
+    titleFace(label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
     // The level chosen in the level selection, under the title.
     auto& levelNo = label(c, "LevelNo", "", {0.5f, 1.0f}, {400, 40}, {0, -172}, 30, palette.secondaryText);
     levelNo.object().add<game::RefreshLevelNoOnStart>();
@@ -124,8 +124,9 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     });
     // The price and the name sit on a plate of their own: over the
     // turntable's orange rim the gold price could not be read.
-    panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel);
+    dress(panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel), Look::Panel);
     eng::SceneObject& lockMark = panel(view, "Lock", {0.5f, 0.0f}, {150, 40}, {0, 228}, palette.red);
+    dress(lockMark, Look::Box);
     label(lockMark, "Text", "LOCKED", {0.5f, 0.5f}, {150, 40}, {0, 0}, 24).bold = true;
     auto& price = label(view, "Price", "", {0.5f, 0.0f}, {400, 40}, {0, 170}, 30, palette.gold);
     price.bold = true;

@@ -5,6 +5,7 @@
 
 #include "content/scenes/front_end_parts.hpp"
 #include "content/ui_kit.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/widgets/horizontal_layout_group.hpp"
 #include "engine/widgets/image.hpp"
@@ -25,11 +26,20 @@ constexpr float kSpacing = 12.0f;
 std::vector<game::DailyReward> week() {
     using game::RewardType;
     const size_t products = game::ZELKGameplaySettings::getProducts().size();
-    auto coins = [](int n) { return game::DailyReward{RewardType::Coins, n, 0, 0, "", {}}; };
-    auto diamonds = [](int n) { return game::DailyReward{RewardType::Diamonds, 0, n, 0, "", {}}; };
+    using content::ui::Icon;
+    using content::ui::iconSprite;
+    auto coins = [](int n) {
+        return game::DailyReward{
+            RewardType::Coins, n, 0, 0, iconSprite(n >= 500 ? Icon::CoinStack : Icon::Coin), {}};
+    };
+    auto diamonds = [](int n) {
+        return game::DailyReward{RewardType::Diamonds, 0, n, 0, iconSprite(Icon::Diamond), {}};
+    };
     auto product = [&](int id, int fallbackCoins) {
-        return static_cast<size_t>(id) < products ? game::DailyReward{RewardType::Product, 0, 0, id, "", {}}
-                                                  : coins(fallbackCoins);
+        if (static_cast<size_t>(id) >= products) return coins(fallbackCoins);
+        const auto& info = game::ZELKGameplaySettings::getProducts()[static_cast<size_t>(id)];
+        return game::DailyReward{
+            RewardType::Product, 0, 0, id, iconSprite(content::ui::productIcon(info.ProductName)), {}};
     };
     return {coins(100), coins(200), diamonds(5), product(0, 300), coins(500), diamonds(10), product(1, 1000)};
 }
@@ -37,6 +47,7 @@ std::vector<game::DailyReward> week() {
 }  // namespace
 
 void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
+    content::ui::registerIconSprites(scene.engine());
     eng::SceneObject& box =
         frontend::dialogue(canvas, "DailyRewardDialogueTemplate", "Daily Reward", {1120, 520});
     eng::SceneObject& root = *box.parent();
@@ -62,7 +73,8 @@ void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
     eng::SceneObject& cell = panel(box, "RewardCell", {0.5f, 0.5f}, {kCellWidth, 210}, {0, 0}, palette.muted);
     auto& ui = cell.add<game::DailyRewardUI>();
     ui.Heading = &label(cell, "Heading", "Day", {0.5f, 1.0f}, {kCellWidth, 36}, {0, -8}, 24);
-    ui.Icon = panel(cell, "Icon", {0.5f, 0.5f}, {70, 70}, {0, 18}, palette.gold).get<eng::ui::Image>();
+    ui.Icon = &icon(cell, "Icon", Icon::Gift, {0.5f, 0.5f}, {76, 76}, {0, 18});
+    ui.Icon->picture = nullptr;  // the day's reward names its icon's sprite
     ui.Name = &label(cell, "Name", "", {0.5f, 0.0f}, {kCellWidth, 30}, {0, 44}, 20, palette.secondaryText);
     ui.Ammount = &label(cell, "Ammount", "", {0.5f, 0.0f}, {kCellWidth, 34}, {0, 10}, 26);
     eng::SceneObject& claimed =

@@ -66,10 +66,21 @@ public:
 }  // namespace
 
 void title(eng::SceneObject& canvas, float y, bool subtitle) {
-    label(canvas, "Title", "OFFROAD", {0.5f, 1.0f}, {900, 100}, {0, y}, 96, palette.accent).bold = true;
-    if (subtitle)
-        label(canvas, "Subtitle", "hill climb - river jumps - mud", {0.5f, 1.0f}, {900, 36}, {0, y - 100}, 26,
+    // The logo: the name in the display face with a dark outline, and the
+    // line under it on a dark band so it reads over the sky.
+    auto& logo = label(canvas, "Title", "OFFROAD", {0.5f, 1.0f}, {560, 96}, {0, y}, 88, palette.accent);
+    titleFace(logo).outline = 3.0f;
+    // Larger on a portrait screen, which has the height for it.
+    portrait(logo.object(), {0.5f, 1.0f}, {0, y - 40}, 1.6f);
+    if (subtitle) {
+        eng::SceneObject& band =
+            panel(canvas, "SubtitleBand", {0.5f, 1.0f}, {440, 34}, {0, y - 98}, {0.05f, 0.06f, 0.08f, 0.55f});
+        portrait(band, {0.5f, 1.0f}, {0, y - 40 - 98 * 1.6f}, 1.6f);
+        band.get<eng::ui::Image>()->raycastTarget = false;
+        dress(band, Look::Box);
+        label(band, "Subtitle", "hill climb - river jumps - mud", {0.5f, 0.5f}, {420, 32}, {0, 0}, 22,
               palette.secondaryText);
+    }
 }
 
 namespace {
@@ -181,10 +192,15 @@ eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, co
     // The scene behind the dialogue keeps the picture it showed as it opened.
     shade.add<game::BackdropHold>();
     eng::SceneObject& box = panel(shade, "Panel", {0.5f, 0.5f}, size, {0, 0}, palette.panel);
-    eng::SceneObject& edge = panel(box, "Edge", {0.5f, 1.0f}, {size.x, 6}, {0, 0}, palette.panelEdge);
+    dress(box, Look::Panel);
+    // The accent bar, inside the rounded corners.
+    eng::SceneObject& edge = panel(box, "Edge", {0.5f, 1.0f}, {size.x - 48, 5}, {0, -4}, palette.panelEdge);
     edge.get<eng::ui::Image>()->raycastTarget = false;
+    dress(edge, Look::Box);
+    edge.get<eng::ui::Image>()->cornerRadius = 2.5f;
+    edge.get<eng::ui::Image>()->shadow.a = 0.0f;
     auto& title = label(box, "Heading", heading, {0.5f, 1.0f}, {size.x - 40, 60}, {0, -18}, 40, palette.text);
-    title.bold = true;
+    titleFace(title);
     // The panel, its bar and its heading follow the published theme; the
     // scene's first dialogue brings the object that publishes it.
     box.add<game::UI_ColorApply>();

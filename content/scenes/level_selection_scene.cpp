@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/levels/level_data.hpp"
 #include "content/scenes/balance_display.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/front_end_scenes.hpp"
+#include "content/scenes/level_picture.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
@@ -28,17 +30,14 @@ constexpr float kGridWidth = 980.0f;
 constexpr float kGridHeight = 440.0f;
 constexpr float kGap = 16.0f;
 
-// A padlock drawn from two rectangles over a dimmed button.
+// A padlock over a button darkened all over, so nothing of the level shows
+// through until it is reached.
 void lock(eng::SceneObject& parent, eng::Vec2 size, game::LevelSelectionButton& button) {
-    eng::SceneObject& dim = cover(parent, "Lock", {0.05f, 0.07f, 0.10f, 0.9f});
+    eng::SceneObject& dim = cover(parent, "Lock", {0.12f, 0.15f, 0.20f, 1.0f});
     dim.get<eng::ui::Image>()->raycastTarget = false;
-    const float s = std::min(size.x, size.y) * 0.32f;
-    panel(dim, "Shackle", {0.5f, 0.5f}, {s * 0.7f, s * 0.8f}, {0, s * 0.45f}, palette.gold)
-        .get<eng::ui::Image>()
-        ->raycastTarget = false;
-    panel(dim, "Body", {0.5f, 0.5f}, {s * 1.1f, s * 0.8f}, {0, -s * 0.1f}, palette.gold)
-        .get<eng::ui::Image>()
-        ->raycastTarget = false;
+    dim.get<eng::ui::Image>()->cornerRadius = 12.0f;
+    const float s = std::min(size.x, size.y) * 0.62f;
+    icon(dim, "Padlock", Icon::Padlock, {0.5f, 0.5f}, {s, s}, {0, 0});
     button.Lock = &dim;
     dim.setActive(false);  // the level selection locks the buttons when it starts
 }
@@ -50,18 +49,31 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
     auto& c = canvas(scene, "Canvas");
     cover(c, "Background", {0.10f, 0.16f, 0.12f, 1}).get<eng::ui::Image>()->raycastTarget = false;
     // Below the strip a banner advertisement may take along the top edge.
-    label(c, "Title", heading, {0.5f, 1.0f}, {900, 70}, {0, -64}, 56, palette.accent).bold = true;
-    balanceDisplay(c);
+    // The heading at the top left, the balance at the top right, both under the
+    // strip a banner advertisement may take.
+    titleFace(label(c, "Title", heading, {0.0f, 1.0f}, {480, 70}, {30, -64}, 46, palette.accent)).align =
+        eng::ui::TextAlign::Left;
+    balanceDisplay(c, BalanceLayout::Row);
 
     auto& selection = scene.create("SelectionButtons").add<game::SelectionSceneButtons>();
     scene.create("BackKey").add<game::SelectionScreenBackHandler>();
 
     const int count = std::max(0, game::levelCount(scene.engine()));
-    // Columns so the cells come out a little wider than tall.
-    const int cols = std::clamp(static_cast<int>(std::ceil(std::sqrt(count * 2.0f))), 1, 10);
+    // Each level's name and picture, from its data (none when it cannot be read:
+    // the gameplay scene reports that when it is opened).
+    std::vector<LevelData> levels;
+    if (const auto& catalogue = game::LevelCatalogue::of(scene.engine()); catalogue.ok()) {
+        try {
+            levels = loadLevels(catalogue.index());
+        } catch (const std::exception&) {
+            levels.clear();
+        }
+    }
+    // Columns so the cells come out wider than tall, room for a picture and a name.
+    const int cols = std::clamp(static_cast<int>(std::ceil(std::sqrt(count * 1.25f))), 1, 10);
     const int rows = std::max(1, (count + cols - 1) / cols);
-    const float cellW = std::min(170.0f, (kGridWidth - kGap * (cols - 1)) / cols);
-    const float cellH = std::min(100.0f, (kGridHeight - kGap * (rows - 1)) / rows);
+    const float cellW = std::min(220.0f, (kGridWidth - kGap * (cols - 1)) / cols);
+    const float cellH = std::min(120.0f, (kGridHeight - kGap * (rows - 1)) / rows);
     const float gridW = cols * cellW + kGap * (cols - 1);
     const float gridH = rows * cellH + kGap * (rows - 1);
 
@@ -83,14 +95,33 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
                                     {0.5f, 0.5f}, {cellW, cellH}, pos, nullptr, "", palette.blue);
         b.onClick.push_back({eng::Ref<eng::Component>(&selection), "LevelDidSelected", i, {}});
         eng::SceneObject& o = b.object();
-        o.findChild("Text")->get<eng::ui::Text>()->fontSize = 36;
+        // The number at the top right, the picture on the left, the name under the number.
+        const float picW = std::min(cellW * 0.5f, (cellH - 16.0f) * 1.5f);
+        auto& number = *o.findChild("Text")->get<eng::ui::Text>();
+        number.fontSize = 30;
+        number.align = eng::ui::TextAlign::Right;
+        auto& numberRect = *number.object().get<eng::ui::RectTransform>();
+        numberRect.anchorMin = numberRect.anchorMax = numberRect.pivot = {1.0f, 1.0f};
+        numberRect.sizeDelta = {cellW - picW - 22.0f, cellH * 0.42f};
+        numberRect.anchoredPosition = {-8.0f, -4.0f};
+        if (i < static_cast<int>(levels.size())) {
+            const LevelData& level = levels[static_cast<size_t>(i)];
+            eng::ui::Image& picture =
+                icon(o, "Picture", Icon::Star, {0.0f, 0.5f}, {picW, picW / 1.5f}, {8, 2});
+            picture.picture = levelPicture(level);
+            picture.cornerRadius = 6.0f;
+            auto& name = label(o, "Name", level.name, {1.0f, 0.0f}, {cellW - picW - 22.0f, cellH * 0.5f},
+                               {-8.0f, 8.0f}, 20, palette.text);
+            name.bold = true;
+            name.align = eng::ui::TextAlign::Right;
+        }
         auto& levelButton = o.add<game::LevelSelectionButton>();
         eng::SceneObject& selected = panel(o, "Selected", {0.5f, 0.0f}, {cellW, 8}, {0, 0}, palette.white);
         selected.get<eng::ui::Image>()->raycastTarget = false;
         selected.setActive(false);
         levelButton.Selected = &selected;
-        eng::SceneObject& reached = panel(o, "Reached", {1.0f, 1.0f}, {22, 22}, {-6, -6}, palette.gold);
-        reached.get<eng::ui::Image>()->raycastTarget = false;
+        eng::ui::Image& reachedStar = icon(o, "Reached", Icon::Star, {0.0f, 1.0f}, {30, 30}, {2, -2});
+        eng::SceneObject& reached = reachedStar.object();
         reached.setActive(false);
         levelButton.Reached = &reached;
         // The level's best time in the chosen mode, with any vehicle.
@@ -102,6 +133,8 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         lock(o, {cellW, cellH}, levelButton);
     }
     selection.LevelButtonStyleParents.emplace_back(&grid);
+    // A portrait screen has the height for larger buttons.
+    portrait(grid, {0.5f, 0.5f}, {0, 0}, 1.28f);
 
     button(c, "BackButton", "Back", {0.0f, 0.0f}, {200, 60}, {30, 24}, &selection, "BackButtonPress",
            palette.red);

@@ -4,8 +4,11 @@
 #include "content/scenes/front_end_scenes.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
 #include "frontend/async_scene_loader.hpp"
 #include "frontend/load_custom_scene_on_start.hpp"
+#include "game/base/saved_keys.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 #include "ui/random_help.hpp"
 #include "ui/timed_fades.hpp"
 #include "ui/zav_ui_fade.hpp"
@@ -47,16 +50,21 @@ void loadingTips(eng::SceneObject& screen) {
         };
     });
 
-    eng::SceneObject& cards = panel(screen, "VehicleCards", {0.5f, 0.5f}, {360, 60}, {0, 40}, {0, 0, 0, 0});
+    // The card of the vehicle the player chose (the saved choice, read as
+    // the gameplay scene reads it: an index outside the table is the first).
+    eng::SceneObject& cards = panel(screen, "VehicleCards", {0.5f, 0.5f}, {420, 70}, {0, 40}, {0, 0, 0, 0});
+    cards.get<eng::ui::Image>()->raycastTarget = false;
     fader(cards, 1.0f);
-    auto& rotation = cards.add<game::RandomObjects>();
-    const char* names[] = {"Jeep", "Buggy", "Truck", "Bicycle"};
-    for (const char* name : names) {
-        eng::SceneObject& card = panel(cards, name, {0.5f, 0.5f}, {360, 60}, {0, 0}, palette.panel);
-        card.get<eng::ui::Image>()->raycastTarget = false;
-        label(card, "Text", name, {0.5f, 0.5f}, {340, 56}, {0, 0}, 34, palette.accent).bold = true;
-        rotation.Objects.push_back(&card);
-    }
+    const auto table = game::vehicleTable();
+    int chosen = screen.scene()->engine().store().getInt(game::keys::SelectedVehicleNum);
+    if (chosen < 0 || chosen >= static_cast<int>(table.size())) chosen = 0;
+    const std::string name(table[static_cast<size_t>(chosen)].name);
+    eng::SceneObject& card = panel(cards, name, {0.5f, 0.5f}, {420, 70}, {0, 0}, palette.panel);
+    card.get<eng::ui::Image>()->raycastTarget = false;
+    dress(card, Look::Panel);
+    label(card, "Caption", "Your vehicle", {0.0f, 0.5f}, {150, 56}, {16, 0}, 20, palette.secondaryText);
+    auto& nameText = label(card, "Text", name, {1.0f, 0.5f}, {240, 60}, {-16, 0}, 36, palette.accent);
+    titleFace(nameText).align = eng::ui::TextAlign::Right;
 
     auto& blink = label(screen, "LoadingLabel", "Loading", {0.5f, 0.5f}, {300, 40}, {0, -240}, 26);
     fader(blink.object(), 0.0f);

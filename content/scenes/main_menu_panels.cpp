@@ -72,6 +72,35 @@ void strip(eng::SceneObject& parent, const std::string& name, float x0, float y0
     panel(parent, name, kCentre, {x1 - x0, y1 - y0}, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, color);
 }
 
+// The shade around a panel of half size `half` centred on the screen: four
+// strips on the full-screen `shade`, anchored to its edges, so they reach
+// the screen's edges and no further on any screen shape.
+void shadeAround(eng::SceneObject& shade, eng::Vec2 half) {
+    struct Strip {
+        const char* name;
+        eng::Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    };
+    const Strip strips[] = {
+        {"ShadeTop", {0.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -half.y}},
+        {"ShadeBottom", {0.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.0f}, {0.0f, -half.y}},
+        {"ShadeLeft", {0.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-half.x, half.y * 2}},
+        {"ShadeRight", {0.5f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-half.x, half.y * 2}},
+    };
+    for (const Strip& s : strips) {
+        eng::SceneObject& o = shade.scene()->create(s.name, &shade);
+        o.add<eng::ui::RectTransform>([&](eng::ui::RectTransform& r) {
+            r.anchorMin = s.anchorMin;
+            r.anchorMax = s.anchorMax;
+            r.pivot = s.pivot;
+            r.sizeDelta = s.sizeDelta;
+        });
+        o.add<eng::ui::Image>([](eng::ui::Image& i) {
+            i.color = palette.shade;
+            i.raycastTarget = false;
+        });
+    }
+}
+
 // Four strips around the inner rectangle, inside the outer one.
 void frame(eng::SceneObject& parent, const std::string& name, eng::Vec4 outer, eng::Vec4 inner,
            eng::Vec4 color) {
@@ -101,7 +130,7 @@ void cutWindow(eng::SceneObject& parent, eng::Vec2 windowCentre, eng::Vec2 windo
     const eng::Vec4 panelRect{-half.x, -half.y, half.x, half.y};
     const eng::Vec2 w0 = windowCentre - windowSize * 0.5f;
     const eng::Vec2 w1 = windowCentre + windowSize * 0.5f;
-    frame(parent, "Shade", {-8000, -8000, 8000, 8000}, panelRect, palette.shade);
+    shadeAround(*shade, half);
     frame(parent, "Back", panelRect, {w0.x, w0.y, w1.x, w1.y}, palette.panel);
     // The heading and the top bar of the panel, drawn again over the new background.
     panel(parent, "Edge", kCentre, {half.x * 2, 6}, {0, half.y - 3}, palette.panelEdge);
@@ -120,8 +149,10 @@ eng::SceneObject& rootCanvas(eng::SceneObject& parent) {
 
 eng::SceneObject& buildGaragePanel(eng::Scene& scene, eng::SceneObject& parent,
                                    game::MainMenuController& menu, game::SoundController& sound) {
-    constexpr eng::Vec2 kWindowCentre{-130, 10};
-    constexpr eng::Vec2 kWindowSize{520, 330};
+    // The turntable's window on the left, the arrows beside it (not over
+    // it), the column of balance, name, price and action on the right.
+    constexpr eng::Vec2 kWindowCentre{-110, 10};
+    constexpr eng::Vec2 kWindowSize{440, 320};
     cutWindow(parent, kWindowCentre, kWindowSize);
     eng::SceneObject& canvas = rootCanvas(parent);
 
@@ -131,13 +162,14 @@ eng::SceneObject& buildGaragePanel(eng::Scene& scene, eng::SceneObject& parent,
 
     // The right-hand column: balance, name, price against balance, lock, action.
     constexpr float kX = 290;
-    auto& coins = shop::balanceBox(view, "Coins", kCentre, {kX - 115, 150}, false);
+    auto& coins = shop::balanceBox(view, "Coins", kCentre, {kX, 150}, false);
     view.add<game::CoinsDiamondsDisplayCount>(
         [&](game::CoinsDiamondsDisplayCount& d) { d.CoinsCountDisplay = &coins; });
     auto& name = label(view, "Name", "", kCentre, {260, 44}, {kX, 80}, 30, palette.text);
     name.bold = true;
     auto& price = label(view, "Price", "", kCentre, {260, 40}, {kX, 36}, 28, palette.gold);
     eng::SceneObject& lockIcon = panel(view, "LockIcon", kCentre, {140, 36}, {kX, -8}, palette.red);
+    dress(lockIcon, Look::Box);
     label(lockIcon, "Text", "LOCKED", kCentre, {140, 36}, {0, 0}, 22).bold = true;
 
     Turntable table = turntable(scene, kStand, &window, &price, nullptr);
@@ -164,11 +196,11 @@ eng::SceneObject& buildGaragePanel(eng::Scene& scene, eng::SceneObject& parent,
     const int saved = scene.engine().store().getInt(game::keys::SelectedVehicleNum);
     const int last = static_cast<int>(table.vehicles.size()) - 1;
     garage.PrevBtn = &button(view, "PrevButton", "<", kCentre, {64, 90},
-                             {kWindowCentre.x - kWindowSize.x * 0.5f + 44, kWindowCentre.y}, &garage,
+                             {kWindowCentre.x - kWindowSize.x * 0.5f - 44, kWindowCentre.y}, &garage,
                              "PrevClick", palette.blue)
                           .object();
     garage.NextBtn = &button(view, "NextButton", ">", kCentre, {64, 90},
-                             {kWindowCentre.x + kWindowSize.x * 0.5f - 44, kWindowCentre.y}, &garage,
+                             {kWindowCentre.x + kWindowSize.x * 0.5f + 44, kWindowCentre.y}, &garage,
                              "Nextclick", palette.blue)
                           .object();
     garage.PrevBtn->setActive(saved > 0 && saved <= last);
@@ -230,6 +262,7 @@ eng::SceneObject& buildModePanel(eng::Scene& scene, eng::SceneObject& parent, ga
         eng::SceneObject& hover = panel(view, fmt::format("Hover{}", i), kCentre, kEntry + eng::Vec2(12, 12),
                                         {x, -40}, palette.accent);
         hover.get<eng::ui::Image>()->raycastTarget = false;
+        hover.get<eng::ui::Image>()->cornerRadius = 16.0f;
         eng::ui::Button& press =
             button(view, fmt::format("Mode{}", i), "", kCentre, kEntry, {x, -40}, nullptr, "", palette.blue);
         press.onClick.push_back(eng::ui::bind(modes, "SelectModeNum", i));
@@ -244,7 +277,7 @@ eng::SceneObject& buildModePanel(eng::Scene& scene, eng::SceneObject& parent, ga
             r.anchorMax = {1, 1};
             r.sizeDelta = {0, 0};
         });
-        panel(lock, "Mark", {0.5f, 0.5f}, {120, 30}, {0, -34}, palette.red);
+        dress(panel(lock, "Mark", {0.5f, 0.5f}, {120, 30}, {0, -34}, palette.red), Look::Box);
         label(lock, "Text", "LOCKED", {0.5f, 0.5f}, {120, 30}, {0, -34}, 20).bold = true;
         eng::ui::Button& buy =
             button(lock, "BuyButton", "Buy", {0.5f, 0.0f}, {150, 50}, {0, 14}, nullptr, "", palette.gold);

@@ -208,13 +208,13 @@ void buildMainMenuScene(eng::Scene& scene) {
 
     // Play starts from the first level; continue plays the saved level; a new
     // game asks first. The two level selections follow.
-    button(c, "PlayButton", "Play", kCentre, {340, 60}, {0, 170}, &menu, "PlayButtonPressed", palette.accent);
-    button(c, "ContinueButton", "Continue", kCentre, {340, 60}, {0, 100}, &menu, "ContinueButtonPressed",
+    button(c, "PlayButton", "Play", kCentre, {340, 60}, {0, 150}, &menu, "PlayButtonPressed", palette.accent);
+    button(c, "ContinueButton", "Continue", kCentre, {340, 60}, {0, 80}, &menu, "ContinueButtonPressed",
            palette.green);
-    button(c, "LevelsButton", "Levels", kCentre, {340, 60}, {0, 30}, &buttons, "StartButtonPressed",
+    button(c, "LevelsButton", "Levels", kCentre, {340, 60}, {0, 10}, &buttons, "StartButtonPressed",
            palette.blue);
-    button(c, "PlayNowButton", "Play now", kCentre, {340, 60}, {0, -40}, &menu, "PlayNow", palette.blue);
-    button(c, "NewGameButton", "New game", kCentre, {340, 60}, {0, -110}, &menu, "NewGamePlayButtonPressed",
+    button(c, "PlayNowButton", "Play now", kCentre, {340, 60}, {0, -60}, &menu, "PlayNow", palette.blue);
+    button(c, "NewGameButton", "New game", kCentre, {340, 60}, {0, -130}, &menu, "NewGamePlayButtonPressed",
            palette.muted);
 
     button(c, "GarageButton", "Garage", kLeft, {220, 60}, {30, 105}, &menu, "GarageButtonPressed",
@@ -236,6 +236,26 @@ void buildMainMenuScene(eng::Scene& scene) {
            palette.blue);
     button(c, "ExitButton", "Exit", {1.0f, 0.0f}, {180, 56}, {-30, 24}, &back, "GameExitButtonPressed",
            palette.red);
+
+    // The rating prompt, the notices and the watch-video button: the button
+    // is drawn before the panels and dialogues below, so they cover it.
+    buildPublisherDialogues(scene, c);
+
+    // On a portrait screen the buttons stack in one column, larger.
+    {
+        const char* column[] = {"PlayButton",     "ContinueButton",  "LevelsButton", "PlayNowButton",
+                                "NewGameButton",  "GarageButton",    "ModesButton",  "StoreButton",
+                                "SettingsButton", "MoreGamesButton", "RateButton"};
+        float y = 640.0f;
+        for (const char* name : column) {
+            eng::SceneObject* b = c.findChild(name);
+            if (!b) continue;
+            // Every button as big as the play button, scaled up.
+            portrait(*b, kCentre, {0.0f, y}, 1.6f, {340, 60});
+            y -= 118.0f;
+        }
+        portrait(*c.findChild("ExitButton"), {1.0f, 0.0f}, {-30, 40}, 1.4f);
+    }
 
     // Panels over the menu, hidden until their button opens them.
     menu.GarageScreen = &panelSlot(c, "GarageScreen", "Garage", menu, "CloseGarage");
@@ -278,8 +298,6 @@ void buildMainMenuScene(eng::Scene& scene) {
     exitBox.parent()->setActive(false);
     back.ExitDialogue = exitBox.parent();
 
-    // The rating prompt, the notices and the watch-video button.
-    buildPublisherDialogues(scene, c);
     buildDailyRewardDialogue(scene, c);
 
     // The main menu is the scene a failed load falls back to.

@@ -25,7 +25,7 @@ namespace {
 using namespace content::ui;
 
 constexpr int kPerRow = 4;
-constexpr eng::Vec2 kTile{270, 250};
+constexpr eng::Vec2 kTile{270, 320};
 
 game::ProductUI& tile(eng::SceneObject& grid, int index, int count, const game::ProductInfo& product,
                       game::ProductsPurchaseHandler& handler) {
@@ -35,9 +35,12 @@ game::ProductUI& tile(eng::SceneObject& grid, int index, int count, const game::
     const float y = -row * (kTile.y + 24);
     eng::SceneObject& box =
         panel(grid, fmt::format("Product{}", index), {0.5f, 1.0f}, kTile, {x, y}, palette.panel);
-    panel(box, "Edge", {0.5f, 1.0f}, {kTile.x, 6}, {0, 0}, palette.panelEdge)
+    dress(box, Look::Panel);
+    panel(box, "Edge", {0.5f, 1.0f}, {kTile.x - 32, 5}, {0, -4}, palette.panelEdge)
         .get<eng::ui::Image>()
         ->raycastTarget = false;
+    // The product's icon between its figures and its prices.
+    icon(box, "Icon", productIcon(product.ProductName), {0.5f, 0.0f}, {86, 86}, {0, 86});
     auto& ui = box.add<game::ProductUI>();
     ui.Name = &label(box, "Name", product.ProductName, {0.5f, 1.0f}, {kTile.x - 20, 40}, {0, -14}, 28);
     ui.Name->bold = true;
@@ -58,10 +61,15 @@ game::ProductUI& tile(eng::SceneObject& grid, int index, int count, const game::
     coins.onClick.push_back(eng::ui::bind(handler, "PurchaseProductWithCoinsWithProductId", index));
     ui.PriceInCoins = coins.object().findChild("Text")->get<eng::ui::Text>();
     ui.PriceInCoins->color = palette.optionText;
+    // The currency's mark on the left of each price.
+    icon(coins.object(), "Mark", Icon::Coin, {0.0f, 0.5f}, {30, 30}, {8, 2});
+    ui.PriceInCoins->align = eng::ui::TextAlign::Right;
     eng::ui::Button& diamonds =
         button(box, "BuyWithDiamonds", "", {0.5f, 0.0f}, {116, 56}, {62, 18}, nullptr, "", palette.blue);
     diamonds.onClick.push_back(eng::ui::bind(handler, "PurchaseProductWithDiamondsWithProductId", index));
     ui.PriceInDiamonds = diamonds.object().findChild("Text")->get<eng::ui::Text>();
+    icon(diamonds.object(), "Mark", Icon::Diamond, {0.0f, 0.5f}, {30, 30}, {8, 2});
+    ui.PriceInDiamonds->align = eng::ui::TextAlign::Right;
     // A currency the product is not sold for has no button.
     coins.object().setActive(product.PurchaseWithCoins && product.PriceInCoins >= 0);
     diamonds.object().setActive(product.PurchaseWithDiamonds && product.PriceInDiamonds >= 0);
@@ -78,7 +86,7 @@ void buildProductPurchaseScene(eng::Scene& scene) {
 
     auto& c = canvas(scene, "Canvas");
     // The top row sits below the banner ad the store shows.
-    label(c, "Title", "Store", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent).bold = true;
+    titleFace(label(c, "Title", "Store", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
     auto& coins = shop::balanceBox(c, "Coins", {1.0f, 1.0f}, {-24, -100}, false);
     auto& diamonds = shop::balanceBox(c, "Diamonds", {1.0f, 1.0f}, {-24, -168}, true);
     c.add<game::CoinsDiamondsDisplayCount>([&](game::CoinsDiamondsDisplayCount& d) {

@@ -4,7 +4,8 @@
 // What the renderer draws, inside the widget's screen rectangle, in
 // drawColor() (graphic.hpp):
 //  - `picture` when set (a picture made in code, such as a downloaded icon),
-//    else the named `sprite` (a picture the renderer provides by name),
+//    else the named `sprite` (a picture registered for that name with the
+//    widget system, else one the renderer provides by name),
 //    else a plain rectangle of the colour;
 //  - with preserveAspect, the picture is fitted inside the rectangle keeping
 //    its aspect ratio (drawRect() gives the fitted rectangle);
@@ -14,6 +15,16 @@
 //    bottom (0), right (1), top (2) or left (3), clockwise when fillClockwise.
 // Filling changes the drawing only; the whole rectangle still catches the
 // pointer.
+//
+// The panel look (all in canvas units, scaled like the widget; 0 is off):
+//  - cornerRadius rounds the corners (clamped to half the shorter side);
+//  - edge draws a band that wide along the top, lighter (a lit edge);
+//  - bevel draws a band that wide along the bottom, darker (a button's
+//    thickness);
+//  - shadow, when its alpha is above 0, is a soft shadow of the same
+//    rounded shape drawn first, moved by shadowOffset (y up) and blurred
+//    over shadowSoftness.
+// They change the drawing only, not the rectangle that catches the pointer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +57,13 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+
+    float cornerRadius = 0.0f;
+    float edge = 0.0f;
+    float bevel = 0.0f;
+    Vec4 shadow{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec2 shadowOffset{0.0f, -6.0f};
+    float shadowSoftness = 10.0f;
 
     // Always within 0 .. 1 (values outside are clamped, NaN becomes 0).
     float fillAmount() const { return fillAmount_; }

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/graphic.hpp"
+#include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/screen.hpp"
 #include "engine/widgets/selectable.hpp"
@@ -65,6 +66,17 @@ void WidgetSystem::setScreenSize(Vec2 pixels) {
 Vec2 WidgetSystem::spriteSize(const std::string& sprite) const {
     auto it = spriteSizes_.find(sprite);
     return it == spriteSizes_.end() ? Vec2{0.0f} : it->second;
+}
+
+void WidgetSystem::registerSpritePicture(const std::string& sprite, std::shared_ptr<const Picture> picture) {
+    if (picture)
+        spriteSizes_[sprite] = {static_cast<float>(picture->width), static_cast<float>(picture->height)};
+    spritePictures_[sprite] = std::move(picture);
+}
+
+std::shared_ptr<const Picture> WidgetSystem::spritePicture(const std::string& sprite) const {
+    auto it = spritePictures_.find(sprite);
+    return it == spritePictures_.end() ? nullptr : it->second;
 }
 
 void WidgetSystem::addCanvas(Canvas& canvas) {

@@ -19,6 +19,7 @@
 // slider / toggle on that graphic's object or above it; when there is none
 // the press is swallowed (a plain image over a button shields it).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ class Component;
 namespace eng::ui {
 
 class Canvas;
+struct Picture;
 
 enum class ClickStatus { Clicked, NotFound, NotInteractable };
 
@@ -76,6 +78,10 @@ public:
     // for a sprite it never told.
     void registerSpriteSize(const std::string& sprite, Vec2 pixels) { spriteSizes_[sprite] = pixels; }
     Vec2 spriteSize(const std::string& sprite) const;
+    // A picture made in code that images naming `sprite` show (registering
+    // its size too); nullptr for a sprite with no picture.
+    void registerSpritePicture(const std::string& sprite, std::shared_ptr<const Picture> picture);
+    std::shared_ptr<const Picture> spritePicture(const std::string& sprite) const;
 
     // The receiver currently under the mouse pointer (hover), or nullptr.
     Component* hovered() const { return hovered_.get(); }
@@ -110,6 +116,7 @@ private:
     Vec2 lastPointer_{0.0f, 0.0f};  // where eng::Input starts
     Vec2 screenSize_;
     std::unordered_map<std::string, Vec2> spriteSizes_;
+    std::unordered_map<std::string, std::shared_ptr<const Picture>> spritePictures_;
 };
 
 // Root canvases on active objects, in draw order (ascending sortOrder, ties

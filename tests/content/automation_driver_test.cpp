@@ -13,6 +13,8 @@
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/screen.hpp"
 #include "engine/widgets/text.hpp"
 
 namespace {
@@ -117,7 +119,8 @@ TEST_F(Driver, ExitStatusTellsFailedExpectationsFromFailedCommands) {
         {"until active Canvas true 5\n", 2, "until needs \"... = VALUE SECONDS\""},
         {"until active Canvas = maybe 5\n", 2, "until active needs true or false"},
         {"until saved int Coins = many 5\n", 2, "expected value is not an int"},
-        {"until colour Canvas = red 5\n", 2, "until needs text, active, saved, slider, timescale or log"},
+        {"until colour Canvas = red 5\n", 2,
+         "until needs text, active, saved, slider, timescale, log or layout"},
         // A failed expectation outranks a failed command.
         {"click Canvas/Nope\nexpect saved int Coins = 5\n", 1, "expectation failed"},
     };
@@ -406,4 +409,26 @@ TEST_F(Driver, AClickOnASceneFirstFrameMeetsTheSceneAsItsStartLeftIt) {
     EXPECT_NE(r[1]["error"].get<std::string>().find("not interactable"), std::string::npos) << r[1].dump();
     EXPECT_TRUE(r[2]["ok"].get<bool>()) << r[2].dump();
     EXPECT_TRUE(r[3]["ok"].get<bool>()) << r[3].dump();
+}
+
+TEST_F(Driver, LayoutListsWhatIsWrongWithTheScreenAndExpectLayoutFailsOnIt) {
+    auto clean = run("layout\nexpect layout\n");
+    ASSERT_EQ(clean.size(), 2u);
+    EXPECT_EQ(clean[0].dump(), R"({"line":1,"command":"layout","value":[],"ok":true})");
+    EXPECT_TRUE(clean[1]["ok"].get<bool>()) << clean[1].dump();
+    EXPECT_EQ(status, 0);
+
+    // The weather button moved to straddle the screen's right edge.
+    auto* weather = h.engine().findPathAnyState("Canvas/WeatherButton")->get<eng::ui::RectTransform>();
+    const eng::ui::Rect at = weather->screenRect();
+    weather->anchoredPosition.x += (eng::ui::Screen::size().x - at.center().x) / weather->screenScale().x;
+    auto faults = run("layout\nexpect layout\n");
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_FALSE(faults[0]["ok"].get<bool>());
+    bool offScreen = false;
+    for (const Json& p : faults[0]["value"])
+        offScreen |= p["problem"] == "widget partly off-screen" && p["widget"] == "Canvas/WeatherButton";
+    EXPECT_TRUE(offScreen) << faults[0].dump();
+    EXPECT_EQ(faults[1]["error"], std::to_string(faults[1]["actual"].size()) + " layout problems");
+    EXPECT_EQ(status, 1) << "a failed expectation";
 }

@@ -42,6 +42,8 @@ void buildCameraViews(eng::Scene& scene, BuildState& state, eng::SceneObject& hu
     eng::SceneObject& frame = content::ui::panel(hud, "RearViewMirror", {0.5f, 1.0f}, kMirrorSize + 12.0f,
                                                  {0.0f, -104.0f}, {0.08f, 0.08f, 0.09f, 0.95f});
     frame.get<eng::ui::Image>()->raycastTarget = false;
+    // Upright, below the level's name and the fuel gauge.
+    content::ui::portrait(frame, {0.5f, 1.0f}, {0.0f, -250.0f});
     eng::SceneObject& glass = content::ui::panel(frame, "Glass", {0.5f, 0.5f}, kMirrorSize, {0.0f, 0.0f},
                                                  content::ui::colors::white);
     auto* image = glass.get<eng::ui::Image>();

@@ -15,10 +15,14 @@ namespace content::gameplay {
 void buildCardGift(eng::Scene& scene, BuildState& state, eng::SceneObject& canvas) {
     namespace colors = content::ui::colors;
     eng::SceneObject& root = content::ui::cover(canvas, "RandomCardScreen", colors::shade);
+    // The title on top, the three cards, the gift's message under them and
+    // the done button at the bottom (shown with the message, once the
+    // cards have gone).
     eng::SceneObject& box =
-        content::ui::panel(root, "Panel", {0.5f, 0.5f}, {760, 440}, {0, 0}, colors::panel);
-    content::ui::label(box, "Title", "Pick A Card", {0.5f, 1.0f}, {700, 80}, {0, -30}, 46, colors::gold)
-        .bold = true;
+        content::ui::panel(root, "Panel", {0.5f, 0.5f}, {760, 520}, {0, 0}, colors::panel);
+    content::ui::dress(box, content::ui::Look::Panel);
+    content::ui::titleFace(
+        content::ui::label(box, "Title", "Pick A Card", {0.5f, 1.0f}, {700, 80}, {0, -20}, 46, colors::gold));
 
     auto& gift = root.add<game::RandomCardGiftGenerator>();
     // Three tiers, one per third of the level list; later thirds give more.
@@ -32,14 +36,20 @@ void buildCardGift(eng::Scene& scene, BuildState& state, eng::SceneObject& canva
         {{500, 750}, {5, 8}, productIds, true, true, products, 2},
     };
     for (int i = 0; i < 3; ++i) {
-        auto& card = content::ui::button(box, "Card" + std::to_string(i + 1), "?", {0.5f, 0.5f}, {180, 240},
-                                         {-220.0f + 220.0f * static_cast<float>(i), -10}, &gift,
-                                         "GiveRandomGiftWithSelectedLevel", colors::blue);
+        auto& card = content::ui::button(box, "Card" + std::to_string(i + 1), "", {0.5f, 0.5f}, {150, 200},
+                                         {-200.0f + 200.0f * static_cast<float>(i), 10}, &gift,
+                                         "GiveRandomGiftWithSelectedLevel", colors::white);
+        // The card's back: its pattern and emblem.
+        auto& face = *card.object().get<eng::ui::Image>();
+        face.picture = content::ui::iconPicture(content::ui::Icon::CardBack);
+        face.cornerRadius = 10.0f;
+        face.bevel = 0.0f;
+        card.object().get<content::ui::PressFeedback>()->bevel = 0.0f;
         gift.Buttons.push_back(&card.object());
     }
-    gift.CardResultShowText =
-        &content::ui::label(box, "RandomCardResult", "", {0.5f, 0.5f}, {720, 60}, {0, 20}, 30, colors::white);
-    auto& done = content::ui::button(box, "DoneButton", "Done", {0.5f, 0.0f}, {240, 64}, {0, 60}, &gift,
+    gift.CardResultShowText = &content::ui::label(box, "RandomCardResult", "", {0.5f, 0.5f}, {720, 56},
+                                                  {0, -130}, 30, colors::white);
+    auto& done = content::ui::button(box, "DoneButton", "Done", {0.5f, 0.0f}, {240, 64}, {0, 24}, &gift,
                                      "GiftMessage", colors::green);
     gift.DoneButton = &done.object();
     done.object().setActive(false);

@@ -109,6 +109,8 @@ Frame frameAt(const RoutePath& path, const eng::Vec3& origin, float distance);
 void buildSetup(eng::Scene& scene, BuildState& state);
 void buildLevel(eng::Scene& scene, BuildState& state, int index);
 void buildVehicles(eng::Scene& scene, BuildState& state);
+// The speed, the level's name and the progress along its route on `hud`.
+void buildRunReadouts(eng::Scene& scene, BuildState& state, eng::SceneObject& hud);
 // The view switch and the rear-view mirror of the follow camera, with
 // their button and picture on `hud`.
 void buildCameraViews(eng::Scene& scene, BuildState& state, eng::SceneObject& hud);

@@ -31,6 +31,7 @@
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/mode_selection.hpp"
 #include "game/modes/timer.hpp"
+#include "ui/hide_under_overlays.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "world/effects_controller.hpp"
 #include "world/wet_road.hpp"
@@ -57,8 +58,10 @@ eng::SceneObject& screen(eng::SceneObject& canvas, const std::string& name, cons
     eng::SceneObject& root = content::ui::cover(canvas, name, content::ui::colors::shade);
     eng::SceneObject& box =
         content::ui::panel(root, "Panel", {0.5f, 0.5f}, {560, 380}, {0, 0}, content::ui::colors::panel);
+    content::ui::dress(box, content::ui::Look::Panel);
     box.add<game::UI_ColorApply>();  // the panel follows the colour theme
-    content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor).bold = true;
+    content::ui::titleFace(
+        content::ui::label(box, "Title", title, {0.5f, 1.0f}, {520, 80}, {0, -30}, 46, titleColor));
     float y = 30.0f;
     for (const auto& b : buttons) {
         content::ui::button(box, b.name, b.caption, {0.5f, 0.5f}, {360, 64}, {0, y}, b.target, b.operation,
@@ -152,9 +155,12 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
 
     // Heads-up display.
     eng::SceneObject& hud = content::ui::canvas(scene, "HUD", 0);
+    // On a phone held upright the display is laid out 1000 units wide: larger.
+    hud.get<content::ui::CanvasExpand>()->portraitWidth = 1000.0f;
     eng::SceneObject& coins =
         content::ui::panel(hud, "CoinBox", {0.0f, 1.0f}, {230, 64}, {20, -20}, content::ui::colors::shade);
-    content::ui::panel(coins, "CoinIcon", {0.0f, 0.5f}, {40, 40}, {14, 0}, content::ui::colors::gold);
+    content::ui::dress(coins, content::ui::Look::Box);
+    content::ui::icon(coins, "CoinIcon", content::ui::Icon::Coin, {0.0f, 0.5f}, {44, 44}, {12, 0});
     auto& gems = content::ui::label(coins, "GemsCount", "0", {1.0f, 0.5f}, {150, 56}, {-14, 0}, 36);
     gems.align = eng::ui::TextAlign::Right;
     gems.bold = true;
@@ -166,7 +172,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
                                                   {-20, 130}, content::ui::colors::shade);
     lights.add<eng::ui::Button>().onClick.push_back(
         {eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
-    content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {120, 40}, {0, 8}, 20).bold = true;
+    content::ui::dress(lights, content::ui::Look::Button);
+    content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {108, 58}, {0, 8}, 22).bold = true;
     content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {80, 10}, {0, 10}, blue).setActive(false);
     content::ui::button(lights, "LowBeamButton", "Low", {0.0f, 0.5f}, {90, 84}, {-100, 0}, &gp,
                         "LowBeamHeadlightsOn", content::ui::colors::shade);
@@ -208,9 +215,12 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
 
     buildTouchControls(scene, state, hud);
     buildCameraViews(scene, state, hud);
+    buildRunReadouts(scene, state, hud);
 
     // Overlay screens.
     eng::SceneObject& over = content::ui::canvas(scene, "Screens", 10);
+    // Upright, the screens (the widest is the card gift's, 760) fill more of the phone.
+    over.get<content::ui::CanvasExpand>()->portraitWidth = 820.0f;
     eng::SceneObject& pause = screen(over, "PauseScreen", "Paused", content::ui::colors::white,
                                      {{"ResumeButton", "Resume", &gp, "ResumeButtonPressed", green},
                                       {"RestartButton", "Restart", &gp, "RestartButtonPressed", accent},
@@ -224,8 +234,8 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     // "New best!" under it at the foot of the screen, which grows to hold them.
     eng::SceneObject& completeBox = *complete.findChild("Panel");
     completeBox.get<eng::ui::RectTransform>()->sizeDelta = {560, 680};
-    auto& completeTime = content::ui::label(completeBox, "RunTime", "", {0.5f, 0.0f}, {520, 40}, {0, 52}, 30);
-    auto& newBest = content::ui::label(completeBox, "NewBest", "New best!", {0.5f, 0.0f}, {520, 40}, {0, 12},
+    auto& completeTime = content::ui::label(completeBox, "RunTime", "", {0.5f, 0.0f}, {520, 40}, {0, 48}, 30);
+    auto& newBest = content::ui::label(completeBox, "NewBest", "New best!", {0.5f, 0.0f}, {520, 40}, {0, 8},
                                        30, content::ui::colors::gold);
     newBest.bold = true;
     newBest.object().setActive(false);
@@ -246,7 +256,7 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         p.SplitPanel = &splitPanel;
         p.SplitText = &splitText;
     });
-    content::ui::button(completeBox, "RaceGhostButton", "Race your ghost", {0.5f, 0.5f}, {360, 64}, {0, -222},
+    content::ui::button(completeBox, "RaceGhostButton", "Race your ghost", {0.5f, 0.5f}, {360, 64}, {0, -212},
                         &playback, "RaceYourGhost", blue);
     gp.RunObservers = &runs;
 
@@ -313,7 +323,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     auto& exitHandler = exitTemplate.add<game::ExitButtonGameplayHandler>();
     eng::SceneObject& exitBox = content::ui::panel(exitTemplate, "Panel", {0.5f, 0.5f}, {560, 300}, {0, 0},
                                                    content::ui::colors::panel);
-    content::ui::label(exitBox, "Title", "Leave this level?", {0.5f, 1.0f}, {520, 80}, {0, -30}, 40);
+    content::ui::dress(exitBox, content::ui::Look::Panel);
+    content::ui::titleFace(
+        content::ui::label(exitBox, "Title", "Leave this level?", {0.5f, 1.0f}, {520, 80}, {0, -30}, 40));
     content::ui::button(exitBox, "YesButton", "Yes", {0.5f, 0.5f}, {200, 64}, {-120, -40}, &exitHandler,
                         "ExitGameplayYesPressed", red);
     content::ui::button(exitBox, "NoButton", "No", {0.5f, 0.5f}, {200, 64}, {120, -40}, &exitHandler,
@@ -323,8 +335,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         .add<game::GamePlaySceneBackHandler>(
             [&](game::GamePlaySceneBackHandler& b) { b.ExitDialogue = &exitTemplate; });
 
-    // Effects.
-    eng::SceneObject& fx = content::ui::canvas(scene, "Effects", 20);
+    // Effects: over the HUD, under the overlay screens, so a failure's red
+    // flash or the finish banner never lies above a screen's shade.
+    eng::SceneObject& fx = content::ui::canvas(scene, "Effects", 5);
     eng::SceneObject& blackOut = content::ui::cover(fx, "BlackOut", content::ui::colors::black);
     blackOut.get<eng::ui::Image>()->raycastTarget = false;
     blackOut.add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) { g.blocksRaycasts = false; });
@@ -339,9 +352,12 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     eng::SceneObject& change = content::ui::panel(fx, "VehicleChangeEffect", {0.5f, 0.5f}, {640, 120},
                                                   {0, 140}, content::ui::colors::shade);
     change.get<eng::ui::Image>()->raycastTarget = false;
-    content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64,
-                       content::ui::colors::gold)
-        .bold = true;
+    content::ui::dress(change, content::ui::Look::Panel);
+    content::ui::titleFace(content::ui::label(change, "Text", "Finish!", {0.5f, 0.5f}, {620, 110}, {0, 0}, 64,
+                                              content::ui::colors::gold));
+    // The banner stays up as the level ends; it goes while the card gift or
+    // an end screen is over it.
+    change.add<game::HideUnderOverlays>([&](game::HideUnderOverlays& h) { h.OverlayRoot = &over; });
     change.setActive(false);
     // The completion check's screen replaces the finish banner.
     state.completion.hidden.push_back(&change);

@@ -87,6 +87,7 @@ void buildCarControls(eng::Scene& scene, eng::SceneObject& root, DrivenVehicleCo
 
     auto& hint = content::ui::label(root, "TiltHint", kTiltHint, kBottomLeft, {560, 40}, {30, 30}, 24);
     hint.bold = true;
+    content::ui::portrait(hint.object(), kBottomLeft, {30, 280});
     hint.object().setActive(false);
 
     touch.buttonSteering = &buttons;

@@ -15,6 +15,7 @@
 #include "engine/widgets/widget_group.hpp"
 #include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
+#include "ui/hide_under_overlays.hpp"
 #include "ui/timed_fades.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "ui/ui_slide_in.hpp"
@@ -148,6 +149,9 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
     using namespace content::ui;
     eng::SceneObject& root = scene.create("Tutorial", &hud);
     eng::ui::RectTransform::of(root).stretchToParent();
+    // The hints go while an overlay screen is up.
+    root.add<game::HideUnderOverlays>(
+        [&](game::HideUnderOverlays& h) { h.OverlayRoot = scene.findPath("Screens"); });
 
     auto& manager = root.add<game::TutorialManager>();
     manager.TutorialUIParent = &root;
@@ -157,25 +161,31 @@ void buildTutorial(eng::Scene& scene, BuildState& state, eng::SceneObject& hud) 
     const int count = static_cast<int>(std::size(kSteps));
     for (int i = 0; i < count; ++i) {
         const Step& s = kSteps[i];
-        // The hint slides down from the top edge under the timer.
-        eng::SceneObject& hint = panel(root, s.name, {0.5f, 1.0f}, {660, 96}, {0, -110}, palette.panel);
+        // The hint slides down from the top edge into the left-hand column,
+        // under the coins and the level's name: clear of the timer and the
+        // rear-view mirror in the middle, and of the road ahead. Upright, the
+        // phone has room for it in the middle, under the mirror.
+        eng::SceneObject& hint = panel(root, s.name, {0.0f, 1.0f}, {500, 120}, {20, -250}, palette.panel);
+        dress(hint, Look::Panel);
+        portrait(hint, {0.5f, 1.0f}, {0, -380});
         hint.get<eng::ui::Image>()->raycastTarget = false;
         themed(hint, game::ContentType::Main);
         hint.add<game::UI_SlideIn>([](game::UI_SlideIn& sl) { sl.slideType = game::SlideType::FromTop; });
-        eng::SceneObject& edge = panel(hint, "Edge", {0.5f, 0.0f}, {660, 6}, {0, 0}, palette.panelEdge);
+        eng::SceneObject& edge = panel(hint, "Edge", {0.5f, 0.0f}, {460, 5}, {0, 3}, palette.panelEdge);
         edge.get<eng::ui::Image>()->raycastTarget = false;
         themed(edge, game::ContentType::Secondary);
         auto& step = label(hint, "Step", "Step " + std::to_string(i + 1) + " of " + std::to_string(count),
-                           {0.5f, 1.0f}, {620, 30}, {0, -6}, 20, palette.secondaryText);
+                           {0.5f, 1.0f}, {460, 28}, {0, -6}, 20, palette.secondaryText);
         themed(step.object(), game::ContentType::Secondary);
-        auto& text = label(hint, "Text", s.text, {0.5f, 0.0f}, {620, 52}, {0, 10}, 32, palette.text);
+        auto& text = label(hint, "Text", s.text, {0.5f, 0.0f}, {460, 78}, {0, 10}, 30, palette.text);
         text.bold = true;
         themed(text.object(), game::ContentType::Main);
 
         // A short "Nice!" that blinks once when the step is done, then goes.
-        auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.5f, 1.0f}, {300, 60}, {0, -220},
+        auto& nice = label(root, s.name + std::string("Done"), "Nice!", {0.0f, 1.0f}, {300, 60}, {120, -380},
                            44, palette.gold);
         nice.bold = true;
+        portrait(nice.object(), {0.5f, 1.0f}, {0, -490});
         nice.object().add<eng::ui::WidgetGroup>([](eng::ui::WidgetGroup& g) {
             g.setAlpha(0.0f);
             g.blocksRaycasts = false;

@@ -326,7 +326,9 @@ in vec2 vLocal;
 uniform vec4 uColor;
 uniform int uHasTex;
 uniform sampler2D uTex;
-uniform int uShape;     // 0 rectangle, 1 rain drop
+uniform int uShape;     // 0 rectangle, 1 rain drop, 2 rounded panel, 3 soft shadow
+uniform vec4 uRect;     // the quad in pixels (its size for the rounded shapes)
+uniform vec4 uPanel;    // x: corner radius, y: top edge, z: bottom bevel, w: shadow blur (pixels)
 uniform vec4 uRadial;   // x: on, y: amount, z: origin (0 bottom, 1 right, 2 top, 3 left), w: clockwise
 uniform vec4 uShine;    // x: location (< 0 off), y: width, z: softness, w: brightness
 uniform vec2 uShine2;   // x: rotation (radians), y: gloss
@@ -349,6 +351,26 @@ void main() {
         c.rgb = mix(c.rgb * 1.15, c.rgb * 0.55, rim);
         c.rgb += vec3(0.35) * (1.0 - smoothstep(0.0, 0.25, length(p - vec2(-0.15, 0.15))));
         c.a *= 1.0 - smoothstep(0.85, 1.0, r);
+    }
+    if (uShape == 2 || uShape == 3) {
+        // Distance to the rounded rectangle, in pixels (negative inside).
+        vec2 size = uRect.zw;
+        vec2 q = vLocal * size;  // from the top-left corner
+        float blur = uShape == 3 ? max(uPanel.w, 1.0) : 0.0;
+        vec2 halfSize = size * 0.5 - vec2(blur);
+        float r = min(uPanel.x, min(halfSize.x, halfSize.y));
+        vec2 d = abs(q - size * 0.5) - (halfSize - vec2(r));
+        float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
+        if (uShape == 3) {
+            c.a *= 1.0 - smoothstep(-blur, blur, dist);
+        } else {
+            c.a *= clamp(0.5 - dist, 0.0, 1.0);
+            float fromTop = q.y;
+            float fromBottom = size.y - q.y;
+            if (uPanel.y > 0.0) c.rgb = mix(c.rgb, min(c.rgb * 1.35 + vec3(0.12), vec3(1.0)),
+                                            1.0 - smoothstep(uPanel.y - 1.0, uPanel.y, fromTop));
+            if (uPanel.z > 0.0) c.rgb = mix(c.rgb, c.rgb * 0.62, 1.0 - smoothstep(uPanel.z - 1.0, uPanel.z, fromBottom));
+        }
     }
     if (uShine.x >= 0.0) {
         vec2 dir = vec2(cos(uShine2.x), sin(uShine2.x));

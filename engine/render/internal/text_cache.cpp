@@ -8,21 +8,17 @@
 #include <filesystem>
 
 #include "engine/base/log.hpp"
+#include "engine/widgets/text_layout.hpp"
 
 namespace eng::render::detail {
-
-namespace {
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}  // namespace
 
 TextCache::TextCache() {
     if (TTF_Init() != 0) {
         log::warningf("Text drawing off: {}", TTF_GetError());
         return;
     }
-    if (!std::filesystem::exists(kRegular)) {
-        log::warningf("Text drawing off: font {} is missing (install fonts-dejavu-core)", kRegular);
+    if (ui::fontFile(ui::TextFace::Regular, false).empty()) {
+        log::warningf("Text drawing off: the interface font is missing (install fonts-dejavu-core)");
         TTF_Quit();
         return;
     }
@@ -37,40 +33,34 @@ TextCache::~TextCache() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize, bool bold) {
+TTF_Font* TextCache::font(std::string_view file, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(pixelSize, bold);
-    auto it = fonts_.find(key);
+    auto it = fonts_.find(std::make_tuple(file, pixelSize));
     if (it != fonts_.end()) return it->second;
-    const char* file = bold && std::filesystem::exists(kBold) ? kBold : kRegular;
-    TTF_Font* f = TTF_OpenFont(file, pixelSize);
-    if (!f && std::filesystem::exists(file)) {
-        log::warningf("Font {} is damaged and cannot be read ({})", file, TTF_GetError());
+    const std::string path(file);
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f && std::filesystem::exists(path)) {
+        log::warningf("Font {} is damaged and cannot be read ({})", path, TTF_GetError());
     } else if (!f) {
-        log::warningf("Font {} not found ({})", file, TTF_GetError());
+        log::warningf("Font {} not found ({})", path, TTF_GetError());
     }
-    fonts_[key] = f;
+    fonts_.emplace(std::make_tuple(path, pixelSize), f);
     return f;
 }
 
-int TextCache::lineSkip(int pixelSize, bool bold) {
-    if (!ready_) return pixelSize;
-    TTF_Font* f = font(pixelSize, bold);
-    return f ? TTF_FontLineSkip(f) : pixelSize;
-}
-
-const TextTexture* TextCache::line(std::string_view text, int pixelSize, bool bold, uint64_t frame) {
-    if (!ready_ || text.empty()) return nullptr;
-    auto it = lines_.find(std::make_tuple(text, pixelSize, bold));
+const TextTexture* TextCache::line(std::string_view text, std::string_view fontFile, int pixelSize,
+                                   uint64_t frame) {
+    if (!ready_ || text.empty() || fontFile.empty()) return nullptr;
+    auto it = lines_.find(std::make_tuple(text, fontFile, pixelSize));
     if (it != lines_.end()) {
         it->second.lastUsed = frame;
         return &it->second;
     }
-    TTF_Font* f = font(pixelSize, bold);
+    TTF_Font* f = font(fontFile, pixelSize);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
-    auto key = std::make_tuple(std::string(text), pixelSize, bold);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::get<0>(key).c_str(), white);
+    const std::string textCopy(text);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, textCopy.c_str(), white);
     if (!s) return nullptr;
     // SDL_ttf gives ARGB8888; ABGR8888 is R, G, B, A in memory order, which
     // is what GL_RGBA / GL_UNSIGNED_BYTE reads.
@@ -92,7 +82,7 @@ const TextTexture* TextCache::line(std::string_view text, int pixelSize, bool bo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SDL_FreeSurface(rgba);
-    auto [pos, added] = lines_.emplace(std::move(key), t);
+    auto [pos, added] = lines_.emplace(std::make_tuple(textCopy, std::string(fontFile), pixelSize), t);
     return &pos->second;
 }
 

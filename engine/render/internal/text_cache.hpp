@@ -27,21 +27,20 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     bool ready() const { return ready_; }
-    // White text on transparent; nullptr when the font is missing or the
-    // line is empty.
-    const TextTexture* line(std::string_view text, int pixelSize, bool bold, uint64_t frame);
-    // Distance between baselines for that size.
-    int lineSkip(int pixelSize, bool bold);
+    // White text on transparent in the font of `fontFile`; nullptr when the
+    // font is missing or the line is empty.
+    const TextTexture* line(std::string_view text, std::string_view fontFile, int pixelSize, uint64_t frame);
     // Drops lines not used in the last `frames` frames.
     void purge(uint64_t frame, uint64_t frames = 120);
     size_t size() const { return lines_.size(); }
 
 private:
-    _TTF_Font* font(int pixelSize, bool bold);
+    _TTF_Font* font(std::string_view file, int pixelSize);
     bool ready_ = false;
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
-    // Found by the caller's text without copying it (every frame draws every line).
-    std::map<std::tuple<std::string, int, bool>, TextTexture, std::less<>> lines_;
+    // Both found by the caller's text without copying it (every frame draws
+    // every line, and a copy of a font's path would allocate each time).
+    std::map<std::tuple<std::string, int>, _TTF_Font*, std::less<>> fonts_;
+    std::map<std::tuple<std::string, std::string, int>, TextTexture, std::less<>> lines_;
 };
 
 }  // namespace eng::render::detail

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/internal/shaders.hpp"
 #include "engine/render/shine_effect.hpp"
@@ -12,6 +13,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text.hpp"
+#include "engine/widgets/text_layout.hpp"
 #include "engine/widgets/widget_system.hpp"
 
 namespace eng::render::detail {
@@ -35,6 +37,7 @@ void WidgetPass::begin(Vec2 screen) {
     program_.set("uRadial", Vec4(0.0f));
     program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
     program_.set("uShape", 0);
+    program_.set("uPanel", Vec4(0.0f));
     glBindVertexArray(context_.emptyVao);
 }
 
@@ -48,6 +51,36 @@ void WidgetPass::setShape(int shape) {
 
 void WidgetPass::purgeText() {
     if (text_) text_->purge(context_.frame);
+    // Texts not drawn for a while (gone, or hidden) give their entry back. A
+    // new text at a gone one's address is checked like any other, by what
+    // its layout depends on.
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+        it = context_.frame > it->second.lastUsed + 120 ? layouts_.erase(it) : std::next(it);
+}
+
+const WidgetPass::LaidOutText& WidgetPass::laidOut(const ui::Text& t) {
+    const ui::Rect rect = t.screenRect();
+    float scale = 1.0f;
+    if (const ui::RectTransform* rt = t.rectTransform()) scale = rt->screenScale().y;
+    LaidOutText& e = layouts_[&t];
+    const bool same = e.lastUsed != 0 && e.text == t.text && e.fontSize == t.fontSize && e.align == t.align &&
+                      e.face == t.face && e.bold == t.bold && e.fit == t.fit && e.rect.x == rect.x &&
+                      e.rect.y == rect.y && e.rect.width == rect.width && e.rect.height == rect.height &&
+                      e.scale == scale;
+    if (!same) {
+        e.text = t.text;
+        e.fontSize = t.fontSize;
+        e.align = t.align;
+        e.face = t.face;
+        e.bold = t.bold;
+        e.fit = t.fit;
+        e.rect = rect;
+        e.scale = scale;
+        e.layout = ui::layoutText(t);
+        e.fontFile = ui::fontFile(t.face, t.bold);
+    }
+    e.lastUsed = context_.frame + 1;
+    return e;
 }
 
 void WidgetPass::quad(float x, float y, float w, float h, Vec4 color, GLuint tex, Vec4 uv) {
@@ -81,7 +114,12 @@ void WidgetPass::drawImage(const ui::Image& img) {
     const Vec4 color = img.drawColor();
     if (color.a <= 0.0f) return;
     GLuint tex = textures_.picture(img.picture);
-    if (!tex && !img.sprite.empty()) tex = textures_.named(img.sprite);
+    if (!tex && !img.sprite.empty()) {
+        const auto* widgets = img.engine().service<ui::WidgetSystem>();
+        if (auto drawn = widgets ? widgets->spritePicture(img.sprite) : nullptr)
+            tex = textures_.picture(drawn);
+        if (!tex) tex = textures_.named(img.sprite);
+    }
     Vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
     program_.set("uRadial", Vec4(0.0f));
     if (img.type == ui::ImageType::Filled) {
@@ -112,39 +150,61 @@ void WidgetPass::drawImage(const ui::Image& img) {
                 break;
         }
     }
+    float unit = 1.0f;
+    if (auto* rt = img.rectTransform()) unit = rt->screenScale().y;
+    const float radius = img.cornerRadius * unit;
+    if (img.shadow.a > 0.0f) {
+        // The shadow: the same rounded shape, moved and blurred, under the panel.
+        const float blur = std::max(1.0f, img.shadowSoftness * unit);
+        program_.set("uShape", 3);
+        program_.set("uPanel", Vec4(radius + blur, 0.0f, 0.0f, blur));
+        program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
+        Vec4 shade = img.shadow;
+        shade.a *= color.a;
+        quad(r.x + img.shadowOffset.x * unit - blur, r.y - img.shadowOffset.y * unit - blur,
+             r.width + 2 * blur, r.height + 2 * blur, shade, 0);
+    }
+    const bool rounded = radius > 0.0f || img.edge > 0.0f || img.bevel > 0.0f;
+    if (rounded) {
+        program_.set("uShape", 2);
+        program_.set("uPanel", Vec4(radius, img.edge * unit, img.bevel * unit, 0.0f));
+    }
     setShine(img.object());
     quad(r.x, r.y, r.width, r.height, color, tex, uv);
+    if (rounded || img.shadow.a > 0.0f) program_.set("uShape", 0);
     program_.set("uRadial", Vec4(0.0f));
 }
 
-void WidgetPass::drawText(const ui::Text& t, const ui::Canvas& canvas) {
+void WidgetPass::drawText(const ui::Text& t, const ui::Canvas&) {
     if (!text_ || !text_->ready() || t.text.empty()) return;
     const Vec4 color = t.drawColor();
     if (color.a <= 0.0f) return;
-    const ui::Rect r = t.screenRect();
-    float scale = canvas.effectiveScale();
-    if (auto* rt = t.rectTransform()) scale = rt->screenScale().y;
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)), 4, 400);
-    // The lines are read in place (no copies: this runs for every text of
-    // every frame).
-    const std::string_view all(t.text);
-    const size_t lineCount = static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
-    const float skip = static_cast<float>(text_->lineSkip(px, t.bold));
-    float y = r.y + r.height * 0.5f - skip * static_cast<float>(lineCount) * 0.5f;
+    const LaidOutText& laid = laidOut(t);
+    const ui::TextLayout& layout = laid.layout;
+    const std::string& file = laid.fontFile;
+    float outline = 0.0f;
+    if (t.outline > 0.0f) {
+        if (auto* rt = t.rectTransform())
+            outline = std::max(1.0f, std::round(t.outline * rt->screenScale().y));
+    }
     setShine(t.object());
-    for (size_t start = 0; start <= all.size();) {
-        const size_t nl = all.find('\n', start);
-        const std::string_view line =
-            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        start = nl == std::string_view::npos ? all.size() + 1 : nl + 1;
-        if (const TextTexture* tt = text_->line(line, px, t.bold, context_.frame)) {
-            const float w = static_cast<float>(tt->width);
-            float x = r.x;
-            if (t.align == ui::TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
-            if (t.align == ui::TextAlign::Right) x = r.x + r.width - w;
-            quad(std::round(x), std::round(y), w, static_cast<float>(tt->height), color, tt->texture);
+    for (const ui::TextLine& line : layout.lines) {
+        const TextTexture* tt = text_->line(line.text, file, layout.pixelSize, context_.frame);
+        if (!tt) continue;
+        const float x = std::round(line.rect.x), y = std::round(line.rect.y);
+        const float w = static_cast<float>(tt->width), h = static_cast<float>(tt->height);
+        if (outline > 0.0f) {
+            // Eight dark copies around the line make the outline.
+            const Vec4 dark(0.05f, 0.04f, 0.03f, color.a * 0.85f);
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (dx == 0 && dy == 0) continue;
+                    quad(x + static_cast<float>(dx) * outline, y + static_cast<float>(dy) * outline, w, h,
+                         dark, tt->texture);
+                }
+            }
         }
-        y += skip;
+        quad(x, y, w, h, color, tt->texture);
     }
 }
 

@@ -3,14 +3,17 @@
 // horizontally, vertically or radially) and text lines of the root
 // canvases in draw order, each with its ShineEffect, as textured quads of
 // the widget program.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/math.hpp"
 #include "engine/render/internal/gl_objects.hpp"
 #include "engine/render/internal/gl_program.hpp"
 #include "engine/render/internal/text_cache.hpp"
 #include "engine/render/internal/textures.hpp"
+#include "engine/widgets/text_layout.hpp"
 
 namespace eng {
 class Engine;
@@ -48,6 +51,22 @@ private:
     void setShine(const SceneObject& object);
     void drawImage(const ui::Image& image);
     void drawText(const ui::Text& text, const ui::Canvas& canvas);
+    // A text's lines as last laid out, kept while what they depend on stays
+    // the same, so a steady frame lays out (and allocates) nothing.
+    struct LaidOutText {
+        std::string text;
+        int fontSize = 0;
+        ui::TextAlign align{};
+        ui::TextFace face{};
+        bool bold = false, fit = false;
+        ui::Rect rect{};
+        float scale = 0.0f;
+        ui::TextLayout layout;
+        std::string fontFile;
+        uint64_t lastUsed = 0;
+    };
+    const LaidOutText& laidOut(const ui::Text& text);
+    std::unordered_map<const ui::Text*, LaidOutText> layouts_;
 
     FrameContext& context_;
     TextureCache& textures_;

@@ -19,6 +19,7 @@
 #include "engine/widgets/text.hpp"
 #include "frontend/zelk_application.hpp"
 #include "game/base/saved_keys.hpp"
+#include "game/catalogue/vehicle_table.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "rewards/daily_rewards.hpp"
@@ -102,22 +103,23 @@ TEST_F(Interface, LoadingTipsShowEveryTipOnceARoundAndNeverTheSameTwiceInARow) {
     for (size_t k = 1; k < shown.size(); ++k) EXPECT_NE(shown[k], shown[k - 1]) << "tip " << k;
 }
 
-TEST_F(Interface, TheLoadingScreenBlinksItsLabelTurnsCardsAndOwnsUpToASlowLoad) {
-    holdLoadingScreen();
-    // One vehicle card at a time.
-    auto activeCards = [&] {
-        int n = 0;
-        for (const char* c : {"Jeep", "Buggy", "Truck", "Bicycle"})
-            n += h.engine().find(std::string("Canvas/LoadingScreen/VehicleCards/") + c) != nullptr;
-        return n;
-    };
-    EXPECT_EQ(activeCards(), 1);
+TEST_F(Interface, TheLoadingScreenShowsTheChosenVehicleBlinksItsLabelAndOwnsUpToASlowLoad) {
+    // The card is the chosen vehicle's, any of the table's, and stays.
+    const auto table = game::vehicleTable();
+    for (const int chosen : {0, static_cast<int>(table.size()) - 1}) {
+        h.store().setInt(game::keys::SelectedVehicleNum, chosen);
+        holdLoadingScreen();
+        const std::string name(table[static_cast<size_t>(chosen)].name);
+        const std::string card = "Canvas/LoadingScreen/VehicleCards/" + name;
+        run("expect text " + card + "/Text = " + name);
+        EXPECT_EQ(h.engine().findPathAnyState("Canvas/LoadingScreen/VehicleCards")->childCount(), 1u);
+    }
+    run("wait 6");
+    run("expect active Canvas/LoadingScreen/VehicleCards/" + std::string(table.back().name) + " = true");
     run("expect active Canvas/LoadingScreen/LoadingLabel = true");
     run("expect active Canvas/LoadingScreen/SlowLoadNotice = false");
     ASSERT_TRUE(run("until active Canvas/LoadingScreen/SlowLoadNotice = true 10"));
     run("expect active Canvas/LoadingScreen/LoadingLabel = false");
-    run("wait 4");
-    EXPECT_EQ(activeCards(), 1);
 }
 
 TEST_F(Interface, AMenuDialogueSlidesUpIntoPlaceWithinHalfASecond) {
