@@ -97,8 +97,9 @@ TEST(AdSettingsCheck, NamesEachValueOutOfRangeWithItsElementAndLine) {
     };
     for (const auto& [line, message] : expected) {
         SCOPED_TRACE(message);
-        auto it = std::find_if(problems.begin(), problems.end(),
-                               [&](const AdSettingsProblem& p) { return p.message == message; });
+        auto it = std::find_if(
+            problems.begin(), problems.end(),
+            [&, &message = message](const AdSettingsProblem& p) { return p.message == message; });
         ASSERT_NE(it, problems.end());
         EXPECT_EQ(it->line, line);
         EXPECT_EQ(it->action, A::Refuse);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 struct _TTF_Font;
 
@@ -37,10 +38,27 @@ public:
 private:
     _TTF_Font* font(std::string_view file, int pixelSize);
     bool ready_ = false;
+    // Keys of texts and numbers, ordered element by element with the texts
+    // compared as views, so a key of string_views finds one of strings.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return less(a, b, std::make_index_sequence<std::tuple_size_v<A>>{});
+        }
+        template <class A, class B, size_t... I>
+        static bool less(const A& a, const B& b, std::index_sequence<I...>) {
+            return std::forward_as_tuple(view(std::get<I>(a))...) <
+                   std::forward_as_tuple(view(std::get<I>(b))...);
+        }
+        static std::string_view view(const std::string& s) { return s; }
+        static std::string_view view(std::string_view s) { return s; }
+        static int view(int i) { return i; }
+    };
     // Both found by the caller's text without copying it (every frame draws
     // every line, and a copy of a font's path would allocate each time).
-    std::map<std::tuple<std::string, int>, _TTF_Font*, std::less<>> fonts_;
-    std::map<std::tuple<std::string, std::string, int>, TextTexture, std::less<>> lines_;
+    std::map<std::tuple<std::string, int>, _TTF_Font*, KeyLess> fonts_;
+    std::map<std::tuple<std::string, std::string, int>, TextTexture, KeyLess> lines_;
 };
 
 }  // namespace eng::render::detail
