@@ -103,34 +103,43 @@ public:
         std::string AdColonyCurrencyZone;
     };
 
-    static AdInitializer*& intance();        // the component whose start ran last
-    static bool& initialized();              // networks initialised this run
-    static Brand& ApplicationUploadBrand();  // publisher label in force
-    static float& AD_SHOW_DELAY();           // seconds between two interstitial attempts
-    static float& LastTime();                // game time of the last attempt, -1 = none
-    static int& TotalFailuresToTest();
-    static int& CurrentFailureIndex();
-    static bool& DailyRewardCheck();
-    static bool& AllowedChartboostInitialization();
+    // The current engine's class-wide state; the named accessors below are
+    // thin forwarders to its fields.
+    static ClassWide& state();
+
+    // The component whose start ran last.
+    static AdInitializer*& intance() { return state().intance; }
+    // Networks initialised this run.
+    static bool& initialized() { return state().initialized; }
+    // The publisher label in force.
+    static Brand& ApplicationUploadBrand() { return state().ApplicationUploadBrand; }
+    // Seconds between two interstitial attempts.
+    static float& AD_SHOW_DELAY() { return state().AD_SHOW_DELAY; }
+    // Game time of the last attempt, -1 = none.
+    static float& LastTime() { return state().LastTime; }
+    static int& TotalFailuresToTest() { return state().TotalFailuresToTest; }
+    static int& CurrentFailureIndex() { return state().CurrentFailureIndex; }
+    static bool& DailyRewardCheck() { return state().DailyRewardCheck; }
+    static bool& AllowedChartboostInitialization() { return state().AllowedChartboostInitialization; }
     // Number of times the settings refresh ended (AdFileDidLoaded ran).
-    static int& adFileLoadedCount();
+    static int& adFileLoadedCount() { return state().adFileLoadedCount; }
 
     // Icon ads, set by the advertisement settings document.
-    static std::vector<IconAd>& Icons();
-    static float& DelayPerIconAd();
+    static std::vector<IconAd>& Icons() { return state().Icons; }
+    static float& DelayPerIconAd() { return state().DelayPerIconAd; }
 
     // Notice fields, filled by the advertisement settings document.
-    static bool& ShouldShowUpdateDialogue();
-    static int& UpdateDialogueSkipCount();
-    static std::string& UpdateDialogueText();
-    static float& UpdateDialogueVersion();
-    static bool& ShouldShowInformationDialogue();
-    static std::string& InformationDialogueText();
-    static bool& ShouldShowPrivacyDialogue();
-    static std::string& PrivacyDialogueText();
-    static std::string& PrivacyDialogueURL();
-    static bool& WillShowPrivacyDialogue();
-    static bool& WillShowUpdateDialogueOnMainMenu();
+    static bool& ShouldShowUpdateDialogue() { return state().ShouldShowUpdateDialogue; }
+    static int& UpdateDialogueSkipCount() { return state().UpdateDialogueSkipCount; }
+    static std::string& UpdateDialogueText() { return state().UpdateDialogueText; }
+    static float& UpdateDialogueVersion() { return state().UpdateDialogueVersion; }
+    static bool& ShouldShowInformationDialogue() { return state().ShouldShowInformationDialogue; }
+    static std::string& InformationDialogueText() { return state().InformationDialogueText; }
+    static bool& ShouldShowPrivacyDialogue() { return state().ShouldShowPrivacyDialogue; }
+    static std::string& PrivacyDialogueText() { return state().PrivacyDialogueText; }
+    static std::string& PrivacyDialogueURL() { return state().PrivacyDialogueURL; }
+    static bool& WillShowPrivacyDialogue() { return state().WillShowPrivacyDialogue; }
+    static bool& WillShowUpdateDialogueOnMainMenu() { return state().WillShowUpdateDialogueOnMainMenu; }
 
     // --- Event entry points ---
     static void ShowStartButtonPressAdd();

@@ -11,6 +11,7 @@
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/net/http_service.hpp"
+#include "engine/net/percent_encoding.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/brand.hpp"
 #include "publisher/built_in_ad_settings.hpp"
@@ -37,20 +38,7 @@ constexpr std::size_t kPathLogBytes = 1024;  // paths and addresses are logged w
 // Percent-encodes everything but the unreserved characters, so the text is
 // one path segment whatever it holds.
 std::string pathSegment(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return eng::net::percentEncode(text, eng::net::kUnreservedMarks);
 }
 
 std::string serverBase() {

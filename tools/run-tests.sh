@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 # Every include against the module graph of CMakeLists.txt, before any test.
 python3 tools/check-modules.py
+# No source file longer than 600 lines.
+python3 tools/check-file-size.py
 # Every tracked source as clang-format writes it.
 bash tools/check-format.sh
 

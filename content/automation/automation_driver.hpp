@@ -144,6 +144,9 @@ public:
     static std::string commandHelp();
 
 private:
+    // One handler per command kind (driver_commands.cpp).
+    struct Commands;
+
     eng::Engine& engine_;
     DriverHost& host_;
     bool quit_ = false;

@@ -14,7 +14,6 @@
 namespace eng {
 namespace {
 
-constexpr float kFixedStep = 0.02f;
 constexpr float kMsToKmh = 3.6f;
 
 std::vector<WheelSetup> defaultWheels() {
@@ -152,7 +151,7 @@ void CarPhysicsController::awake() {
 void CarPhysicsController::onEnable() {
     PhysicsWorld& world = PhysicsWorld::of(engine());
     rt_->hook = world.addStepHook([this] { beforePhysics(); });
-    rt_->postHook = world.addPostStepHook([this] { updateGearbox(kFixedStep); });
+    rt_->postHook = world.addPostStepHook([this] { updateGearbox(engine().clock().fixedDeltaTime()); });
 }
 
 void CarPhysicsController::onDisable() {
@@ -356,7 +355,7 @@ void CarPhysicsController::updateGearbox(float dt) {
     Vec3 v = rt.rig.velocity();
     if (groundedWheels_ > 0 && !rt.rig.chassisKinematic()) {
         v += PhysicsWorld::of(engine()).gravity() *
-             (kFixedStep / float(PhysicsWorld::of(engine()).substeps()));
+             (engine().clock().fixedDeltaTime() / float(PhysicsWorld::of(engine()).substeps()));
     }
     const float vf = glm::dot(v, rt.rig.chassisRotation() * axis::forward);
     speedKmh_ = glm::length(v) * kMsToKmh;
