@@ -100,7 +100,7 @@ void SelectionSceneButtons::LevelDidSelected(int no) {
 
 void SelectionSceneButtons::NextButtonPressed() {
     engine().store().setInt(keys::SelectedLevel, sLevelNo);
-    ZELKApplication::LoadLevel(VehicleSelectionSceneName);
+    ZELKApplication::LoadLevel(scenes::BikeSelection);
 }
 
 void SelectionSceneButtons::BackButtonPress() {
@@ -109,7 +109,7 @@ void SelectionSceneButtons::BackButtonPress() {
 
 void SelectionSceneButtons::ProductsPurchaseButtonPressed() {
     engine().store().setString(keys::ProductBackScene, "MainMenu");
-    ZELKApplication::LoadLevel(ProductSceneName);
+    ZELKApplication::LoadLevel(scenes::ProductPurchase);
 }
 
 void RefreshLevelNoOnStart::start() {

@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 
 # Every include against the module graph of CMakeLists.txt, before any test.
 python3 tools/check-modules.py
+# Saved keys through their header, Bullet only in internal/ headers, every
+# library declared in CMake.
+python3 tools/check-design.py
 # Every tracked source as clang-format writes it.
 bash tools/check-format.sh
 
