@@ -37,7 +37,7 @@ void MainMenuButtons::StartButtonPressed() {
 }
 
 void MainMenuButtons::ProductsPurchaseButtonPressed() {
-    engine().store().setString(keys::ProductBackScene, "MainMenu");
+    engine().store().setString(keys::ProductBackScene, scenes::MainMenu);
     ZELKApplication::LoadLevel(scenes::ProductPurchase);
 }
 

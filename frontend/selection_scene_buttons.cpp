@@ -104,11 +104,11 @@ void SelectionSceneButtons::NextButtonPressed() {
 }
 
 void SelectionSceneButtons::BackButtonPress() {
-    ZELKApplication::LoadLevel("MainMenu");
+    ZELKApplication::LoadLevel(scenes::MainMenu);
 }
 
 void SelectionSceneButtons::ProductsPurchaseButtonPressed() {
-    engine().store().setString(keys::ProductBackScene, "MainMenu");
+    engine().store().setString(keys::ProductBackScene, scenes::MainMenu);
     ZELKApplication::LoadLevel(scenes::ProductPurchase);
 }
 
@@ -147,7 +147,7 @@ void SelectionScreenBackHandler::update() {
 
 void ProductSceneHandler::StoreBackPressed() {
     std::string scene = engine().store().getString(keys::ProductBackScene);
-    if (scene.empty()) scene = "MainMenu";
+    if (scene.empty()) scene = scenes::MainMenu;
     ZELKApplication::LoadLevel(scene);
 }
 
