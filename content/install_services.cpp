@@ -85,6 +85,10 @@ void installServices(eng::Engine& engine) {
     eng::serviceOf<automation::AutopilotHook>(engine);
     //    The player's shadows setting, followed by the renderer.
     ShadowSetting::of(engine);
+
+    // Every run-wide service is made: from here a service used but not made
+    // above is an error (eng::serviceOf throws), not one made mid-frame.
+    if (!engine.service<eng::ServicesInstalled>()) engine.addService<eng::ServicesInstalled>();
 }
 
 }  // namespace content

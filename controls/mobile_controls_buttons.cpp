@@ -6,6 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/vehicles/bicycle/control_hub.hpp"
+#include "game/base/saved_keys.hpp"
 
 namespace controls {
 
@@ -76,7 +77,7 @@ void MobileControlsButtons::SelectPedalNow() {
 }
 
 void MobileControlsButtons::awake() {
-    VehicleSelected = engine().store().getInt("SelectedVehicleNum");
+    VehicleSelected = engine().store().getInt(game::keys::SelectedVehicleNum);
     eng::log::infof("VehicleSelected isssssssssssssssssssssssss {}", VehicleSelected);
 }
 

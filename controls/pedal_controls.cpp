@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
@@ -162,15 +163,20 @@ eng::Routine pedalControls::StuntBunnyHope() {
     torqueAboutCrankRight(20000.0f);
 }
 
-eng::Routine pedalControls::StuntBackFlip360() {
-    riderStunt("backflip360");
+void pedalControls::beginFlip(const char* pose) {
+    riderStunt(pose);
     stuntIsOn = true;
     inStunt = true;
+    // The centre-of-mass marker drops to y = 0 in its parent for the spin.
     if (eng::SceneObject* com = CoM.get()) {
         eng::Vec3 p = com->localPosition();
         p.y = 0.0f;
         com->setLocalPosition(p);
     }
+}
+
+eng::Routine pedalControls::StuntBackFlip360() {
+    beginFlip("backflip360");
     for (int i = 0; i < 11; ++i) {
         spinUp(object().right(), -2500000.0f);
         co_await eng::WaitSeconds{i < 10 ? 0.1f : 0.7f};
@@ -180,14 +186,7 @@ eng::Routine pedalControls::StuntBackFlip360() {
 }
 
 eng::Routine pedalControls::StuntTurnLeft180() {
-    riderStunt("rightflip180");
-    stuntIsOn = true;
-    inStunt = true;
-    if (eng::SceneObject* com = CoM.get()) {
-        eng::Vec3 p = com->localPosition();
-        p.y = 0.0f;
-        com->setLocalPosition(p);
-    }
+    beginFlip("rightflip180");
     for (int i = 0; i < 6; ++i) {
         if (stuntBike) spinUp(stuntBike->up(), 10000.0f);
         co_await eng::WaitSeconds{i < 5 ? 0.1f : 0.7f};
@@ -219,28 +218,29 @@ void pedalControls::StuntManual() {
     riderStunt("manual");
 }
 
+void pedalControls::startStunt(const char* name, eng::Routine stunt, bool logged) {
+    startRoutine(name, std::move(stunt));
+    if (logged) eng::log::infof("{} is Called.", name);
+}
+
 void pedalControls::StartBunnyHope() {
-    startRoutine("StuntBunnyHope", StuntBunnyHope());
-    eng::log::info("StuntBunnyHope is Called.");
+    startStunt("StuntBunnyHope", StuntBunnyHope());
 }
 
 void pedalControls::StartStuntBackFlip360() {
-    startRoutine("StuntBackFlip360", StuntBackFlip360());
-    eng::log::info("StuntBackFlip360 is Called.");
+    startStunt("StuntBackFlip360", StuntBackFlip360());
 }
 
 void pedalControls::StartStuntTurnLeft180() {
-    startRoutine("StuntTurnLeft180", StuntTurnLeft180());
-    eng::log::info("StuntTurnLeft180 is Called.");
+    startStunt("StuntTurnLeft180", StuntTurnLeft180());
 }
 
 void pedalControls::StartStuntBunnyShiftRight() {
-    startRoutine("StuntBunnyShiftRight", StuntBunnyShiftRight());
-    eng::log::info("StuntBunnyShiftRight is Called.");
+    startStunt("StuntBunnyShiftRight", StuntBunnyShiftRight());
 }
 
 void pedalControls::StartStuntHoldForOneSecond() {
-    startRoutine("StuntHoldForOneSecond", StuntHoldForOneSecond());
+    startStunt("StuntHoldForOneSecond", StuntHoldForOneSecond(), false);
 }
 
 void pedalControls::StartStuntManual() {

@@ -90,6 +90,12 @@ public:
 private:
     void findLinks();
     void riderStunt(const char* name);
+    // The start of a flip: the rider's `pose`, the stunt flags up (no crash
+    // counted from the tilt) and the centre-of-mass marker at y = 0.
+    void beginFlip(const char* pose);
+    // Starts a stunt's routine under its own name and, when `logged`, says
+    // so in the log ("StuntBunnyHope is Called.").
+    void startStunt(const char* name, eng::Routine stunt, bool logged = true);
     eng::RigidBody* body() const;
     void torqueAboutCrankRight(float amount);
     void spinUp(const eng::Vec3& worldAxis, float torque);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/component.hpp"
+#include "game/base/scene_names.hpp"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class ExitButtonGameplayHandler : public eng::Behaviour<ExitButtonGameplayHandle
 public:
     static constexpr std::string_view kTypeName = "ExitButtonGameplayHandler";
 
-    std::string GameplayExitSceneName = "MainMenu";
+    std::string GameplayExitSceneName = std::string(scenes::MainMenu);
     static constexpr float kOpenClock = 0.01f;  // the game clock while it is open
 
     void awake() override;

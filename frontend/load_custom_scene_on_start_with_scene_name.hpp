@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "frontend/async_scene_loader.hpp"
+#include "game/base/scene_names.hpp"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class LoadCustomSceneOnStartWithSceneName : public eng::Behaviour<LoadCustomScen
 public:
     static constexpr std::string_view kTypeName = "LoadCustomSceneOnStartWithSceneName";
 
-    std::string SceneName = "MainMenu";
+    std::string SceneName = std::string(scenes::MainMenu);
     eng::Ref<ASyncSceneLoader> Loader;
 
     void start() override;

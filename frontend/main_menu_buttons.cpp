@@ -33,12 +33,12 @@ void MainMenuButtons::start() {
 
 void MainMenuButtons::StartButtonPressed() {
     AdInitializer::ShowStartButtonPressAdd();
-    ZELKApplication::LoadLevel(LevelSelectionSceneName);
+    ZELKApplication::LoadLevel(scenes::LevelSelection);
 }
 
 void MainMenuButtons::ProductsPurchaseButtonPressed() {
-    engine().store().setString(keys::ProductBackScene, "MainMenu");
-    ZELKApplication::LoadLevel(ProductSceneName);
+    engine().store().setString(keys::ProductBackScene, scenes::MainMenu);
+    ZELKApplication::LoadLevel(scenes::ProductPurchase);
 }
 
 void MainMenuButtons::CloseRateUs() {

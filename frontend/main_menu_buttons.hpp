@@ -27,8 +27,6 @@ class MainMenuButtons : public eng::Behaviour<MainMenuButtons> {
 public:
     static constexpr std::string_view kTypeName = "MainMenuButtons";
     static constexpr std::string_view RateUsDialogueName = "RateUsDialogue";
-    static constexpr std::string_view LevelSelectionSceneName = "LevelSelection";
-    static constexpr std::string_view ProductSceneName = "ProductPurchase";
 
     eng::Ref<eng::SceneObject> RateusDialogue;
     // The publisher's social pages (web addresses only).

@@ -24,14 +24,6 @@ void MainMenuController::declareOperations(eng::Operations<MainMenuController>& 
     ops.add("OpenLink", &MainMenuController::OpenLink);
 }
 
-namespace {
-
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
-}  // namespace
-
 void MainMenuController::click() const {
     if (sound && sound->ButtonSound) sound->ButtonSound->Play();
 }
@@ -40,7 +32,7 @@ void MainMenuController::ContinueButtonPressed() {
     engine().store().setInt(keys::NewGamePlay, 0);
     click();
     AdInitializer::ShowStartButtonPressAdd();
-    ZELKApplication::LoadLevel(GameplaySceneName);
+    ZELKApplication::LoadLevel(scenes::Gameplay);
 }
 
 void MainMenuController::PlayButtonPressed() {
@@ -50,7 +42,7 @@ void MainMenuController::PlayButtonPressed() {
     // Deleted rather than set to 0: a missing level reads as the first one.
     store.deleteKey(keys::SelectedLevel);
     AdInitializer::ShowStartButtonPressAdd();
-    ZELKApplication::LoadLevel(GameplaySceneName);
+    ZELKApplication::LoadLevel(scenes::Gameplay);
 }
 
 void MainMenuController::NewGamePlayButtonPressed() {
@@ -100,7 +92,7 @@ void MainMenuController::SelectMode(int mode) {
 }
 
 void MainMenuController::PlayNow() {
-    ZELKApplication::LoadLevel(LevelSelectionSceneName);
+    ZELKApplication::LoadLevel(scenes::LevelSelectionNew);
 }
 
 void MainMenuController::OpenLink(const std::string& str) {

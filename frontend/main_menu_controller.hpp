@@ -21,8 +21,6 @@ namespace game {
 class MainMenuController : public eng::Behaviour<MainMenuController> {
 public:
     static constexpr std::string_view kTypeName = "MainMenuController";
-    static constexpr std::string_view GameplaySceneName = "Gameplay";
-    static constexpr std::string_view LevelSelectionSceneName = "LevelSelectionNew";
 
     eng::Ref<eng::SceneObject> SettingsScreen;
     eng::Ref<eng::SceneObject> ModeSelectionScreen;

@@ -7,14 +7,6 @@
 #include "game/base/wallet.hpp"
 
 namespace game {
-namespace {
-
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
-}  // namespace
-
 void ModeSelectionController::declareOperations(eng::Operations<ModeSelectionController>& ops) {
     ops.add("SelectModeNum", &ModeSelectionController::SelectModeNum);
     ops.add("SelectMode", &ModeSelectionController::SelectMode);

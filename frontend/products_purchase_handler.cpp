@@ -21,10 +21,6 @@ void hideTextObject(const eng::Ref<eng::ui::Text>& t) {
     if (t) t->object().setActive(false);
 }
 
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
 }  // namespace
 
 StoreProduct::StoreProduct(const ProductInfo& configured) {

@@ -100,16 +100,16 @@ void SelectionSceneButtons::LevelDidSelected(int no) {
 
 void SelectionSceneButtons::NextButtonPressed() {
     engine().store().setInt(keys::SelectedLevel, sLevelNo);
-    ZELKApplication::LoadLevel(VehicleSelectionSceneName);
+    ZELKApplication::LoadLevel(scenes::BikeSelection);
 }
 
 void SelectionSceneButtons::BackButtonPress() {
-    ZELKApplication::LoadLevel("MainMenu");
+    ZELKApplication::LoadLevel(scenes::MainMenu);
 }
 
 void SelectionSceneButtons::ProductsPurchaseButtonPressed() {
-    engine().store().setString(keys::ProductBackScene, "MainMenu");
-    ZELKApplication::LoadLevel(ProductSceneName);
+    engine().store().setString(keys::ProductBackScene, scenes::MainMenu);
+    ZELKApplication::LoadLevel(scenes::ProductPurchase);
 }
 
 void RefreshLevelNoOnStart::start() {
@@ -147,7 +147,7 @@ void SelectionScreenBackHandler::update() {
 
 void ProductSceneHandler::StoreBackPressed() {
     std::string scene = engine().store().getString(keys::ProductBackScene);
-    if (scene.empty()) scene = "MainMenu";
+    if (scene.empty()) scene = scenes::MainMenu;
     ZELKApplication::LoadLevel(scene);
 }
 

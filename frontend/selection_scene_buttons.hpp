@@ -28,6 +28,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "game/base/scene_names.hpp"
 
 namespace eng::ui {
 class Text;
@@ -55,8 +56,6 @@ private:
 class SelectionSceneButtons : public eng::Behaviour<SelectionSceneButtons> {
 public:
     static constexpr std::string_view kTypeName = "SelectionSceneButtons";
-    static constexpr std::string_view VehicleSelectionSceneName = "BikeSelection";
-    static constexpr std::string_view ProductSceneName = "ProductPurchase";
 
     int sLevelNo = 0;
     int TotalLevels = 20;
@@ -91,7 +90,7 @@ class BackHandler : public eng::Behaviour<BackHandler> {
 public:
     static constexpr std::string_view kTypeName = "BackHandler";
 
-    std::string BackSceneName = "MainMenu";
+    std::string BackSceneName = std::string(scenes::MainMenu);
 
     void start() override;
     void update() override;
@@ -101,7 +100,7 @@ class SelectionScreenBackHandler : public eng::Behaviour<SelectionScreenBackHand
 public:
     static constexpr std::string_view kTypeName = "SelectionScreenBackHandler";
 
-    std::string MainMenuSceneName = "MainMenu";
+    std::string MainMenuSceneName = std::string(scenes::MainMenu);
 
     void start() override;
     void update() override;

@@ -15,10 +15,6 @@ namespace {
 
 constexpr eng::Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
 void tint(eng::ui::Image* image, const eng::Vec4& color) {
     if (image) image->color = color;
 }

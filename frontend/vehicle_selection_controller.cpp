@@ -10,10 +10,6 @@
 namespace game {
 namespace {
 
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
 eng::ui::Text* textOf(eng::SceneObject* object) {
     return object ? object->getInChildren<eng::ui::Text>(true) : nullptr;
 }
@@ -156,11 +152,11 @@ void VehicleSelectionController::PlayClick() {
 
 void VehicleSelectionController::NextClick() {
     engine().store().setInt(keys::SelectedVehicleNum, VehicleIndex);
-    ZELKApplication::LoadLevel(GameplaySceneName);
+    ZELKApplication::LoadLevel(scenes::Gameplay);
 }
 
 void VehicleSelectionController::BackClick() {
-    ZELKApplication::LoadLevel(MainMenuSceneName);
+    ZELKApplication::LoadLevel(scenes::MainMenu);
 }
 
 void VehicleSelectionController::BackToVehicleSelection() {

@@ -77,8 +77,6 @@ protected:
 class VehicleSelectionController : public eng::Behaviour<VehicleSelectionController, GarageBrowser> {
 public:
     static constexpr std::string_view kTypeName = "VehicleSelectionController";
-    static constexpr std::string_view GameplaySceneName = "Gameplay";
-    static constexpr std::string_view MainMenuSceneName = "MainMenu";
 
     eng::Ref<eng::ui::Text> vehiclePriceText;
     eng::Ref<eng::SceneObject> PlayBtn;

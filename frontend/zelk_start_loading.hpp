@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/component.hpp"
+#include "game/base/scene_names.hpp"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class ZELKStartLoading : public eng::Behaviour<ZELKStartLoading> {
 public:
     static constexpr std::string_view kTypeName = "ZELKStartLoading";
 
-    std::string SceneToLoad = "MainMenu";
+    std::string SceneToLoad = std::string(scenes::MainMenu);
     float AnimationTime = 1.0f;  // seconds of start animation
 
     void start() override;

@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kCongratulations = "Congratulations You Have Recieved ";
 
-void show(const eng::Ref<eng::SceneObject>& o, bool active) {
-    if (o) o->setActive(active);
-}
-
 void setText(const eng::Ref<eng::ui::Text>& t, const std::string& value) {
     if (t) t->text = value;
 }

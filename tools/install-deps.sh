@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev
   libbullet-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
-  libstb-dev libglm-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
+  libstb-dev libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-comfortaa libgl1-mesa-dri xvfb xauth clang-format python3
   clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin

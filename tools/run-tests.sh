@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 python3 tools/check-modules.py
 # No source file longer than 600 lines.
 python3 tools/check-file-size.py
+# Saved keys through their header, Bullet only in internal/ headers, every
+# library declared in CMake.
+python3 tools/check-design.py
 # Every tracked source as clang-format writes it.
 bash tools/check-format.sh
 

@@ -16,22 +16,14 @@
 // (a pause) it keeps growing, so the first frame after it ends the leg early.
 #include <string_view>
 
-#include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "world/moving_prop.hpp"
 
 namespace game {
 
-class MovementHandler : public eng::Behaviour<MovementHandler> {
+class MovementHandler : public eng::Behaviour<MovementHandler, MovingProp> {
 public:
     static constexpr std::string_view kTypeName = "MovementHandler";
-
-    float speed = 0.5f;
-    float upperLimit = 15.0f;
-    float lowerLimit = 0.0f;
-    float x = 0.0f;
-    float y = 1.0f;
-    float z = 0.0f;
-    bool movingToUpperLimit = false;
 
     // The end points (valid once the component was first enabled).
     const eng::Vec3& upperEnd() const { return upperLimitPosition; }
@@ -41,8 +33,6 @@ public:
     void update() override;
 
 private:
-    bool limitsSet = false;
-    bool positionSet = false;
     eng::Vec3 upperLimitPosition{0.0f};
     eng::Vec3 lowerLimitPosition{0.0f};
     eng::Vec3 newPosition{0.0f};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace game {
@@ -16,30 +15,15 @@ float PendulumHandler::lerpAngle(float from, float to, float t) {
 }
 
 void PendulumHandler::onEnable() {
-    if (limitsSet) return;
-    limitsSet = true;
-    const eng::Vec3 angles = object().localEulerAngles();
-    const eng::Vec3 axis(x, y, z);
-    upperLimitRotation = angles + upperLimit * axis;
-    lowerLimitRotation = angles + lowerLimit * axis;
+    fixEnds(object().localEulerAngles(), upperLimitRotation, lowerLimitRotation);
 }
 
 void PendulumHandler::update() {
-    const float dt = engine().clock().deltaTime();
-    fracJourney += speed;
-    if (!positionSet) {
-        newRotation = movingToUpperLimit ? upperLimitRotation : lowerLimitRotation;
-        positionSet = true;
-    }
-    const float t = dt * fracJourney;
+    const float t = advance(fracJourney, upperLimitRotation, lowerLimitRotation, newRotation);
     const eng::Vec3 now = object().localEulerAngles();
     object().setLocalEulerAngles({lerpAngle(now.x, newRotation.x, t), lerpAngle(now.y, newRotation.y, t),
                                   lerpAngle(now.z, newRotation.z, t)});
-    if (fracJourney >= 1.0f) {
-        positionSet = false;
-        fracJourney = 0.0f;
-        movingToUpperLimit = !movingToUpperLimit;
-    }
+    if (fracJourney >= 1.0f) turn(fracJourney);
 }
 
 }  // namespace game

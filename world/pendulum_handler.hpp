@@ -13,22 +13,15 @@
 // way towards each end: scenes pick `speed` to suit the frame rate.
 #include <string_view>
 
-#include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "world/moving_prop.hpp"
 
 namespace game {
 
-class PendulumHandler : public eng::Behaviour<PendulumHandler> {
+class PendulumHandler : public eng::Behaviour<PendulumHandler, MovingProp> {
 public:
     static constexpr std::string_view kTypeName = "PendulumHandler";
 
-    float speed = 0.5f;
-    float upperLimit = 15.0f;
-    float lowerLimit = 0.0f;
-    float x = 0.0f;
-    float y = 1.0f;
-    float z = 0.0f;
-    bool movingToUpperLimit = false;
     // Overwritten when the component is first enabled.
     eng::Vec3 upperLimitRotation{0.0f};
     eng::Vec3 lowerLimitRotation{0.0f};
@@ -41,8 +34,6 @@ public:
     void update() override;
 
 private:
-    bool limitsSet = false;
-    bool positionSet = false;
     eng::Vec3 newRotation{0.0f};
 };
 

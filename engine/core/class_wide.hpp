@@ -13,20 +13,36 @@
 //
 // The running game creates these services before its first scene, in the
 // one order written in content::installServices (the game's top module, the
-// only one that sees every class). On an engine that did not install them
-// (a module's own tests) the first use adds the one it needs.
+// only one that sees every class), which ends by adding ServicesInstalled:
+// from then on a missing service is a fault in that order, an error, and is
+// not made on the spot. On an engine that did not install them (a module's
+// own tests) the first use adds the one it needs.
+#include <typeinfo>
+
 #include "engine/core/engine.hpp"
 
 namespace eng {
 
-// `engine`'s service S, added when missing.
+// The mark of an engine whose run-wide services are all installed.
+struct ServicesInstalled : EngineService {};
+
+namespace detail {
+// Logs that the service of type `type` is missing on an engine that has
+// installed its services, and throws std::logic_error saying so.
+[[noreturn]] void missingService(const std::type_info& type);
+}  // namespace detail
+
+// `engine`'s service S. Added when missing, unless the engine has installed
+// its services (ServicesInstalled): then a missing one throws
+// std::logic_error.
 template <class S>
 S& serviceOf(Engine& engine) {
     if (S* s = engine.service<S>()) return *s;
+    if (engine.service<ServicesInstalled>()) detail::missingService(typeid(S));
     return engine.addService<S>();
 }
 
-// The current engine's service S, added when missing; throws
+// The current engine's service S, as serviceOf has it; throws
 // std::logic_error when no engine is running on this thread.
 template <class S>
 S& currentService() {

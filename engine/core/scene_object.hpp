@@ -254,4 +254,11 @@ T* Component::getComponent() const {
     return object_ ? object_->get<T>() : nullptr;
 }
 
+// Shows or hides the object a Ref names. A Ref that names nothing (never set
+// in the scene, or its object destroyed) is left alone: screens wire their
+// parts by Ref and not every layout has every part.
+inline void show(const Ref<SceneObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
 }  // namespace eng

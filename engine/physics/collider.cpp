@@ -11,9 +11,9 @@
 
 #include "engine/base/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/physics/collider_shape.hpp"
 #include "engine/physics/height_field_collider.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/collider_shape.hpp"
 #include "engine/physics/internal/physics_access.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/physics_world.hpp"

@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/internal/raycast_vehicle.hpp"
+#include "engine/vehicles/internal/rig_runtime.hpp"
 
 namespace eng {
 namespace {
@@ -29,14 +30,11 @@ std::vector<WheelSetup> defaultWheels() {
 
 }  // namespace
 
-struct CarPhysicsController::Runtime {
+struct CarPhysicsController::Runtime : RigRuntime {
     Runtime() = default;
     // A copy (instantiation) starts without a vehicle of its own.
     Runtime(const Runtime&) : Runtime() {}
 
-    VehicleRig rig;
-    Ref<RigidBody> body;
-    int hook = 0, postHook = 0;
     std::vector<WheelSetup> defaults;
     std::vector<std::pair<int, int>> axles;  // left / right wheel of each axle
     std::vector<float> spin, spinRate;

@@ -46,10 +46,6 @@ void GamePlayController::declareOperations(eng::Operations<GamePlayController>& 
 
 namespace {
 
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
 VehicleEffect* effectOf(const eng::Ref<eng::SceneObject>& vehicle) {
     return vehicle ? vehicle->get<VehicleEffect>() : nullptr;
 }

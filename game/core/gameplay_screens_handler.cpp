@@ -19,10 +19,6 @@ bool shown(const eng::Ref<eng::SceneObject>& screen) {
     return screen && screen->activeSelf();
 }
 
-void show(const eng::Ref<eng::SceneObject>& screen, bool active) {
-    if (screen) screen->setActive(active);
-}
-
 void setClock(float scale) {
     eng::Engine::get().clock().setTimeScale(scale);
 }

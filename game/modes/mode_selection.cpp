@@ -16,10 +16,6 @@ void ModeSelection::declareOperations(eng::Operations<ModeSelection>& ops) {
 
 namespace {
 
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
 template <class T>
 void showObjectOf(const eng::Ref<T>& component, bool active) {
     if (component) component->object().setActive(active);

@@ -165,4 +165,37 @@ TEST(PedalControls, StuntKeysRaiseTheFlagOnlyForFlipAndTurn) {
     EXPECT_FALSE(p.pedals->stuntIsOn);
 }
 
+// Each stunt button starts its stunt under the stunt's own name and says so
+// in the log; the flag hold alone is quiet.
+TEST(PedalControls, EachStuntStartRunsItsRoutineAndLogsIt) {
+    struct Case {
+        void (controls::pedalControls::*start)();
+        const char* routine;
+        const char* logLine;  // nullptr: no line
+    };
+    const Case cases[] = {
+        {&controls::pedalControls::StartBunnyHope, "StuntBunnyHope", "StuntBunnyHope is Called."},
+        {&controls::pedalControls::StartStuntBackFlip360, "StuntBackFlip360", "StuntBackFlip360 is Called."},
+        {&controls::pedalControls::StartStuntTurnLeft180, "StuntTurnLeft180", "StuntTurnLeft180 is Called."},
+        {&controls::pedalControls::StartStuntBunnyShiftRight, "StuntBunnyShiftRight",
+         "StuntBunnyShiftRight is Called."},
+        {&controls::pedalControls::StartStuntHoldForOneSecond, "StuntHoldForOneSecond", nullptr},
+    };
+    for (const Case& c : cases) {
+        PedalScene p;
+        p.h.log().clear();
+        (p.pedals->*c.start)();
+        EXPECT_TRUE(p.pedals->isRoutineRunning(c.routine)) << c.routine;
+        if (c.logLine) {
+            EXPECT_EQ(p.h.log().count(c.logLine), 1) << c.routine;
+        } else {
+            EXPECT_FALSE(p.h.log().contains("is Called.")) << c.routine;
+        }
+    }
+    PedalScene p;
+    p.pedals->StartStuntManual();
+    EXPECT_EQ(p.h.log().count("StartStuntManual is Called."), 1);
+    EXPECT_EQ(p.rider->triggerCount("manual"), 1);
+}
+
 }  // namespace

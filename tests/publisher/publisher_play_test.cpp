@@ -21,6 +21,7 @@
 #include "publisher/rating_system.hpp"
 #include "publisher/zelk_settings.hpp"
 #include "publisher_fixture.hpp"
+#include "tests/support/driver_lines.hpp"
 
 namespace game::testing {
 namespace {
@@ -123,14 +124,7 @@ protected:
         return true;
     }
 
-    bool run(const std::string& line) {
-        auto r = driver->execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
+    bool run(const std::string& line) { return testsupport::run(*driver, lineNo, line); }
 
     bool active(const std::string& path) {
         auto r = driver->execute("active " + path, ++lineNo);

@@ -13,6 +13,7 @@
 #include "engine/testing/harness.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/widget_system.hpp"
+#include "tests/support/driver_lines.hpp"
 
 namespace testsupport {
 
@@ -75,16 +76,11 @@ protected:
         run("frames " + std::to_string(settleFrames));
     }
 
+    // Runs one driver command and returns its result line.
+    nlohmann::ordered_json exec(const std::string& line) { return testsupport::exec(driver, lineNo, line); }
     // Runs one driver command; true when it succeeded (a failure is reported
     // with the driver's result line).
-    bool run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
+    bool run(const std::string& line) { return testsupport::run(driver, lineNo, line); }
 
     eng::testing::Harness h;
     automation::HeadlessHost host;

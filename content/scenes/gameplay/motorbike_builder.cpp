@@ -25,7 +25,6 @@
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_head_lights.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
-#include "engine/vehicles/waypoint_path_follower.hpp"
 #include "game/core/landing_shake.hpp"
 #include "game/core/vehicle_effect.hpp"
 #include "game/core/vehicle_sound.hpp"
@@ -155,18 +154,8 @@ MotorbikeLook motorbikeLook(eng::Scene& scene, eng::SceneObject& parent, const g
     };
     for (const Beam& b :
          {Beam{&lowBeam, 0.6f, 12.0f, 28.0f, 60.0f, 2.5f}, Beam{&highBeam, 0.8f, 3.5f, 80.0f, 24.0f, 9.0f}}) {
-        eng::SceneObject& cone = scene.create("HeadLight", b.group);
-        cone.setLocalPosition({0.0f, b.lift, 0.2f});
-        cone.setLocalEulerAngles({b.pitch, 0.0f, 0.0f});
-        cone.add<eng::Light>([&](eng::Light& l) {
-            l.type = eng::LightType::Spot;
-            l.range = b.range;
-            l.spotAngle = b.angle;
-            l.intensity = b.intensity;
-            l.color = {1.0f, 0.95f, 0.8f, 1.0f};
-        });
-        // In sunshine the beam gives no light; it shows in rain, at night and in tunnels.
-        cone.add<BeamByDarkness>([&](BeamByDarkness& d) { d.fullIntensity = b.intensity; });
+        headLightCone(scene, *b.group, {0.0f, b.lift, 0.2f}, {b.pitch, 0.0f, 0.0f}, b.range, b.angle,
+                      b.intensity);
     }
     // The rider: the figure sits on the seat; its legs hang from the hips to
     // the foot pegs, its arms reach for the grips.
@@ -254,19 +243,10 @@ eng::SceneObject& buildMotorbike(eng::Scene& scene, BuildState&, const game::Veh
             c.wheels.push_back(w);
         }
     });
-    addCameraSettings(bike, v);
-    bike.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) {
-        k.car = &physics;
+    addVehicleRig(scene, bike, physics, v, d.hull, 0.2f, [](eng::CarKeyboardInput& k) {
         // On two wheels a little steering goes a long way: the keys turn less at speed.
         k.keySteering.lockFast = 0.2f;
         k.keySteering.rampFast = 0.6f;
-    });
-    bike.add<eng::WaypointPathFollower>().setEnabled(false);
-
-    eng::SceneObject& hull = scene.create("Hull", &bike);
-    hull.add<eng::BoxCollider>([&](eng::BoxCollider& b) {
-        b.size = d.hull;
-        b.center = {0.0f, 0.2f, 0.0f};
     });
 
     const MotorbikeLook m = motorbikeLook(scene, bike, d);

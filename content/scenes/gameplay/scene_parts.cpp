@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 
+#include "content/effects/beam_by_darkness.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
+#include "engine/vehicles/car_controller.hpp"
+#include "engine/vehicles/car_keyboard_input.hpp"
+#include "engine/vehicles/waypoint_path_follower.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 
 namespace content::gameplay {
@@ -92,6 +97,39 @@ void addCameraSettings(eng::SceneObject& vehicle, const game::VehicleEntry& entr
         s.distance = entry.camera.distance;
         s.height = entry.camera.height;
         s.eyePoint = entry.camera.eye;
+    });
+}
+
+eng::SceneObject& headLightCone(eng::Scene& scene, eng::SceneObject& group, const eng::Vec3& at,
+                                const eng::Vec3& angles, float range, float spotAngle, float intensity) {
+    eng::SceneObject& cone = scene.create("HeadLight", &group);
+    cone.setLocalPosition(at);
+    cone.setLocalEulerAngles(angles);
+    cone.add<eng::Light>([&](eng::Light& l) {
+        l.type = eng::LightType::Spot;
+        l.range = range;
+        l.spotAngle = spotAngle;
+        l.intensity = intensity;
+        l.color = {1.0f, 0.95f, 0.8f, 1.0f};
+    });
+    // In sunshine the beam gives no light; it shows in rain, at night and in tunnels.
+    cone.add<BeamByDarkness>([&](BeamByDarkness& d) { d.fullIntensity = intensity; });
+    return cone;
+}
+
+void addVehicleRig(eng::Scene& scene, eng::SceneObject& vehicle, eng::CarPhysicsController& physics,
+                   const game::VehicleEntry& entry, const eng::Vec3& hull, float hullCentreY,
+                   const std::function<void(eng::CarKeyboardInput&)>& keys) {
+    addCameraSettings(vehicle, entry);
+    vehicle.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) {
+        k.car = &physics;
+        if (keys) keys(k);
+    });
+    vehicle.add<eng::WaypointPathFollower>().setEnabled(false);
+    eng::SceneObject& body = scene.create("Hull", &vehicle);
+    body.add<eng::BoxCollider>([&](eng::BoxCollider& b) {
+        b.size = hull;
+        b.center = {0.0f, hullCentreY, 0.0f};
     });
 }
 

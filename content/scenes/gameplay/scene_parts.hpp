@@ -1,5 +1,6 @@
 #pragma once
 // Pieces of the gameplay scene, shared by its builder files.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/render/mesh.hpp"
 
 namespace eng {
+class CarKeyboardInput;
+class CarPhysicsController;
 class Material;
 namespace ui {
 class Text;
@@ -94,6 +97,21 @@ bool buildsDrawnOnlyParts(const eng::Scene& scene, const BuildState& state, int 
 // The follow camera's settings that `vehicle` carries, from its entry of the
 // vehicle table: third-person distance and height, first-person eye point.
 void addCameraSettings(eng::SceneObject& vehicle, const game::VehicleEntry& entry);
+
+// What every motor vehicle has around its physics `physics`: the follow
+// camera's settings from `entry`, the keyboard on `physics` (`keys` tunes it
+// as it is added), the autopilot's path follower (off until asked for) and
+// the "Hull" child's box collider of size `hull`, its centre `hullCentreY`
+// above the vehicle's origin.
+// One headlight beam: a spot-light cone "HeadLight" under `group`, at `at`
+// and turned by `angles` (Euler degrees), that gives light only where it is
+// dark: in rain, at night and in tunnels, not in sunshine.
+eng::SceneObject& headLightCone(eng::Scene& scene, eng::SceneObject& group, const eng::Vec3& at,
+                                const eng::Vec3& angles, float range, float spotAngle, float intensity);
+
+void addVehicleRig(eng::Scene& scene, eng::SceneObject& vehicle, eng::CarPhysicsController& physics,
+                   const game::VehicleEntry& entry, const eng::Vec3& hull, float hullCentreY,
+                   const std::function<void(eng::CarKeyboardInput&)>& keys = {});
 
 // A place on a level's route: the point, the heading in degrees and the
 // route's right-hand side, flat.

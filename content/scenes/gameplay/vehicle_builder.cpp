@@ -25,8 +25,6 @@
 #include "engine/vehicles/bicycle/splash_effect.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_head_lights.hpp"
-#include "engine/vehicles/car_keyboard_input.hpp"
-#include "engine/vehicles/waypoint_path_follower.hpp"
 #include "game/base/tags.hpp"
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/bicycle_sound.hpp"
@@ -57,15 +55,7 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
         c.suspensionTravel = v.handling.suspensionTravel;
         c.maxSteerAngle = v.handling.maxSteerAngle;
     });
-    addCameraSettings(car, v);
-    car.add<eng::CarKeyboardInput>([&](eng::CarKeyboardInput& k) { k.car = &physics; });
-    car.add<eng::WaypointPathFollower>().setEnabled(false);
-
-    eng::SceneObject& hull = scene.create("Hull", &car);
-    hull.add<eng::BoxCollider>([&](eng::BoxCollider& b) {
-        b.size = d.hull;
-        b.center = {0.0f, d.hull.y * 0.5f, 0.0f};
-    });
+    addVehicleRig(scene, car, physics, v, d.hull, d.hull.y * 0.5f);
 
     // The look: body, cabin, bumpers, lights and four wheels.
     eng::SceneObject& look = vehicleBody(scene, car, d);
@@ -86,18 +76,8 @@ eng::SceneObject& buildCar(eng::Scene& scene, BuildState& state, const game::Veh
         };
         for (const Beam& b : {Beam{&lowBeam, 1.2f, 14.0f, 30.0f, 70.0f, 3.0f},
                               Beam{&highBeam, 1.5f, 3.5f, 90.0f, 26.0f, 11.0f}}) {
-            eng::SceneObject& cone = scene.create("HeadLight", b.group);
-            cone.setLocalPosition(lamp + eng::Vec3(0, b.lift, 0.1f));
-            cone.setLocalEulerAngles({b.pitch, s * 4.0f, 0.0f});
-            cone.add<eng::Light>([&](eng::Light& l) {
-                l.type = eng::LightType::Spot;
-                l.range = b.range;
-                l.spotAngle = b.angle;
-                l.intensity = b.intensity;
-                l.color = {1.0f, 0.95f, 0.8f, 1.0f};
-            });
-            // In sunshine the beam gives no light; it shows in rain, at night and in tunnels.
-            cone.add<BeamByDarkness>([&](BeamByDarkness& d) { d.fullIntensity = b.intensity; });
+            headLightCone(scene, *b.group, lamp + eng::Vec3(0, b.lift, 0.1f), {b.pitch, s * 4.0f, 0.0f},
+                          b.range, b.angle, b.intensity);
         }
     }
     lowBeam.setActive(false);

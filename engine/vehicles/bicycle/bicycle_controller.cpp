@@ -13,6 +13,7 @@
 #include "engine/vehicles/bicycle/crash_test.hpp"
 #include "engine/vehicles/bicycle/stunt_state.hpp"
 #include "engine/vehicles/internal/raycast_vehicle.hpp"
+#include "engine/vehicles/internal/rig_runtime.hpp"
 
 namespace eng::bike {
 namespace {
@@ -24,13 +25,10 @@ constexpr int kSearchEvery = 50;            // steps between looks for a missing
 
 }  // namespace
 
-struct BicycleController::Runtime {
+struct BicycleController::Runtime : RigRuntime {
     Runtime() = default;
     Runtime(const Runtime&) : Runtime() {}
 
-    VehicleRig rig;
-    Ref<RigidBody> body;
-    int hook = 0, postHook = 0;
     Ref<ControlHub> hub;
     Ref<StuntState> stunt;
     int hubSearch = 0, stuntSearch = 0;

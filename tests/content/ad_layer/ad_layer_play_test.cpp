@@ -14,6 +14,7 @@
 #include "publisher/networks/ad_network.hpp"
 #include "publisher/zelk_settings.hpp"
 #include "tests/publisher/publisher_fixture.hpp"
+#include "tests/support/driver_lines.hpp"
 
 namespace game::testing {
 namespace {
@@ -49,14 +50,7 @@ protected:
         ASSERT_TRUE(AdInitializer::initialized()) << "the first scene started the ad layer";
     }
 
-    bool run(const std::string& line) {
-        auto r = driver_->execute(line, ++lineNo_);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return false;
-        const bool ok = (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << r->dump();
-        return ok;
-    }
+    bool run(const std::string& line) { return testsupport::run(*driver_, lineNo_, line); }
 
     // Written before the first boot (the harness exists from then on).
     void store(const std::string& body) { pending_.emplace_back("com.zelk.offroad.xml", document(body)); }

@@ -23,6 +23,7 @@
 #include "publisher/ad_initializer.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "rewards/daily_rewards.hpp"
+#include "tests/support/driver_lines.hpp"
 #include "ui/random_help.hpp"
 #include "ui/ui_slide_in.hpp"
 
@@ -33,16 +34,8 @@ protected:
     Interface() : host(h.engine()), driver(h.engine(), host) { registerScenes(h.engine().scenes()); }
     ~Interface() override { eng::ui::Screen::setSize(eng::ui::Screen::kDefaultSize); }
 
-    nlohmann::ordered_json exec(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        return r ? *r : nlohmann::ordered_json{{"ok", false}, {"error", "no result"}};
-    }
-    bool run(const std::string& line) {
-        const auto r = exec(line);
-        const bool ok = r.value("ok", false);
-        EXPECT_TRUE(ok) << line << " -> " << r.dump();
-        return ok;
-    }
+    nlohmann::ordered_json exec(const std::string& line) { return testsupport::exec(driver, lineNo, line); }
+    bool run(const std::string& line) { return testsupport::run(driver, lineNo, line); }
     std::string text(const std::string& path) {
         const auto r = exec("text " + path);
         EXPECT_TRUE(r.value("ok", false)) << r.dump();

@@ -54,17 +54,9 @@ protected:
     }
 
     // Runs one driver command and returns its result line.
-    nlohmann::ordered_json exec(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        return r ? *r : nlohmann::ordered_json{{"ok", false}, {"error", "no result"}};
-    }
+    nlohmann::ordered_json exec(const std::string& line) { return testsupport::exec(driver, lineNo, line); }
     // Runs one command that must succeed.
-    bool run(const std::string& line) {
-        const auto r = exec(line);
-        const bool ok = r.value("ok", false);
-        EXPECT_TRUE(ok) << line << " -> " << r.dump();
-        return ok;
-    }
+    bool run(const std::string& line) { return testsupport::run(driver, lineNo, line); }
     // Opens `scene` through the loading scene and lets its components start.
     void open(const std::string& scene, const std::string& readyPath) {
         h.store().setString(keys::ZELKSceneToLoadName, scene);

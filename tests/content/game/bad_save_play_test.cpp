@@ -30,11 +30,7 @@ protected:
         h.frame();
     }
 
-    void run(const std::string& line) {
-        auto r = driver->execute(line, ++lineNo);
-        ASSERT_TRUE(r.has_value()) << line;
-        EXPECT_TRUE((*r)["ok"].get<bool>()) << line << " -> " << r->dump();
-    }
+    void run(const std::string& line) { testsupport::run(*driver, lineNo, line); }
 
     // Frames until `done` holds, within `seconds` of 1/60 s frames.
     template <typename Done>

@@ -29,11 +29,9 @@ protected:
 
     // Runs one driver command; its result (a failure is reported).
     Json run(const std::string& line) {
-        auto r = driver.execute(line, ++lineNo);
-        EXPECT_TRUE(r.has_value()) << line;
-        if (!r) return Json();
-        EXPECT_TRUE((*r)["ok"].get<bool>()) << line << " -> " << r->dump();
-        return *r;
+        Json r = testsupport::exec(driver, lineNo, line);
+        EXPECT_TRUE(r.value("ok", false)) << line << " -> " << r.dump();
+        return r;
     }
     bool ok(const Json& result) { return result.is_object() && result["ok"].get<bool>(); }
 

@@ -21,6 +21,7 @@
 #include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_sound.hpp"
+#include "tests/support/driver_lines.hpp"
 #include "world/water_spray.hpp"
 
 namespace {
@@ -52,12 +53,7 @@ protected:
         registerScenes(h.engine().scenes());
     }
 
-    bool run(const std::string& line) {
-        const auto r = driver.execute(line, ++lineNo);
-        const bool ok = r && (*r)["ok"].get<bool>();
-        EXPECT_TRUE(ok) << line << " -> " << (r ? r->dump() : "");
-        return ok;
-    }
+    bool run(const std::string& line) { return testsupport::run(driver, lineNo, line); }
 
     // Starts the level with vehicle `vehicle`; returns the driven vehicle.
     eng::SceneObject* play(int vehicle) {

@@ -19,6 +19,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 #include "engine/testing/harness.hpp"
+#include "tests/support/driver_lines.hpp"
 
 namespace {
 
@@ -73,9 +74,7 @@ void play(bool gles, Pictures& out) {
     automation::AutomationDriver driver(h.engine(), host);
     int line = 0;
     const auto run = [&](const std::string& command) {
-        const auto r = driver.execute(command, ++line);
-        ASSERT_TRUE(r.has_value()) << command;
-        ASSERT_TRUE((*r)["ok"].get<bool>()) << command << " -> " << r->dump();
+        ASSERT_TRUE(testsupport::run(driver, line, command));
     };
     int w = 0, hgt = 0;
     h.engine().scenes().load(std::string(firstSceneName()));

@@ -1,5 +1,6 @@
 #pragma once
 // Physics world use: a collider's Bullet shape and the data it points into.
+// Internal: it names Bullet types, which no header outside internal/ does.
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
 
