@@ -186,10 +186,12 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     // mode, under the coins; the mode rules show the one in play.
     eng::SceneObject& timerPanel =
         content::ui::panel(hud, "Timer", {0.5f, 1.0f}, {200, 76}, {0, -20}, content::ui::colors::shade);
+    content::ui::dress(timerPanel, content::ui::Look::Box);
     auto& timerText = content::ui::label(timerPanel, "Text", "", {0.5f, 0.5f}, {190, 70}, {0, 0}, 48);
     timerText.bold = true;
     eng::SceneObject& fuelPanel =
         content::ui::panel(hud, "Fuel", {0.0f, 1.0f}, {320, 56}, {20, -96}, content::ui::colors::shade);
+    content::ui::dress(fuelPanel, content::ui::Look::Box);
     content::ui::label(fuelPanel, "Label", "FUEL", {0.0f, 0.5f}, {80, 50}, {12, 0}, 24, accent).bold = true;
     eng::SceneObject& gauge = content::ui::panel(fuelPanel, "Gauge", {1.0f, 0.5f}, {210, 24}, {-14, 0},
                                                  {0.05f, 0.05f, 0.07f, 0.9f});
@@ -209,11 +211,13 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     // buttons the split against the ghost at the checkpoint.
     eng::SceneObject& runTimePanel =
         content::ui::panel(hud, "RunTime", {1.0f, 1.0f}, {190, 64}, {-232, -20}, content::ui::colors::shade);
+    content::ui::dress(runTimePanel, content::ui::Look::Box);
     auto& runTimeText =
         content::ui::label(runTimePanel, "Text", "0:00.00", {0.5f, 0.5f}, {180, 58}, {0, 0}, 36);
     runTimeText.bold = true;
     eng::SceneObject& splitPanel = content::ui::panel(hud, "GhostSplit", {1.0f, 1.0f}, {192, 52}, {-20, -112},
                                                       content::ui::colors::shade);
+    content::ui::dress(splitPanel, content::ui::Look::Box);
     auto& splitText = content::ui::label(splitPanel, "Text", "", {0.5f, 0.5f}, {180, 48}, {0, 0}, 32);
     splitText.bold = true;
     splitPanel.setActive(false);
