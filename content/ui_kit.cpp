@@ -1,5 +1,7 @@
 #include "content/ui_kit.hpp"
 
+#include <algorithm>
+
 namespace content::ui {
 
 void CanvasExpand::fit() {
@@ -57,6 +59,11 @@ void PressFeedback::lateUpdate() {
 bool isPortrait() {
     const eng::Vec2 screen = eng::ui::Screen::size();
     return screen.y > screen.x;
+}
+
+float portraitFit(float width, float most) {
+    constexpr float kUsable = 1200.0f;  // the portrait canvas's width less a margin
+    return width > 0.0f ? std::min(most, kUsable / width) : 1.0f;
 }
 
 void OrientationLayout::awake() {

@@ -126,6 +126,11 @@ void portrait(eng::SceneObject& object, eng::Vec2 anchor, eng::Vec2 position, fl
               eng::Vec2 size = {0.0f, 0.0f});
 bool isPortrait();
 
+// The scale that makes a panel `width` units wide as large as it can be on a
+// portrait screen (the canvas is 1280 units wide there), at most `most`
+// times its own size, with a margin on either side.
+float portraitFit(float width, float most = 1.6f);
+
 // An icon (ui_icons.hpp) in a rectangle, kept in its proportions.
 eng::ui::Image& icon(eng::SceneObject& parent, const std::string& name, Icon kind, eng::Vec2 anchor,
                      eng::Vec2 size, eng::Vec2 position);

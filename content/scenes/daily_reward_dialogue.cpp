@@ -67,10 +67,12 @@ void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
     eng::SceneObject& glow =
         panel(box, "Glow", {0.5f, 0.5f}, {kCellWidth + 16, 236}, {0, 0}, {1.0f, 0.92f, 0.2f, 0.35f});
     glow.get<eng::ui::Image>()->raycastTarget = false;
+    glow.get<eng::ui::Image>()->cornerRadius = 16.0f;
     glow.setActive(false);
 
     // The cell template, copied once per day into the row.
     eng::SceneObject& cell = panel(box, "RewardCell", {0.5f, 0.5f}, {kCellWidth, 210}, {0, 0}, palette.muted);
+    dress(cell, Look::Box);
     auto& ui = cell.add<game::DailyRewardUI>();
     ui.Heading = &label(cell, "Heading", "Day", {0.5f, 1.0f}, {kCellWidth, 36}, {0, -8}, 24);
     ui.Icon = &icon(cell, "Icon", Icon::Gift, {0.5f, 0.5f}, {76, 76}, {0, 18});
@@ -79,6 +81,7 @@ void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
     ui.Ammount = &label(cell, "Ammount", "", {0.5f, 0.0f}, {kCellWidth, 34}, {0, 10}, 26);
     eng::SceneObject& claimed =
         panel(cell, "Claimed", {0.5f, 0.5f}, {kCellWidth, 210}, {0, 0}, {0.1f, 0.4f, 0.15f, 0.8f});
+    claimed.get<eng::ui::Image>()->cornerRadius = 10.0f;
     label(claimed, "Text", "Claimed", {0.5f, 0.5f}, {kCellWidth, 40}, {0, 0}, 24).bold = true;
     claimed.setActive(false);
     ui.Claimed = &claimed;
@@ -88,6 +91,7 @@ void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
                                      "ClaimDailyReward", palette.green)
                                   .object();
     eng::SceneObject& noClaim = panel(box, "NoClaim", {0.5f, 0.0f}, {420, 64}, {0, 30}, palette.panel);
+    dress(noClaim, Look::Box);
     label(noClaim, "Text", "Next reward in", {0.0f, 0.5f}, {220, 50}, {10, 0}, 24, palette.secondaryText);
     dialogue.TimeDisplay =
         &label(noClaim, "TimeDisplay", "", {1.0f, 0.5f}, {180, 50}, {-10, 0}, 30, palette.gold);

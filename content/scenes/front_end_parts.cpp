@@ -193,6 +193,8 @@ eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, co
     shade.add<game::BackdropHold>();
     eng::SceneObject& box = panel(shade, "Panel", {0.5f, 0.5f}, size, {0, 0}, palette.panel);
     dress(box, Look::Panel);
+    // On an upright phone the panel grows to nearly the screen's width.
+    portrait(box, {0.5f, 0.5f}, {0, 0}, portraitFit(size.x));
     // The accent bar, inside the rounded corners.
     eng::SceneObject& edge = panel(box, "Edge", {0.5f, 1.0f}, {size.x - 48, 5}, {0, -4}, palette.panelEdge);
     edge.get<eng::ui::Image>()->raycastTarget = false;

@@ -51,9 +51,16 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
     // Below the strip a banner advertisement may take along the top edge.
     // The heading at the top left, the balance at the top right, both under the
     // strip a banner advertisement may take.
-    titleFace(label(c, "Title", heading, {0.0f, 1.0f}, {480, 70}, {30, -64}, 46, palette.accent)).align =
-        eng::ui::TextAlign::Left;
-    balanceDisplay(c, BalanceLayout::Row);
+    auto& title =
+        titleFace(label(c, "Title", heading, {0.0f, 1.0f}, {480, 70}, {30, -64}, 46, palette.accent));
+    title.align = eng::ui::TextAlign::Left;
+    eng::SceneObject& balance = balanceDisplay(c, BalanceLayout::Row);
+    // On a portrait screen the heading and the balances are larger and stand
+    // one above the other, clear of the taller banner.
+    constexpr float kTop = 1.3f;
+    portrait(title.object(), {0.0f, 1.0f}, {30, -130}, kTop);
+    portrait(*balance.findChild("Coins"), {1.0f, 1.0f}, {-24, -130}, kTop);
+    portrait(*balance.findChild("Diamonds"), {1.0f, 1.0f}, {-24, -130 - 72 * kTop}, kTop);
 
     auto& selection = scene.create("SelectionButtons").add<game::SelectionSceneButtons>();
     scene.create("BackKey").add<game::SelectionScreenBackHandler>();
@@ -76,6 +83,13 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
     const float cellH = std::min(120.0f, (kGridHeight - kGap * (rows - 1)) / rows);
     const float gridW = cols * cellW + kGap * (cols - 1);
     const float gridH = rows * cellH + kGap * (rows - 1);
+    // On a portrait screen the same cells stand in three columns, and the
+    // grid is scaled up to nearly the screen's width.
+    const int portraitCols = std::min(cols, 3);
+    const int portraitRows = std::max(1, (count + portraitCols - 1) / portraitCols);
+    const float portraitW = portraitCols * cellW + kGap * (portraitCols - 1);
+    const float portraitH = portraitRows * cellH + kGap * (portraitRows - 1);
+    const float portraitScale = std::min(portraitFit(portraitW, 2.2f), 1700.0f / portraitH);
 
     eng::SceneObject& grid = scene.create("LevelButtons", &c);
     grid.add<eng::ui::RectTransform>([&](eng::ui::RectTransform& r) {
@@ -95,6 +109,11 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
                                     {0.5f, 0.5f}, {cellW, cellH}, pos, nullptr, "", palette.blue);
         b.onClick.push_back({eng::Ref<eng::Component>(&selection), "LevelDidSelected", i, {}});
         eng::SceneObject& o = b.object();
+        const int portraitRow = i / portraitCols;
+        const int portraitCol = i % portraitCols;
+        portrait(o, {0.5f, 0.5f},
+                 {-portraitW * 0.5f + cellW * 0.5f + portraitCol * (cellW + kGap),
+                  portraitH * 0.5f - cellH * 0.5f - portraitRow * (cellH + kGap)});
         // The number at the top right, the picture on the left, the name under the number.
         const float picW = std::min(cellW * 0.5f, (cellH - 16.0f) * 1.5f);
         auto& number = *o.findChild("Text")->get<eng::ui::Text>();
@@ -118,6 +137,7 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         auto& levelButton = o.add<game::LevelSelectionButton>();
         eng::SceneObject& selected = panel(o, "Selected", {0.5f, 0.0f}, {cellW, 8}, {0, 0}, palette.white);
         selected.get<eng::ui::Image>()->raycastTarget = false;
+        selected.get<eng::ui::Image>()->cornerRadius = 4.0f;
         selected.setActive(false);
         levelButton.Selected = &selected;
         eng::ui::Image& reachedStar = icon(o, "Reached", Icon::Star, {0.0f, 1.0f}, {30, 30}, {2, -2});
@@ -133,19 +153,27 @@ void buildSelection(eng::Scene& scene, const std::string& heading) {
         lock(o, {cellW, cellH}, levelButton);
     }
     selection.LevelButtonStyleParents.emplace_back(&grid);
-    // A portrait screen has the height for larger buttons.
-    portrait(grid, {0.5f, 0.5f}, {0, 0}, 1.28f);
+    portrait(grid, {0.5f, 0.5f}, {0, 0}, portraitScale, {portraitW, portraitH});
 
-    button(c, "BackButton", "Back", {0.0f, 0.0f}, {200, 60}, {30, 24}, &selection, "BackButtonPress",
-           palette.red);
-    button(c, "StoreButton", "Store", {0.5f, 0.0f}, {200, 60}, {0, 24}, &selection,
-           "ProductsPurchaseButtonPressed", palette.gold)
-        .object()
-        .findChild("Text")
-        ->get<eng::ui::Text>()
-        ->color = palette.optionText;
-    button(c, "NextButton", "Next", {1.0f, 0.0f}, {200, 60}, {-30, 24}, &selection, "NextButtonPressed",
-           palette.green);
+    // The three buttons along the bottom edge, larger on a portrait screen.
+    struct Bottom {
+        const char* name;
+        const char* caption;
+        eng::Vec2 anchor, position;
+        const char* operation;
+        eng::Vec4 color;
+    };
+    const Bottom bottom[] = {
+        {"BackButton", "Back", {0.0f, 0.0f}, {30, 24}, "BackButtonPress", palette.red},
+        {"StoreButton", "Store", {0.5f, 0.0f}, {0, 24}, "ProductsPurchaseButtonPressed", palette.gold},
+        {"NextButton", "Next", {1.0f, 0.0f}, {-30, 24}, "NextButtonPressed", palette.green},
+    };
+    for (const Bottom& b : bottom) {
+        eng::ui::Button& made =
+            button(c, b.name, b.caption, b.anchor, {200, 60}, b.position, &selection, b.operation, b.color);
+        portrait(made.object(), b.anchor, {b.position.x, b.position.y + 16}, 1.45f);
+    }
+    c.findPath("StoreButton/Text")->get<eng::ui::Text>()->color = palette.optionText;
 }
 
 }  // namespace

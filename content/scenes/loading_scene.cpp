@@ -100,7 +100,10 @@ void buildLoadingScene(eng::Scene& scene) {
     loadingTips(screen);
     eng::SceneObject& track =
         panel(screen, "BarTrack", {0.5f, 0.5f}, {720, 26}, {0, -140}, {0.2f, 0.22f, 0.26f, 1});
+    dress(track, Look::Box);
+    track.get<eng::ui::Image>()->cornerRadius = 13.0f;
     eng::SceneObject& bar = panel(track, "LoadingBar", {0.5f, 0.5f}, {720, 26}, {0, 0}, palette.accent);
+    bar.get<eng::ui::Image>()->cornerRadius = 13.0f;
     bar.get<eng::ui::Image>()->type = eng::ui::ImageType::Filled;
     bar.get<eng::ui::Image>()->setFillAmount(0.0f);
     auto& percent = label(screen, "LoadingPercentage", "0", {0.5f, 0.5f}, {200, 50}, {0, -190}, 32);

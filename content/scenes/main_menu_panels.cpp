@@ -72,10 +72,29 @@ void strip(eng::SceneObject& parent, const std::string& name, float x0, float y0
     panel(parent, name, kCentre, {x1 - x0, y1 - y0}, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, color);
 }
 
+// Keeps the four strips of shadeAround() around the panel as drawn: a
+// portrait screen scales the panel up, and the hole grows with it.
+class ShadeFollowsPanel : public eng::Behaviour<ShadeFollowsPanel> {
+public:
+    static constexpr std::string_view kTypeName = "ShadeFollowsPanel";
+    eng::Ref<eng::SceneObject> panel;
+    eng::Vec2 half{0.0f};
+    std::vector<eng::Ref<eng::SceneObject>> strips;  // top, bottom, left, right
+
+    void update() override {
+        if (!panel || strips.size() != 4) return;
+        const float s = panel->localScale().x;
+        const eng::Vec2 h = half * s;
+        const eng::Vec2 sizes[] = {{0.0f, -h.y}, {0.0f, -h.y}, {-h.x, h.y * 2}, {-h.x, h.y * 2}};
+        for (size_t i = 0; i < 4; ++i)
+            if (strips[i]) eng::ui::RectTransform::of(*strips[i]).sizeDelta = sizes[i];
+    }
+};
+
 // The shade around a panel of half size `half` centred on the screen: four
 // strips on the full-screen `shade`, anchored to its edges, so they reach
 // the screen's edges and no further on any screen shape.
-void shadeAround(eng::SceneObject& shade, eng::Vec2 half) {
+void shadeAround(eng::SceneObject& shade, eng::SceneObject& box, eng::Vec2 half) {
     struct Strip {
         const char* name;
         eng::Vec2 anchorMin, anchorMax, pivot, sizeDelta;
@@ -86,8 +105,10 @@ void shadeAround(eng::SceneObject& shade, eng::Vec2 half) {
         {"ShadeLeft", {0.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-half.x, half.y * 2}},
         {"ShadeRight", {0.5f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-half.x, half.y * 2}},
     };
+    std::vector<eng::Ref<eng::SceneObject>> made;
     for (const Strip& s : strips) {
         eng::SceneObject& o = shade.scene()->create(s.name, &shade);
+        made.emplace_back(&o);
         o.add<eng::ui::RectTransform>([&](eng::ui::RectTransform& r) {
             r.anchorMin = s.anchorMin;
             r.anchorMax = s.anchorMax;
@@ -99,6 +120,11 @@ void shadeAround(eng::SceneObject& shade, eng::Vec2 half) {
             i.raycastTarget = false;
         });
     }
+    shade.add<ShadeFollowsPanel>([&](ShadeFollowsPanel& f) {
+        f.panel = &box;
+        f.half = half;
+        f.strips = std::move(made);
+    });
 }
 
 // Four strips around the inner rectangle, inside the outer one.
@@ -130,7 +156,7 @@ void cutWindow(eng::SceneObject& parent, eng::Vec2 windowCentre, eng::Vec2 windo
     const eng::Vec4 panelRect{-half.x, -half.y, half.x, half.y};
     const eng::Vec2 w0 = windowCentre - windowSize * 0.5f;
     const eng::Vec2 w1 = windowCentre + windowSize * 0.5f;
-    shadeAround(*shade, half);
+    shadeAround(*shade, *box, half);
     frame(parent, "Back", panelRect, {w0.x, w0.y, w1.x, w1.y}, palette.panel);
     // The heading and the top bar of the panel, drawn again over the new background.
     panel(parent, "Edge", kCentre, {half.x * 2, 6}, {0, half.y - 3}, palette.panelEdge);
@@ -188,9 +214,7 @@ eng::SceneObject& buildGaragePanel(eng::Scene& scene, eng::SceneObject& parent,
     // mark shown beside a price.
     eng::ui::Button& select = button(view, "SelectButton", "Select", kCentre, {240, 64}, {kX, -70}, &garage,
                                      "PlayClick", palette.green);
-    panel(select.object(), "Coin", {0.0f, 0.5f}, {30, 30}, {14, 0}, palette.gold)
-        .get<eng::ui::Image>()
-        ->raycastTarget = false;
+    icon(select.object(), "Coin", Icon::Coin, {0.0f, 0.5f}, {30, 30}, {14, 0});
     garage.SelectBtn = &select.object();
 
     const int saved = scene.engine().store().getInt(game::keys::SelectedVehicleNum);

@@ -39,6 +39,7 @@ constexpr eng::Vec2 kRight{1.0f, 0.5f};
 // failed and why, along the bottom edge, until the menu is left.
 void loadFailureNotice(eng::SceneObject& canvas, const eng::SceneLoadFailure& failure) {
     eng::SceneObject& box = panel(canvas, "LoadFailure", {0.5f, 0.0f}, {740, 166}, {0, 14}, palette.panel);
+    dress(box, Look::Panel);
     box.get<eng::ui::Image>()->raycastTarget = false;
     label(box, "Title", "\"" + failure.scene + "\" could not be opened", {0.5f, 1.0f}, {700, 44}, {0, -8}, 28,
           palette.red)
@@ -64,9 +65,12 @@ eng::ui::Slider& volumeSlider(eng::SceneObject& parent, const std::string& name,
                               float y, eng::Component& target, const std::string& operation) {
     eng::SceneObject& row = panel(parent, name, kCentre, {640, 60}, {0, y}, palette.panel);
     row.get<eng::ui::Image>()->raycastTarget = false;
+    dress(row, Look::Box);
     label(row, "Caption", caption, kLeft, {170, 50}, {0, 0}, 26).align = eng::ui::TextAlign::Left;
     eng::SceneObject& track = panel(row, "Track", kRight, {430, 20}, {-20, 0}, palette.shade);
+    track.get<eng::ui::Image>()->cornerRadius = 10.0f;
     eng::SceneObject& fill = panel(track, "Fill", kCentre, {0, 0}, {0, 0}, palette.accent);
+    fill.get<eng::ui::Image>()->cornerRadius = 10.0f;
     auto& fillRect = *fill.get<eng::ui::RectTransform>();
     fillRect.stretchToParent();
     fill.get<eng::ui::Image>()->raycastTarget = false;
@@ -98,14 +102,9 @@ eng::SceneObject& choicePanel(eng::SceneObject& shade, const std::string& name, 
 }
 
 void settingsPanel(eng::SceneObject& canvas, game::MainMenuController& menu, game::SoundController& sound) {
-    eng::SceneObject& shade = cover(canvas, "SettingsScreen", palette.shade);
-    shade.add<game::BackdropHold>();
-    eng::SceneObject& box = panel(shade, "Panel", kCentre, {760, 580}, {0, 0}, palette.panel);
+    eng::SceneObject& box = dialogue(canvas, "SettingsScreen", "Settings", {760, 580});
+    eng::SceneObject& shade = *box.parent();
     frontend::slideIn(box);
-    panel(box, "Edge", {0.5f, 1.0f}, {760, 6}, {0, 0}, palette.panelEdge)
-        .get<eng::ui::Image>()
-        ->raycastTarget = false;
-    label(box, "Heading", "Settings", {0.5f, 1.0f}, {700, 60}, {0, -18}, 40).bold = true;
     auto& settings =
         box.add<game::SettingsController>([&](game::SettingsController& s) { s.sound = &sound; });
     // Five rows, 75 px apart, between the heading and the Close button.

@@ -49,9 +49,11 @@ game::ProductUI& tile(eng::SceneObject& grid, int index, int count, const game::
     ui.ConsumablePurchasedCount =
         &label(box, "Count", "0", {0.5f, 1.0f}, {200, 36}, {0, -96}, 26, palette.gold);
     eng::SceneObject& locked = panel(box, "NotOwned", {0.5f, 1.0f}, {150, 34}, {0, -96}, palette.muted);
+    dress(locked, Look::Box);
     label(locked, "Text", "not owned", {0.5f, 0.5f}, {150, 34}, {0, 0}, 20);
     ui.NonConsumableLockedImage = &locked;
     eng::SceneObject& owned = panel(box, "Owned", {0.5f, 1.0f}, {150, 34}, {0, -96}, palette.green);
+    dress(owned, Look::Box);
     label(owned, "Text", "OWNED", {0.5f, 0.5f}, {150, 34}, {0, 0}, 22).bold = true;
     ui.NonConsumablePurchasedImage = &owned;
     owned.setActive(false);
@@ -86,15 +88,23 @@ void buildProductPurchaseScene(eng::Scene& scene) {
 
     auto& c = canvas(scene, "Canvas");
     // The top row sits below the banner ad the store shows.
-    titleFace(label(c, "Title", "Store", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
+    auto& title =
+        titleFace(label(c, "Title", "Store", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
     auto& coins = shop::balanceBox(c, "Coins", {1.0f, 1.0f}, {-24, -100}, false);
     auto& diamonds = shop::balanceBox(c, "Diamonds", {1.0f, 1.0f}, {-24, -168}, true);
+    // On a portrait screen the top row is larger, clear of the taller banner.
+    constexpr float kTop = 1.3f;
+    portrait(title.object(), {0.5f, 1.0f}, {0, -126}, kTop, {400, 80});
+    portrait(*coins.object().parent(), {1.0f, 1.0f}, {-24, -130}, kTop);
+    portrait(*diamonds.object().parent(), {1.0f, 1.0f}, {-24, -130 - 72 * kTop}, kTop);
     c.add<game::CoinsDiamondsDisplayCount>([&](game::CoinsDiamondsDisplayCount& d) {
         d.CoinsCountDisplay = &coins;
         d.DiamondsCountDisplay = &diamonds;
     });
-    button(c, "BackButton", "Back", {0.0f, 1.0f}, {180, 58}, {24, -100}, &backHandler, "StoreBackPressed",
-           palette.red);
+    portrait(button(c, "BackButton", "Back", {0.0f, 1.0f}, {180, 58}, {24, -100}, &backHandler,
+                    "StoreBackPressed", palette.red)
+                 .object(),
+             {0.0f, 1.0f}, {24, -130}, kTop);
 
     eng::SceneObject& store = scene.create("Store", &c);
     store.add<eng::ui::RectTransform>([](eng::ui::RectTransform& r) {
@@ -106,6 +116,10 @@ void buildProductPurchaseScene(eng::Scene& scene) {
     auto& handler = store.add<game::ProductsPurchaseHandler>();
     const auto& products = game::ZELKGameplaySettings::getProducts();
     const int count = static_cast<int>(products.size());
+    // On a portrait screen the tiles grow to nearly the screen's width, under
+    // the balances.
+    const float rowWidth = static_cast<float>(std::clamp(count, 1, kPerRow)) * (kTile.x + 24) - 24;
+    portrait(store, {0.5f, 1.0f}, {0, -360}, portraitFit(rowWidth, 1.7f), {4 * 294, 540});
     for (int i = 0; i < count; ++i)
         assign.ProductUIs.emplace_back(&tile(store, i, count, products[i], handler));
     if (count == 0)

@@ -174,7 +174,10 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
         {eng::Ref<eng::Component>(&gp), "HightBeamHeadLights", {}});
     content::ui::dress(lights, content::ui::Look::Button);
     content::ui::label(lights, "Icon", "High beam", {0.5f, 0.5f}, {108, 58}, {0, 8}, 22).bold = true;
-    content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {80, 10}, {0, 10}, blue).setActive(false);
+    eng::SceneObject& highBeam =
+        content::ui::panel(lights, "HighBeam", {0.5f, 0.0f}, {80, 10}, {0, 10}, blue);
+    highBeam.get<eng::ui::Image>()->cornerRadius = 5.0f;
+    highBeam.setActive(false);
     content::ui::button(lights, "LowBeamButton", "Low", {0.0f, 0.5f}, {90, 84}, {-100, 0}, &gp,
                         "LowBeamHeadlightsOn", content::ui::colors::shade);
     lights.setActive(false);
@@ -183,15 +186,19 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     // mode, under the coins; the mode rules show the one in play.
     eng::SceneObject& timerPanel =
         content::ui::panel(hud, "Timer", {0.5f, 1.0f}, {200, 76}, {0, -20}, content::ui::colors::shade);
+    content::ui::dress(timerPanel, content::ui::Look::Box);
     auto& timerText = content::ui::label(timerPanel, "Text", "", {0.5f, 0.5f}, {190, 70}, {0, 0}, 48);
     timerText.bold = true;
     eng::SceneObject& fuelPanel =
         content::ui::panel(hud, "Fuel", {0.0f, 1.0f}, {320, 56}, {20, -96}, content::ui::colors::shade);
+    content::ui::dress(fuelPanel, content::ui::Look::Box);
     content::ui::label(fuelPanel, "Label", "FUEL", {0.0f, 0.5f}, {80, 50}, {12, 0}, 24, accent).bold = true;
     eng::SceneObject& gauge = content::ui::panel(fuelPanel, "Gauge", {1.0f, 0.5f}, {210, 24}, {-14, 0},
                                                  {0.05f, 0.05f, 0.07f, 0.9f});
+    gauge.get<eng::ui::Image>()->cornerRadius = 12.0f;
     eng::SceneObject& fill = content::ui::cover(gauge, "Fill", accent);
     fill.get<eng::ui::Image>()->raycastTarget = false;
+    fill.get<eng::ui::Image>()->cornerRadius = 12.0f;
     auto& fuelGauge = gauge.add<eng::ui::Slider>([&](eng::ui::Slider& sl) {
         sl.minValue = 0.0f;  // the range first: a value is clamped to the range it is set in
         sl.maxValue = game::FuelConsumption::FullTank;
@@ -204,11 +211,13 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     // buttons the split against the ghost at the checkpoint.
     eng::SceneObject& runTimePanel =
         content::ui::panel(hud, "RunTime", {1.0f, 1.0f}, {190, 64}, {-232, -20}, content::ui::colors::shade);
+    content::ui::dress(runTimePanel, content::ui::Look::Box);
     auto& runTimeText =
         content::ui::label(runTimePanel, "Text", "0:00.00", {0.5f, 0.5f}, {180, 58}, {0, 0}, 36);
     runTimeText.bold = true;
     eng::SceneObject& splitPanel = content::ui::panel(hud, "GhostSplit", {1.0f, 1.0f}, {192, 52}, {-20, -112},
                                                       content::ui::colors::shade);
+    content::ui::dress(splitPanel, content::ui::Look::Box);
     auto& splitText = content::ui::label(splitPanel, "Text", "", {0.5f, 0.5f}, {180, 48}, {0, 0}, 32);
     splitText.bold = true;
     splitPanel.setActive(false);
@@ -298,6 +307,7 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
     state.completion.screen = &runComplete;
     state.completion.hidden = {&hud};
     eng::SceneObject& warning = content::ui::panel(over, "Warning", {0.5f, 1.0f}, {520, 70}, {0, -110}, red);
+    content::ui::dress(warning, content::ui::Look::Panel);
     content::ui::label(warning, "Text", "Time is running out!", {0.5f, 0.5f}, {500, 60}, {0, 0}, 34).bold =
         true;
     warning.setActive(false);

@@ -54,13 +54,16 @@ eng::SceneObject& group(eng::Scene& scene, eng::SceneObject& parent, const std::
     return o;
 }
 
-// A round-ish touch area: a dimmed square with a smaller marker inside.
+// A touch area: a dimmed rounded box with a round marker inside.
 eng::SceneObject& touchPad(eng::SceneObject& parent, const std::string& name, const std::string& caption,
                            eng::Vec2 size, eng::Vec2 position, eng::SceneObject*& marker) {
     eng::SceneObject& pad = content::ui::panel(parent, name, kBottomLeft, size, position, shade);
+    content::ui::dress(pad, content::ui::Look::Box);
+    pad.get<eng::ui::Image>()->cornerRadius = 24.0f;
     content::ui::label(pad, "Caption", caption, {0.5f, 0.0f}, {size.x, 30}, {0, 8}, 20).bold = true;
     marker = &content::ui::panel(pad, "Marker", {0.5f, 0.5f}, {56, 56}, {0, 0}, accent);
     marker->get<eng::ui::Image>()->raycastTarget = false;
+    marker->get<eng::ui::Image>()->sprite = "Circle";
     return pad;
 }
 
