@@ -38,9 +38,10 @@ bench: release
 package: release
 	cd build/release && cpack
 
-# The fuzz targets of tools/fuzz, built with clang and run 20 s each.
+# The fuzz targets of tools/fuzz, built with clang and run FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 20
 fuzz: deps
-	bash tools/fuzz/build.sh --run 20
+	bash tools/fuzz/build.sh --run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
