@@ -33,15 +33,18 @@ if grep -q '^E:' <<<"$lintian_out"; then
 fi
 
 dpkg-deb -x "$deb" "$work/root"
+# The program, wherever the install rules put it inside the package.
+program=$(find "$work/root" -type f -name offroad -perm -u+x | head -n 1)
+[ -n "$program" ] || { echo "check-package: $(basename "$deb") holds no offroad program" >&2; exit 1; }
 mkdir -p "$work/elsewhere"
 printf 'until active MainMenu = true 30\nquit\n' >"$work/to-menu.txt"
 status=0
-(cd "$work/elsewhere" && SDL_AUDIODRIVER=dummy timeout 120 "$work/root/usr/games/offroad" --headless \
+(cd "$work/elsewhere" && SDL_AUDIODRIVER=dummy timeout 120 "$program" --headless \
   --data-dir "$work/data" --drive "$work/to-menu.txt" >"$work/run.log" 2>&1) || status=$?
 if [ "$status" -ne 0 ] || ! grep -q '"ok":true' "$work/run.log"; then
   cat "$work/run.log" >&2
   echo "check-package: the unpacked program did not reach the main menu (exit $status)" >&2
   exit 1
 fi
-version=$("$work/root/usr/games/offroad" --version)
+version=$("$program" --version)
 echo "check-package: $(basename "$deb") validated; $version runs from the unpacked package"
