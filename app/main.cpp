@@ -19,6 +19,7 @@
 
 #include "app/sdl_platform.hpp"
 #include "app/stop_signal.hpp"
+#include "common/catalogue/level_index.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/effects/shadow_setting.hpp"
 #include "content/install_services.hpp"
@@ -31,7 +32,6 @@
 #include "engine/render/window.hpp"
 #include "engine/store/data_folder_lock.hpp"
 #include "engine/widgets/screen.hpp"
-#include "game/catalogue/level_index.hpp"
 #include "publisher/ad_settings_check.hpp"
 
 namespace {

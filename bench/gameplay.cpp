@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
@@ -19,9 +22,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/ghosts/ghost_file.hpp"
 #include "game/ghosts/ghost_playback.hpp"

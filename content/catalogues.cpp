@@ -1,7 +1,7 @@
 #include "content/catalogues.hpp"
 
+#include "common/catalogue/level_catalogue.hpp"
 #include "engine/base/log.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
 namespace content {

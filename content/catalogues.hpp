@@ -1,7 +1,7 @@
 #pragma once
 // The game's catalogues, read when the game starts: the level data's
-// index (game/catalogue/level_catalogue.hpp); the vehicle table and the
-// mode registry are compiled in (game/catalogue/).
+// index (common/catalogue/level_catalogue.hpp); the vehicle table and the
+// mode registry are compiled in (common/catalogue/).
 #include "engine/core/engine.hpp"
 
 namespace content {

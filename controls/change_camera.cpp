@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/base/tags.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
-#include "game/base/tags.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace controls {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/vehicles/bicycle/control_hub.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace controls {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/text.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/scene_names.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "frontend/async_scene_loader.hpp"
-#include "game/base/scene_names.hpp"
 
 namespace game {
 

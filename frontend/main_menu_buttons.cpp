@@ -1,9 +1,9 @@
 #include "frontend/main_menu_buttons.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {

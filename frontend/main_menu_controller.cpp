@@ -1,8 +1,8 @@
 #include "frontend/main_menu_controller.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "frontend/mode_selection_controller.hpp"
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/text.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 
 namespace game {
 void ModeSelectionController::declareOperations(eng::Operations<ModeSelectionController>& ops) {

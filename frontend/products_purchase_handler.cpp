@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/text.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 #include "publisher/rating_system.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 

@@ -1,13 +1,13 @@
 #include "frontend/selection_scene_buttons.hpp"
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/selectable.hpp"
 #include "engine/widgets/text.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 

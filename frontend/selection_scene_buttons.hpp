@@ -26,9 +26,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/base/scene_names.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/base/scene_names.hpp"
 
 namespace eng::ui {
 class Text;

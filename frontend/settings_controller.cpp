@@ -1,5 +1,6 @@
 #include "frontend/settings_controller.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
@@ -7,7 +8,6 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/slider.hpp"
 #include "frontend/sound_volumes.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

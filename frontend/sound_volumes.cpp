@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
 #include "frontend/vehicle_selection_controller.hpp"
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/text.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 
 namespace game {
 namespace {

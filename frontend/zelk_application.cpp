@@ -1,9 +1,9 @@
 #include "frontend/zelk_application.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/scene_names.hpp"
 #include "engine/core/engine_service.hpp"
-#include "game/base/scene_names.hpp"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/scene_names.hpp"
 #include "engine/core/component.hpp"
-#include "game/base/scene_names.hpp"
 
 namespace game {
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 #include "publisher/ad_colony_ad_handler.hpp"
 #include "publisher/ad_layer_calls.hpp"
 #include "publisher/ad_layer_hooks.hpp"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

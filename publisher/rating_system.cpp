@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/ad_layer_hooks.hpp"
 

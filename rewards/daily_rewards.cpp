@@ -6,6 +6,8 @@
 #include <ctime>
 #include <limits>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/shine_effect.hpp"
@@ -16,8 +18,6 @@
 #include "engine/widgets/text.hpp"
 #include "frontend/products_purchase_handler.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 

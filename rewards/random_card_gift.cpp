@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
@@ -9,8 +11,6 @@
 #include "engine/widgets/text.hpp"
 #include "frontend/products_purchase_handler.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
 namespace game {

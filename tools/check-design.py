@@ -3,7 +3,7 @@
 
   1. A saved-progress key given to the store as a string literal
      (store().getInt("..."), store.setString("...", ...), deleteKey, hasKey)
-     outside game/base/saved_keys.hpp. Every key is declared there once, so a
+     outside common/base/saved_keys.hpp. Every key is declared there once, so a
      renamed or misspelt key cannot split one saved value in two. Tests and
      benchmarks keep their literals: they pin the names saved files hold.
   2. A header outside an internal/ folder that includes Bullet: only a
@@ -24,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-KEY_HEADER = "game/base/saved_keys.hpp"
+KEY_HEADER = "common/base/saved_keys.hpp"
 OUTSIDE_KEYS = ("tests/", "bench/", "tools/", "build/")
 STORE_CALL = re.compile(r"\bstore_?(?:\(\))?\s*(?:\.|->)\s*"
                         r"(?:(?:get|set)(?:Int|Float|String)|deleteKey|hasKey)\s*\(\s*\"", re.IGNORECASE)

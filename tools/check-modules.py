@@ -326,10 +326,10 @@ SELF_TEST_CMAKE = """
 offroad_module(engine/base PUBLIC spdlog::spdlog)
 offroad_module(engine/core PUBLIC engine/base INTERNAL_USERS engine/testing)
 offroad_module(engine/testing PRIVATE engine/core)
-offroad_module(game/base)
-offroad_module(game/core PUBLIC game/base engine/base PRIVATE frontend)
+offroad_module(common/base)
+offroad_module(game/core PUBLIC common/base engine/base PRIVATE frontend)
 offroad_module(frontend PUBLIC engine/core PRIVATE game/core)  # listed below: allowed
-offroad_module(world PRIVATE engine/core game/base)
+offroad_module(world PRIVATE engine/core common/base)
 offroad_module(ui PRIVATE world)
 offroad_module(rewards PRIVATE frontend)                # no sources yet: may list ahead
 offroad_mutual(game/core frontend "gameplay plays the interface sounds; menus show a gameplay part")
@@ -341,13 +341,13 @@ SELF_TEST_FILES = {
     'engine/core/engine.hpp': '#include "engine/base/log.hpp"\n',
     'engine/core/internal/access.hpp': '#include "engine/core/engine.hpp"\n',
     'engine/testing/harness.cpp': '#include "engine/core/internal/access.hpp"\n',
-    'game/base/keys.hpp': '',
-    'game/core/controller.hpp': '#include "game/base/keys.hpp"\n#include "engine/base/log.hpp"\n',
+    'common/base/keys.hpp': '',
+    'game/core/controller.hpp': '#include "common/base/keys.hpp"\n#include "engine/base/log.hpp"\n',
     'game/core/controller.cpp': '#include "game/core/controller.hpp"\n#include "frontend/sound.hpp"\n',
     'frontend/sound.hpp': '#include "engine/core/engine.hpp"\n',
     'frontend/sound.cpp': '#include "game/core/controller.hpp"\n',
     # world sees engine/base through engine/core's PUBLIC line.
-    'world/effects.cpp': '#include "engine/core/engine.hpp"\n#include "engine/base/log.hpp"\n#include "game/base/keys.hpp"\n',
+    'world/effects.cpp': '#include "engine/core/engine.hpp"\n#include "engine/base/log.hpp"\n#include "common/base/keys.hpp"\n',
     'ui/fade.cpp': '#include "world/effects.hpp"\n',
     'app/main.cpp': '#include "game/core/controller.hpp"\n',
 }
@@ -395,8 +395,8 @@ def run_self_test():
            'world/effects.hpp:1: includes engine/core/engine.hpp; other modules include this header, so '
            'world must list engine/core under PUBLIC')
     expect('a cycle nobody listed',
-           [('offroad_module(world PRIVATE engine/core game/base)',
-             'offroad_module(world PRIVATE engine/core game/base ui)')],
+           [('offroad_module(world PRIVATE engine/core common/base)',
+             'offroad_module(world PRIVATE engine/core common/base ui)')],
            {'world/more.cpp': '#include "ui/fade.hpp"\n', 'ui/fade.hpp': ''},
            'cycle between folders: ui -> world -> ui')
     expect('a listed pair that is not mutual',
@@ -410,15 +410,15 @@ def run_self_test():
            {'engine/base/log.cpp': '#include "engine/core/engine.hpp"\n'},
            'the engine folders have no cycle at all')
     expect('an unused dependency',
-           [('offroad_module(world PRIVATE engine/core game/base)',
-             'offroad_module(world PRIVATE engine/core game/base game/core)')], {},
+           [('offroad_module(world PRIVATE engine/core common/base)',
+             'offroad_module(world PRIVATE engine/core common/base game/core)')], {},
            'world lists game/core but none of its files includes a header of it')
     expect('a folder without a module',
            [], {'controls/touch.cpp': ''},
            'the folder controls holds sources but has no offroad_module line')
     expect('a dependency on a folder without a line',
-           [('offroad_module(world PRIVATE engine/core game/base)',
-             'offroad_module(world PRIVATE engine/core game/base publisher)')], {},
+           [('offroad_module(world PRIVATE engine/core common/base)',
+             'offroad_module(world PRIVATE engine/core common/base publisher)')], {},
            'world names publisher, which has no offroad_module line')
 
     if failures:

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/render_settings.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

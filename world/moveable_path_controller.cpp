@@ -1,9 +1,9 @@
 #include "world/moveable_path_controller.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/base/tags.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace game {

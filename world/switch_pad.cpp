@@ -1,7 +1,7 @@
 #include "world/switch_pad.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

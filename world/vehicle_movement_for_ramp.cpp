@@ -1,10 +1,10 @@
 #include "world/vehicle_movement_for_ramp.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/base/tags.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/base/saved_keys.hpp"
 #include "content/automation/autopilot_hook.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
@@ -12,7 +13,6 @@
 #include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/bicycle/control_hub.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace content {

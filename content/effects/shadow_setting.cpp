@@ -1,7 +1,7 @@
 #include "content/effects/shadow_setting.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/render/render_settings.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace content {
 

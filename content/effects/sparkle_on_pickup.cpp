@@ -1,7 +1,7 @@
 #include "content/effects/sparkle_on_pickup.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/base/tags.hpp"
 
 namespace content {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Levels as data: one JSON file per level in assets/levels/, listed in play
-// order by the folder's index "levels.json" (game/catalogue/level_index.hpp),
+// order by the folder's index "levels.json" (common/catalogue/level_index.hpp),
 // read by the gameplay scene builder. The files are written by hand; every
 // field is described in assets/levels/README.md.
 //
@@ -40,13 +40,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/catalogue/level_index.hpp"
 #include "content/levels/level_camera_zones.hpp"
 #include "content/levels/level_look.hpp"
 #include "content/levels/level_movers.hpp"
 #include "content/levels/level_scenery.hpp"
 #include "content/levels/level_terrain.hpp"
 #include "engine/core/math.hpp"
-#include "game/catalogue/level_index.hpp"
 
 namespace content {
 

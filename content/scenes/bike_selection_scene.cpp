@@ -8,6 +8,8 @@
 // box, the purchase confirmation and the not-enough-coins notice.
 #include <fmt/format.h>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/effects/scene_look.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/shop_scenes.hpp"
@@ -19,8 +21,6 @@
 #include "frontend/coins_diamonds_display_count.hpp"
 #include "frontend/selection_scene_buttons.hpp"
 #include "frontend/vehicle_selection_controller.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 namespace content {
 

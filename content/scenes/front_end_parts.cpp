@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/effects/scene_look.hpp"
 #include "content/levels/level_data.hpp"
 #include "content/levels/terrain.hpp"
@@ -18,9 +21,6 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/widgets/screen.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "ui/backdrop_hold.hpp"
 #include "ui/ui_color_theme.hpp"
 #include "ui/ui_slide_in.hpp"

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/levels/level_data.hpp"
 #include "content/scenes/balance_display.hpp"
 #include "content/scenes/front_end_parts.hpp"
@@ -14,9 +17,6 @@
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/selection_scene_buttons.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/ghosts/best_times.hpp"
 #include "game/ghosts/run_time.hpp"
 

@@ -1,5 +1,7 @@
 // The loading scene "ZELKInGameLoadingAnimated": a fade to black, the loading
 // screen with its bar, then the scene stored by ZELKApplication::LoadLevel.
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/front_end_scenes.hpp"
 #include "content/ui_kit.hpp"
@@ -7,8 +9,6 @@
 #include "engine/core/engine.hpp"
 #include "frontend/async_scene_loader.hpp"
 #include "frontend/load_custom_scene_on_start.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "ui/random_help.hpp"
 #include "ui/timed_fades.hpp"
 #include "ui/zav_ui_fade.hpp"

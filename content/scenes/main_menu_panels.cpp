@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/mode_registry.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/scenes/front_end_parts.hpp"
 #include "content/scenes/shop_scenes.hpp"
 #include "content/scenes/vehicle_look.hpp"
@@ -12,9 +15,6 @@
 #include "frontend/main_menu_controller.hpp"
 #include "frontend/mode_selection_controller.hpp"
 #include "frontend/vehicle_selection_controller.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/mode_registry.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "ui/ui_color_theme.hpp"
 
 namespace content {

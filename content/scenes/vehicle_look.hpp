@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/text.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #include "game/core/car_controller.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

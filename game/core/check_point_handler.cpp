@@ -1,9 +1,9 @@
 #include "game/core/check_point_handler.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/base/tags.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/vehicle_effect.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/core/final_check_point_controller.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

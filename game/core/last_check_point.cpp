@@ -1,9 +1,9 @@
 #include "game/core/last_check_point.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

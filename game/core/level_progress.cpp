@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 
 namespace game {
 

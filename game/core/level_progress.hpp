@@ -10,7 +10,7 @@
 // the game then plays a real level.
 //
 // The range comes from the level count of the level data
-// (game/catalogue/level_catalogue.hpp). A count below 1 (a refused level
+// (common/catalogue/level_catalogue.hpp). A count below 1 (a refused level
 // index) is taken as 1, so the readers still answer level 0 and one
 // unlocked level.
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "game/core/level_unlock.hpp"
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 #include "game/core/level_progress.hpp"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/core/next_check_point.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/core/position_handler.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/base/tags.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace game {

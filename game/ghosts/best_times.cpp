@@ -1,7 +1,7 @@
 #include "game/ghosts/best_times.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

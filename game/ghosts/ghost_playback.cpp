@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/ghosts/ghost_recorder.hpp"
 #include "game/ghosts/run_clock.hpp"

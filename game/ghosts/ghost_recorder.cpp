@@ -1,8 +1,8 @@
 #include "game/ghosts/ghost_recorder.hpp"
 
+#include "common/catalogue/level_catalogue.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/ghosts/run_clock.hpp"
 

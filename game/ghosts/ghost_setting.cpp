@@ -1,7 +1,7 @@
 #include "game/ghosts/ghost_setting.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/ghosts/run_clock.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/ghosts/run_time.hpp"

@@ -1,9 +1,9 @@
 #include "game/modes/boost_controller.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/tags.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/tags.hpp"
-#include "game/base/wallet.hpp"
 
 namespace game {
 

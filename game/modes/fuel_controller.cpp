@@ -1,8 +1,8 @@
 #include "game/modes/fuel_controller.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/tags.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/tags.hpp"
-#include "game/base/wallet.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/modes/gems_controller.hpp"
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/modes/mode_selection.hpp"
 
+#include "common/base/saved_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
 
 namespace game {
 

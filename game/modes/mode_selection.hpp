@@ -11,14 +11,14 @@
 //   3 fuel   the fuel gauge with normal consumption, and the fuel pickups
 //
 // Any other index plays as free. The modes and their indices are listed in
-// game/catalogue/mode_registry.hpp. The mode is not read again during the
+// common/catalogue/mode_registry.hpp. The mode is not read again during the
 // scene's life: moving on to the next level in place keeps the countdown or
 // the fuel where they are.
 #include <string_view>
 
+#include "common/catalogue/mode_registry.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/catalogue/mode_registry.hpp"
 #include "game/modes/fuel_consumption.hpp"
 #include "game/modes/timer.hpp"
 

@@ -1,9 +1,9 @@
 #include "game/modes/timer_controller.hpp"
 
+#include "common/base/tags.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/sound_controller.hpp"
-#include "game/base/tags.hpp"
 
 namespace game {
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/catalogue/level_catalogue.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/install_services.hpp"
 #include "content/levels/level_data.hpp"
@@ -19,8 +21,6 @@
 #include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/car_camera_settings.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/catalogue/level_catalogue.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace {

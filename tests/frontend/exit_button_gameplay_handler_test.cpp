@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 
 TEST(ExitButtonGameplayHandler, YesLeavesForTheMainMenuNamedByTheGameplaySettings) {

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/widgets/button.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_colony_ad_handler.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/ad_layer_hooks.hpp"

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "../support/loopback_server.hpp"
+#include "common/base/saved_keys.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/notices.hpp"
 #include "publisher/rating_system.hpp"

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "../support/loopback_server.hpp"
+#include "common/base/saved_keys.hpp"
 #include "content/scenes/publisher_dialogues.hpp"
 #include "engine/core/class_wide.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/icon_ads.hpp"
 #include "publisher/notices.hpp"

@@ -2,8 +2,8 @@
 // The drawn stunt bicycle and its rider (bicycle_look.cpp): the garage shows
 // it as it is, the gameplay scene adds the bicycle kit's physics and the
 // rider's controls to the parts named here.
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 namespace content::gameplay {
 

@@ -10,12 +10,12 @@
 // poses them every frame (spin, steer, suspension travel).
 #include <string_view>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 namespace content {
 

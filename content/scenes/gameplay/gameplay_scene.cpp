@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "common/catalogue/level_catalogue.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "engine/core/engine.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/vehicle_recovery.hpp"

@@ -6,8 +6,8 @@
 // progress.
 //
 // The levels are those the engine's level catalogue lists
-// (game/catalogue/level_catalogue.hpp), read from the shipped data folder;
-// the vehicles are game/catalogue/vehicle_table.hpp's.
+// (common/catalogue/level_catalogue.hpp), read from the shipped data folder;
+// the vehicles are common/catalogue/vehicle_table.hpp's.
 #include <vector>
 
 #include "engine/core/scene_manager.hpp"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/base/tags.hpp"
 #include "content/effects/beacon_spin.hpp"
 #include "content/effects/coin_sparkle.hpp"
 #include "content/effects/sparkle_on_pickup.hpp"
@@ -19,7 +20,6 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "game/base/tags.hpp"
 #include "game/core/car_controller.hpp"
 #include "game/core/check_point_controller.hpp"
 #include "game/core/check_point_handler.hpp"

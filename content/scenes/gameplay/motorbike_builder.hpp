@@ -1,7 +1,7 @@
 #pragma once
 // The motorbike of the gameplay scene (motorbike_builder.cpp).
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 namespace content::gameplay {
 

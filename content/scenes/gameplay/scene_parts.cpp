@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/effects/beam_by_darkness.hpp"
 #include "content/scenes/gameplay/gameplay_scene.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -13,7 +14,6 @@
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
 #include "engine/vehicles/waypoint_path_follower.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 namespace content::gameplay {
 

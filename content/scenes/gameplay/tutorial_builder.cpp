@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/base/saved_keys.hpp"
 #include "content/scenes/gameplay/driving_tutorial.hpp"
 #include "content/scenes/gameplay/scene_parts.hpp"
 #include "content/ui_kit.hpp"
@@ -13,7 +14,6 @@
 #include "engine/vehicles/bicycle/control_hub.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/widgets/widget_group.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "ui/hide_under_overlays.hpp"
 #include "ui/timed_fades.hpp"

@@ -1,8 +1,10 @@
 // The vehicles step of the gameplay scene: one vehicle per entry of the
-// vehicle table (game/catalogue/vehicle_table.hpp), in table order, each
+// vehicle table (common/catalogue/vehicle_table.hpp), in table order, each
 // carrying the game's vehicle components; index = "SelectedVehicleNum".
 #include <fmt/format.h>
 
+#include "common/base/tags.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/effects/beam_by_darkness.hpp"
 #include "content/effects/wheel_particles.hpp"
 #include "content/scenes/gameplay/bicycle_look.hpp"
@@ -25,8 +27,6 @@
 #include "engine/vehicles/bicycle/splash_effect.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_head_lights.hpp"
-#include "game/base/tags.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/bicycle_sound.hpp"
 #include "game/core/collision_and_trigger_handler.hpp"
 #include "game/core/game_play_controller.hpp"

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "common/base/saved_keys.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/install_services.hpp"
 #include "content/register_scenes.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/advertisement_handler.hpp"
 #include "publisher/networks/ad_network.hpp"

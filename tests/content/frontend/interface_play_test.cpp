@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/front_end_scenes.hpp"
@@ -18,8 +20,6 @@
 #include "engine/widgets/screen.hpp"
 #include "engine/widgets/text.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "rewards/daily_rewards.hpp"

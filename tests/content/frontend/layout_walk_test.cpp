@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "common/base/saved_keys.hpp"
 #include "content/install_services.hpp"
 #include "content/scenes/front_end_scenes.hpp"
 #include "engine/widgets/rect_transform.hpp"
@@ -16,7 +17,6 @@
 #include "engine/widgets/text.hpp"
 #include "engine/widgets/widget_group.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/networks/ad_network.hpp"
 #include "publisher/networks/ad_overlay.hpp"

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <thread>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/effects/shadow_setting.hpp"
 #include "content/register_scenes.hpp"
@@ -32,8 +34,6 @@
 #include "frontend/selection_scene_buttons.hpp"
 #include "frontend/settings_controller.hpp"
 #include "frontend/zelk_application.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "tests/support/driven_game.hpp"
 

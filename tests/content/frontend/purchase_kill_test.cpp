@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 
 extern char** environ;
 

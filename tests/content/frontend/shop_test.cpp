@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/mode_registry.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
 #include "frontend/products_purchase_handler.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/mode_registry.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "publisher/rating_system.hpp"
 #include "publisher/zelk_gameplay_settings.hpp"
 #include "tests/support/driven_game.hpp"

@@ -3,10 +3,10 @@
 // its start, and rushing water at the rivers of Creek Crossing.
 #include <gtest/gtest.h>
 
+#include "common/base/saved_keys.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/ambience.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "world/effects_controller.hpp"

@@ -13,12 +13,12 @@
 #include <tuple>
 #include <vector>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/levels/level_data.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_recovery.hpp"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "common/base/saved_keys.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "tests/support/driven_game.hpp"
 

@@ -3,6 +3,8 @@
 // ends the run with the crashed-bike screen and the game clock stopped.
 #include <gtest/gtest.h>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/register_scenes.hpp"
 #include "controls/pedal_controls.hpp"
 #include "engine/core/scene_object.hpp"
@@ -10,8 +12,6 @@
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/bicycle/crash_test.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/bicycle_sound.hpp"
 #include "game/core/game_play_controller.hpp"
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/effects/wheel_particles.hpp"
 #include "content/register_scenes.hpp"
@@ -17,8 +19,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_sound.hpp"
 

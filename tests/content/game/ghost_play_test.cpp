@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/base/saved_keys.hpp"
 #include "engine/core/engine.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/ghosts/ghost_file.hpp"
 #include "game/ghosts/ghost_playback.hpp"
 #include "game/ghosts/run_clock.hpp"

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "common/base/saved_keys.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 
 namespace {

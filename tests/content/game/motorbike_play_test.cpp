@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/register_scenes.hpp"
 #include "controls/bike_ride.hpp"
 #include "engine/core/animator.hpp"
@@ -16,7 +17,6 @@
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_controller.hpp"
 #include "engine/vehicles/car_keyboard_input.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "tests/support/driven_game.hpp"
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "common/base/saved_keys.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/testing/harness.hpp"
 #include "frontend/music_player.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/ambience.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_sound.hpp"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/automation/automation_driver.hpp"
 #include "content/effects/wheel_particles.hpp"
 #include "content/register_scenes.hpp"
@@ -18,7 +19,6 @@
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/bicycle/splash_effect.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_sound.hpp"
 #include "tests/support/driver_lines.hpp"

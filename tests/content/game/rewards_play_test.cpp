@@ -6,13 +6,13 @@
 #include <chrono>
 #include <set>
 
+#include "common/base/saved_keys.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/shine_effect.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/widgets/widget_system.hpp"
 #include "frontend/products_purchase_handler.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/rating_system.hpp"

@@ -3,6 +3,7 @@
 // grip again. The ground under the route is the level's height field.
 #include <gtest/gtest.h>
 
+#include "common/base/saved_keys.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/levels/level_data.hpp"
 #include "content/register_scenes.hpp"
@@ -10,7 +11,6 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/vehicle_sound.hpp"
 

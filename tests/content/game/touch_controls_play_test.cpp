@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/gameplay/touch_controls.hpp"
 #include "controls/mobile_controls_buttons.hpp"
@@ -20,7 +21,6 @@
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/widget_system.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "tests/support/driven_game.hpp"
 

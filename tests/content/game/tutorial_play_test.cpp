@@ -3,10 +3,10 @@
 // tutorial, and it is not shown again.
 #include <gtest/gtest.h>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "tests/support/driven_game.hpp"
 #include "ui/ui_slide_in.hpp"

@@ -3,10 +3,10 @@
 // the level-end handler on the same volume is switched off.
 #include <gtest/gtest.h>
 
+#include "common/base/saved_keys.hpp"
 #include "content/register_scenes.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/next_check_point.hpp"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalogue/level_catalogue.hpp"
 #include "engine/core/animator.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
@@ -19,7 +20,6 @@
 #include "engine/widgets/text.hpp"
 #include "frontend/sound_controller.hpp"
 #include "frontend/zelk_in_game_loading.hpp"
-#include "game/catalogue/level_catalogue.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "game/core/gameplay_screens_handler.hpp"
 #include "game/core/position_handler.hpp"

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "common/base/saved_keys.hpp"
+#include "common/base/wallet.hpp"
 #include "engine/store/store.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/base/wallet.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
 #include "gameplay_fixture.hpp"

@@ -1,6 +1,6 @@
 // The mode registry: one entry per saved mode index, and what each entry
 // says it switches on is what the mode rules switch on in the scene.
-#include "game/catalogue/mode_registry.hpp"
+#include "common/catalogue/mode_registry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <set>
 
+#include "common/base/saved_keys.hpp"
+#include "common/catalogue/level_catalogue.hpp"
+#include "common/catalogue/mode_registry.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/base/saved_keys.hpp"
-#include "game/catalogue/level_catalogue.hpp"
-#include "game/catalogue/mode_registry.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/level_progress.hpp"
 
 namespace {

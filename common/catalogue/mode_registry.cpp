@@ -1,4 +1,4 @@
-#include "game/catalogue/mode_registry.hpp"
+#include "common/catalogue/mode_registry.hpp"
 
 namespace game {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 // The level catalogue: the shipped level data's index
-// (game/catalogue/level_index.hpp), read once per engine. Its number of
+// (common/catalogue/level_index.hpp), read once per engine. Its number of
 // levels is the level count of the game.
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "common/catalogue/level_index.hpp"
 #include "engine/core/engine_service.hpp"
-#include "game/catalogue/level_index.hpp"
 
 namespace eng {
 class Engine;

@@ -1,4 +1,4 @@
-#include "game/catalogue/vehicle_table.hpp"
+#include "common/catalogue/vehicle_table.hpp"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/base/wallet.hpp"
+#include "common/base/wallet.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/catalogue/level_index.hpp"
+#include "common/catalogue/level_index.hpp"
 
 #include <fmt/format.h>
 

@@ -14,7 +14,7 @@ namespace game::keys {
 
 // --- level progress
 // All int: the 0-based level played, the number of playable levels (0 .. n-1), the level count
-// (the level data's: game/catalogue/level_catalogue.hpp).
+// (the level data's: common/catalogue/level_catalogue.hpp).
 // Read "SelectedLevel" and "UnlockedLevelsCount" through game/core/level_progress.hpp, which keeps
 // them in range.
 inline constexpr std::string_view SelectedLevel = "SelectedLevel";
@@ -22,9 +22,9 @@ inline constexpr std::string_view UnlockedLevelsCount = "UnlockedLevelsCount";
 inline constexpr std::string_view TotalLevels = "TotalLevels";
 
 // --- choices for the next run
-// int: a mode index of game/catalogue/mode_registry.hpp (0 free 1 time 2 night 3 fuel).
+// int: a mode index of common/catalogue/mode_registry.hpp (0 free 1 time 2 night 3 fuel).
 inline constexpr std::string_view SelectedMode = "SelectedMode";
-// int: a 0-based index of game/catalogue/vehicle_table.hpp.
+// int: a 0-based index of common/catalogue/vehicle_table.hpp.
 inline constexpr std::string_view SelectedVehicleNum = "SelectedVehicleNum";
 inline constexpr std::string_view NewGamePlay = "NewGamePlay";  // int, 1 new game, 0 continue
 
@@ -33,7 +33,7 @@ inline constexpr std::string_view DrivingTutorialDone = "DrivingTutorialDone";  
 
 // --- wallet
 // Both int. Read and change them only through readBalance and addToBalance
-// (game/base/wallet.hpp), which keep a balance within 0 .. INT32_MAX.
+// (common/base/wallet.hpp), which keep a balance within 0 .. INT32_MAX.
 inline constexpr std::string_view TotalCoins = "TotalCoins";
 inline constexpr std::string_view TotalDiamonds = "TotalDiamonds";
 

@@ -1,4 +1,4 @@
-#include "game/catalogue/level_catalogue.hpp"
+#include "common/catalogue/level_catalogue.hpp"
 
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
