@@ -3,9 +3,8 @@
 
 The module graph is written once, in the top CMakeLists.txt, as the
 offroad_module(...) and offroad_program(...) lines that make the build
-targets, and the offroad_mutual(...) lines that list the cycles allowed
-between game folders. Every source file belongs to the module of the
-deepest folder that has a line there. The check fails, with one message per
+targets. Every source file belongs to the module of the deepest folder that
+has a line there. The check fails, with one message per
 fault, when:
 
   1. a file includes a header of a module that its own module cannot see.
@@ -18,9 +17,10 @@ fault, when:
      headers of its module) includes a module that its own module lists only
      PRIVATE: users of the header could not see it, so that dependency must
      be PUBLIC;
-  4. the written graph has a cycle, unless it is a pair that offroad_mutual
-     lists with its reason; no pair may include an engine/ folder, and a
-     listed pair must really be mutual;
+  4. the written graph has a cycle: no two folders depend on each other,
+     directly or round a longer loop, so the graph reads top-down. An
+     offroad_mutual(...) line, which once let a pair of game folders do so,
+     is refused as well;
   5. a module lists another module that none of its files includes (only
      modules without source files yet may list dependencies ahead of use);
   6. a folder holds sources but belongs to no module.
@@ -74,9 +74,9 @@ def strip_comments(text):
 
 
 def parse_graph(cmake_path):
-    """Reads the offroad_module / offroad_program / offroad_mutual calls."""
+    """Reads the offroad_module / offroad_program calls (and refuses offroad_mutual)."""
     text = strip_comments(open(cmake_path, encoding='utf-8').read())
-    modules, mutual, errors = {}, [], []
+    modules, errors = {}, []
     calls = re.compile(r'^[ \t]*(offroad_module|offroad_program|offroad_mutual)\s*\(([^)]*)\)', re.M)
     for call in calls.finditer(text):
         kind, body = call.group(1), call.group(2)
@@ -84,12 +84,10 @@ def parse_graph(cmake_path):
         where = f'{os.path.basename(cmake_path)}:{line}'
         tokens = re.findall(r'"[^"]*"|[^\s"]+', body)
         if kind == 'offroad_mutual':
-            words = [t for t in tokens if not t.startswith('"')]
-            reasons = [t.strip('"').strip() for t in tokens if t.startswith('"')]
-            if len(words) != 2 or len(reasons) != 1 or not reasons[0]:
-                errors.append(f'{where}: offroad_mutual needs two folders and one quoted reason')
-                continue
-            mutual.append((words[0], words[1], reasons[0], where))
+            words = ' '.join(t for t in tokens if not t.startswith('"'))
+            errors.append(f'{where}: offroad_mutual({words}): no two folders may depend on each other; break the '
+                          f'pair (an interface in common/ that the upper side implements, or content/ wiring the '
+                          f'two) and remove the line')
             continue
         if kind == 'offroad_program':
             if len(tokens) < 2:
@@ -126,11 +124,7 @@ def parse_graph(cmake_path):
                 errors.append(f'{m.line}: {m.folder} names {dep}, which has no offroad_module line')
             elif modules[dep].program:
                 errors.append(f'{m.line}: {m.folder} depends on the program folder {dep}')
-    for a, b, _, where in mutual:
-        for f in (a, b):
-            if f not in modules:
-                errors.append(f'{where}: offroad_mutual names {f}, which has no offroad_module line')
-    return modules, mutual, errors
+    return modules, errors
 
 
 def module_of(path, folders):
@@ -167,10 +161,9 @@ def public_closure(modules, start):
     return seen
 
 
-def find_cycles(modules, mutual):
-    """Strongly connected parts of the written graph, minus the listed pairs."""
-    allowed = {(a, b) for a, b, _, _ in mutual} | {(b, a) for a, b, _, _ in mutual}
-    edges = {m: [d for d in modules[m].deps if d in modules and (m, d) not in allowed] for m in modules}
+def find_cycles(modules):
+    """Strongly connected parts of the written graph."""
+    edges = {m: [d for d in modules[m].deps if d in modules] for m in modules}
     index, low, stack, on_stack, parts = {}, {}, [], set(), []
     counter = [0]
 
@@ -219,7 +212,7 @@ def find_cycles(modules, mutual):
 
 def check(root):
     cmake = os.path.join(root, 'CMakeLists.txt')
-    modules, mutual, errors = parse_graph(cmake)
+    modules, errors = parse_graph(cmake)
     folders = list(modules)
     files = {}  # path -> module folder
     for path in source_files(root):
@@ -305,16 +298,10 @@ def check(root):
                 errors.append(f'{module.line}: {m} lists {dep} but none of its files includes a header of it: '
                               f'drop it')
 
-    for a, b, reason, where in mutual:
-        if a.startswith('engine/') or b.startswith('engine/'):
-            errors.append(f'{where}: offroad_mutual({a} {b}): the engine folders have no cycle at all')
-        if a in modules and b in modules and not (b in modules[a].deps and a in modules[b].deps):
-            errors.append(f'{where}: offroad_mutual({a} {b}) is listed, but the two do not depend on each '
-                          f'other: remove the line')
-    for cycle in find_cycles(modules, mutual):
-        errors.append(f'CMakeLists.txt: cycle between folders: {" -> ".join(cycle)}. Break it (move the shared '
-                      f'part into a module below, or let content/ wire the two sides); only a pair whose '
-                      f'behaviour is mutual may be listed with offroad_mutual and its reason')
+    for cycle in find_cycles(modules):
+        errors.append(f'CMakeLists.txt: cycle between folders: {" -> ".join(cycle)}. Break it: move what both '
+                      f'need into a module below them (an interface in common/ that the upper side implements), '
+                      f'or let content/ wire the two sides')
 
     count = sum(len(v) for v in includes.values())
     return errors, len(modules), len(files), count
@@ -328,11 +315,10 @@ offroad_module(engine/core PUBLIC engine/base INTERNAL_USERS engine/testing)
 offroad_module(engine/testing PRIVATE engine/core)
 offroad_module(common/base)
 offroad_module(game/core PUBLIC common/base engine/base PRIVATE frontend)
-offroad_module(frontend PUBLIC engine/core PRIVATE game/core)  # listed below: allowed
+offroad_module(frontend PUBLIC engine/core)
 offroad_module(world PRIVATE engine/core common/base)
 offroad_module(ui PRIVATE world)
 offroad_module(rewards PRIVATE frontend)                # no sources yet: may list ahead
-offroad_mutual(game/core frontend "gameplay plays the interface sounds; menus show a gameplay part")
 offroad_program(offroad app PRIVATE game/core)
 """
 
@@ -345,7 +331,7 @@ SELF_TEST_FILES = {
     'game/core/controller.hpp': '#include "common/base/keys.hpp"\n#include "engine/base/log.hpp"\n',
     'game/core/controller.cpp': '#include "game/core/controller.hpp"\n#include "frontend/sound.hpp"\n',
     'frontend/sound.hpp': '#include "engine/core/engine.hpp"\n',
-    'frontend/sound.cpp': '#include "game/core/controller.hpp"\n',
+    'frontend/sound.cpp': '#include "frontend/sound.hpp"\n',
     # world sees engine/base through engine/core's PUBLIC line.
     'world/effects.cpp': '#include "engine/core/engine.hpp"\n#include "engine/base/log.hpp"\n#include "common/base/keys.hpp"\n',
     'ui/fade.cpp': '#include "world/effects.hpp"\n',
@@ -394,21 +380,19 @@ def run_self_test():
            [], {'world/effects.hpp': '#include "engine/core/engine.hpp"\n'},
            'world/effects.hpp:1: includes engine/core/engine.hpp; other modules include this header, so '
            'world must list engine/core under PUBLIC')
-    expect('a cycle nobody listed',
+    expect('a cycle',
            [('offroad_module(world PRIVATE engine/core common/base)',
              'offroad_module(world PRIVATE engine/core common/base ui)')],
            {'world/more.cpp': '#include "ui/fade.hpp"\n', 'ui/fade.hpp': ''},
            'cycle between folders: ui -> world -> ui')
-    expect('a listed pair that is not mutual',
-           [('offroad_module(frontend PUBLIC engine/core PRIVATE game/core)', 'offroad_module(frontend PUBLIC engine/core)')],
-           {'frontend/sound.cpp': ''},
-           'offroad_mutual(game/core frontend) is listed, but the two do not depend on each other')
-    expect('no engine cycle, even listed',
-           [('offroad_module(engine/base PUBLIC spdlog::spdlog)',
-             'offroad_module(engine/base PUBLIC spdlog::spdlog PRIVATE engine/core)\n'
-             'offroad_mutual(engine/base engine/core "no")')],
-           {'engine/base/log.cpp': '#include "engine/core/engine.hpp"\n'},
-           'the engine folders have no cycle at all')
+    expect('a cycle between two game folders',
+           [('offroad_module(frontend PUBLIC engine/core)', 'offroad_module(frontend PUBLIC engine/core PRIVATE game/core)')],
+           {'frontend/sound.cpp': '#include "game/core/controller.hpp"\n'},
+           'cycle between folders: frontend -> game/core -> frontend')
+    expect('a pair listed as allowed is refused all the same',
+           [('offroad_program(offroad', 'offroad_mutual(game/core frontend "menus show a gameplay part")\n'
+             'offroad_program(offroad')], {},
+           'offroad_mutual(game/core frontend): no two folders may depend on each other')
     expect('an unused dependency',
            [('offroad_module(world PRIVATE engine/core common/base)',
              'offroad_module(world PRIVATE engine/core common/base game/core)')], {},
@@ -438,14 +422,12 @@ def main():
     if args.self_test:
         return run_self_test()
     if args.graph:
-        modules, mutual, _ = parse_graph(os.path.join(os.path.abspath(args.root), 'CMakeLists.txt'))
+        modules, _ = parse_graph(os.path.join(os.path.abspath(args.root), 'CMakeLists.txt'))
         for folder, m in modules.items():
             name = f'{folder} (program {m.program})' if m.program else folder
             public = ' '.join(m.public) or '-'
             private = ' '.join(m.private) or '-'
             print(f'{name:32} PUBLIC {public}   PRIVATE {private}')
-        for a, b, reason, _ in mutual:
-            print(f'mutual {a} <-> {b}: {reason}')
     errors, n_modules, n_files, n_includes = check(os.path.abspath(args.root))
     if errors:
         for e in errors:
@@ -454,7 +436,7 @@ def main():
               f'CMakeLists.txt (drawn in the README\'s Layout section)', file=sys.stderr)
         return 1
     print(f'check-modules: {n_modules} modules, {n_files} files, {n_includes} includes of module headers: '
-          f'none outside the graph, no unlisted cycle')
+          f'none outside the graph, no cycle')
     return 0
 
 

@@ -1,15 +1,15 @@
 #include "world/moveable_path_controller.hpp"
 
+#include "common/base/driven_vehicle.hpp"
 #include "common/base/tags.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/core/game_play_controller.hpp"
 
 namespace game {
 
 void MoveablePathController::onEnable() {
-    if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
+    if (!gpController) gpController = engine().findObjectOfType<DrivenVehicle>();
 }
 
 void MoveablePathController::onDisable() {
@@ -17,8 +17,8 @@ void MoveablePathController::onDisable() {
 }
 
 eng::SceneObject* MoveablePathController::vehicle() const {
-    GamePlayController* gp = gpController.get();
-    return gp ? gp->CurrentVehicle.get() : nullptr;
+    const DrivenVehicle* driven = gpController.get();
+    return driven ? driven->drivenVehicle() : nullptr;
 }
 
 bool MoveablePathController::carrying() const {

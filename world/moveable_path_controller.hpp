@@ -23,13 +23,13 @@
 
 namespace game {
 
-class GamePlayController;
+class DrivenVehicle;
 
 class MoveablePathController : public eng::Behaviour<MoveablePathController> {
 public:
     static constexpr std::string_view kTypeName = "MoveablePathController";
 
-    eng::Ref<GamePlayController> gpController;  // found when first enabled
+    eng::Ref<DrivenVehicle> gpController;  // the gameplay controller, found when first enabled
 
     // Whether the driven vehicle rides on this platform now.
     bool carrying() const;

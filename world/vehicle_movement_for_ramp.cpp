@@ -1,22 +1,22 @@
 #include "world/vehicle_movement_for_ramp.hpp"
 
+#include "common/base/driven_vehicle.hpp"
 #include "common/base/tags.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/car_controller.hpp"
-#include "game/core/game_play_controller.hpp"
 
 namespace game {
 
 void VehicleMovementForRamp::onEnable() {
-    if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
+    if (!gpController) gpController = engine().findObjectOfType<DrivenVehicle>();
 }
 
 void VehicleMovementForRamp::onTriggerEnter(eng::SceneObject& other) {
     if (!other.compareTag(tags::Player)) return;
-    GamePlayController* gp = gpController.get();
-    eng::SceneObject* vehicle = gp ? gp->CurrentVehicle.get() : nullptr;
+    const DrivenVehicle* driven = gpController.get();
+    eng::SceneObject* vehicle = driven ? driven->drivenVehicle() : nullptr;
     if (!vehicle) return;
     auto* car = vehicle->get<eng::CarPhysicsController>();
     if (!car) return;

@@ -21,7 +21,7 @@
 
 namespace game {
 
-class GamePlayController;
+class DrivenVehicle;
 
 class VehicleMovementForRamp : public eng::Behaviour<VehicleMovementForRamp> {
 public:
@@ -33,7 +33,7 @@ public:
     static constexpr Settings kRamp{8000.0f, 2000.0f, 500.0f, 1000.0f, 0.0f};
     static constexpr Settings kNormal{1500.0f, 5000.0f, 2000.0f, 8000.0f, 25.0f};
 
-    eng::Ref<GamePlayController> gpController;  // found when first enabled
+    eng::Ref<DrivenVehicle> gpController;  // the gameplay controller, found when first enabled
     bool isRampSettings = false;
 
     void onEnable() override;

@@ -1,15 +1,15 @@
 #include "world/water_splash_on.hpp"
 
+#include "common/base/driven_vehicle.hpp"
 #include "common/base/tags.hpp"
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/core/game_play_controller.hpp"
 
 namespace game {
 
 void WaterSplashOn::onEnable() {
-    if (!gpController) gpController = engine().findObjectOfType<GamePlayController>();
+    if (!gpController) gpController = engine().findObjectOfType<DrivenVehicle>();
 }
 
 void WaterSplashOn::onDisable() {
@@ -19,8 +19,8 @@ void WaterSplashOn::onDisable() {
 }
 
 void WaterSplashOn::send(const char* message) const {
-    GamePlayController* gp = gpController.get();
-    if (eng::SceneObject* vehicle = gp ? gp->CurrentVehicle.get() : nullptr) vehicle->sendMessage(message);
+    const DrivenVehicle* driven = gpController.get();
+    if (eng::SceneObject* vehicle = driven ? driven->drivenVehicle() : nullptr) vehicle->sendMessage(message);
 }
 
 void WaterSplashOn::onTriggerEnter(eng::SceneObject& other) {

@@ -16,13 +16,13 @@
 
 namespace game {
 
-class GamePlayController;
+class DrivenVehicle;
 
 class WaterSplashOn : public eng::Behaviour<WaterSplashOn> {
 public:
     static constexpr std::string_view kTypeName = "WaterSplashOn";
 
-    eng::Ref<GamePlayController> gpController;  // found when first enabled
+    eng::Ref<DrivenVehicle> gpController;  // the gameplay controller, found when first enabled
 
     void onEnable() override;
     void onDisable() override;

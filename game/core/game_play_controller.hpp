@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/base/driven_vehicle.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/text.hpp"
@@ -25,7 +26,7 @@
 
 namespace game {
 
-class GamePlayController : public eng::Behaviour<GamePlayController> {
+class GamePlayController : public eng::Behaviour<GamePlayController, DrivenVehicle> {
 public:
     static constexpr std::string_view kTypeName = "GamePlayController";
     static constexpr float StartGracePeriod = 1.5f;    // seconds of blinking at scene start
@@ -66,6 +67,8 @@ public:
 
     void awake() override;
     void start() override;
+    // The props on the route act on CurrentVehicle through this.
+    eng::SceneObject* drivenVehicle() const override { return CurrentVehicle.get(); }
 
     void LevelSelectionSceneHandler();
     void InitLevels();
