@@ -15,6 +15,7 @@
 #include "engine/widgets/horizontal_layout_group.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/screen.hpp"
 #include "engine/widgets/text.hpp"
 #include "frontend/products_purchase_handler.hpp"
 #include "frontend/sound_controller.hpp"
@@ -299,31 +300,61 @@ void DailyRewardDialogueHandler::RefreshClaim() {
         show(NoClaim, false);
         show(Claim, true);
     }
+    lastClaimed_ = last;
+    placeCells();
+}
+
+void DailyRewardDialogueHandler::placeCells() {
+    if (!RewardCellsParent || !RewardCellTemplate) return;
+    auto* row = RewardCellsParent->get<eng::ui::RectTransform>();
+    auto* cell = RewardCellTemplate->get<eng::ui::RectTransform>();
+    eng::SceneObject* viewport = RewardCellsParent->parent();
+    auto* view = viewport ? viewport->get<eng::ui::RectTransform>() : nullptr;
+    auto* layout = RewardCellsParent->get<eng::ui::HorizontalLayoutGroup>();
+    if (!row || !cell || !view) return;
+    const eng::Vec2 screen = eng::ui::Screen::size();
+    const bool upright = layout && PortraitColumns > 0 && screen.y > screen.x;
+    placedUpright_ = upright ? 1 : 0;
+    if (!rowSize_) rowSize_ = row->sizeDelta;
+    const float s = layout ? layout->spacing : 0.0f;
+    const eng::Vec2 w = cell->size();
+    const eng::Vec2 v = view->size();
+    if (upright) {
+        // Upright the week wraps into rows of PortraitColumns days, every
+        // day in view: the rows sit in the middle of the viewport.
+        const int days = static_cast<int>(Rewards.size());
+        const int columns = std::min(PortraitColumns, std::max(days, 1));
+        const int rows = (days + columns - 1) / std::max(columns, 1);
+        layout->wrapAfter = columns;
+        layout->childAlignment = eng::ui::TextAnchor::MiddleCenter;
+        row->sizeDelta = {static_cast<float>(columns) * (w.x + s) - s,
+                          static_cast<float>(rows) * (w.y + s) - s};
+        const float offset = row->anchorMin.x * v.x - row->pivot.x * row->sizeDelta.x;
+        row->anchoredPosition.x = (v.x - row->sizeDelta.x) / 2.0f - offset;
+        return;
+    }
+    if (layout && layout->wrapAfter > 0) {  // back from the upright rows
+        layout->wrapAfter = 0;
+        layout->childAlignment = eng::ui::TextAnchor::MiddleLeft;
+        row->sizeDelta = *rowSize_;
+    }
     // Bring the cell after the last claimed one to the middle of the row's
     // viewport, as far as the row allows: nothing clips the row, so it is
     // kept inside the viewport (a row that fits shows every day; a longer one
     // keeps the viewport covered).
-    if (RewardCellsParent && RewardCellTemplate) {
-        auto* row = RewardCellsParent->get<eng::ui::RectTransform>();
-        auto* cell = RewardCellTemplate->get<eng::ui::RectTransform>();
-        eng::SceneObject* viewport = RewardCellsParent->parent();
-        auto* view = viewport ? viewport->get<eng::ui::RectTransform>() : nullptr;
-        if (row && cell && view) {
-            const auto* layout = RewardCellsParent->get<eng::ui::HorizontalLayoutGroup>();
-            const float s = layout ? layout->spacing : 0.0f;
-            const float w = cell->size().x;
-            const float v = view->size().x;
-            const float centred = -(s + w) / 2.0f - static_cast<float>(last + 1) * (s + w) + v / 2.0f;
-            // The row's left edge from the viewport's left edge for a local x (point anchors).
-            const float rowWidth = row->size().x;
-            const float offset = row->anchorMin.x * v - row->pivot.x * rowWidth;
-            const float lowest = std::min(0.0f, v - rowWidth), highest = std::max(0.0f, v - rowWidth);
-            row->anchoredPosition.x = std::clamp(centred + offset, lowest, highest) - offset;
-        }
-    }
+    const float centred = -(s + w.x) / 2.0f - static_cast<float>(lastClaimed_ + 1) * (s + w.x) + v.x / 2.0f;
+    // The row's left edge from the viewport's left edge for a local x (point anchors).
+    const float rowWidth = row->size().x;
+    const float offset = row->anchorMin.x * v.x - row->pivot.x * rowWidth;
+    const float lowest = std::min(0.0f, v.x - rowWidth), highest = std::max(0.0f, v.x - rowWidth);
+    row->anchoredPosition.x = std::clamp(centred + offset, lowest, highest) - offset;
 }
 
 void DailyRewardDialogueHandler::lateUpdate() {
+    // Turning the screen lays the days out again.
+    const eng::Vec2 screen = eng::ui::Screen::size();
+    if (placedUpright_ != -1 && placedUpright_ != (PortraitColumns > 0 && screen.y > screen.x ? 1 : 0))
+        placeCells();
     if (CurrentDailyRewardToShowIndex != -1 || closed_) return;
     SecondsElapsed =
         elapsedAtRefresh_ + std::chrono::duration<double>(engine().wallClock().now() - refreshedAt_).count();

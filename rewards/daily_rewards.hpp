@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 
 namespace eng {
@@ -119,6 +120,10 @@ public:
     eng::Ref<eng::SceneObject> ClaimObjectGlow;
     eng::Ref<eng::SceneObject> RewardCellTemplate;
     eng::Ref<eng::SceneObject> RewardCellsParent;
+    // On a screen taller than wide the days wrap into rows of this many,
+    // every day in view (0: one row, scrolled to the day after the last
+    // claimed one, as on a landscape screen).
+    int PortraitColumns = 0;
 
     void start() override;
     void lateUpdate() override;
@@ -143,6 +148,11 @@ private:
     double elapsedAtRefresh_ = 0.0;
     std::chrono::system_clock::time_point refreshedAt_{};
     bool closed_ = false;  // claimed or closed: later presses of this frame do nothing
+    // Lays the day cells out for the screen's shape (see PortraitColumns).
+    void placeCells();
+    int lastClaimed_ = -1;              // the last claimed day, for the scroll
+    int placedUpright_ = -1;            // how the cells were placed last: -1 not yet, 0 in a row, 1 in rows
+    std::optional<eng::Vec2> rowSize_;  // the row's own size, for the landscape layout
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "common/base/saved_keys.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 
 namespace game {
@@ -136,12 +137,35 @@ void EffectsController::applyLook(const Look& look) {
     eng::RenderSettings& settings = eng::RenderSettings::of(engine());
     settings.fog = true;
     settings.fogMode = eng::FogMode::ExponentialFromStart;
-    settings.fogColor = look.fogColor;
-    settings.fogStartDistance = look.fogStart;
-    settings.fogEndDistance = look.fogEnd;
+    // The level's own sky: its colours over the sky's, the fog fading to
+    // its horizon (so the ground meets the sky without a seam), its haze
+    // drawing the fog in, its sun colouring the sunlight and its zenith the
+    // light from all round.
+    eng::SkyGrade grade = levelSky();
+    grade.amount = std::clamp(grade.amount * look.levelSky, 0.0f, 1.0f);
+    settings.skyGrade = grade;
+    const float w = grade.amount;
+    settings.fogColor = glm::mix(look.fogColor, eng::Vec4(grade.horizon, 1.0f), w);
+    const float closer = 1.0f - 0.35f * std::clamp(grade.haze, 0.0f, 1.0f) * w;
+    settings.fogStartDistance = look.fogStart * closer;
+    settings.fogEndDistance = settings.fogStartDistance + (look.fogEnd - look.fogStart) * closer;
     // e^-4: at fogEnd 98 % of the view is fog.
-    settings.fogDensity = 4.0f / std::max(look.fogEnd - look.fogStart, 1.0f);
-    settings.ambientLight = look.ambient;
+    settings.fogDensity = 4.0f / std::max(settings.fogEndDistance - settings.fogStartDistance, 1.0f);
+    const float brightest = std::max({grade.zenith.r, grade.zenith.g, grade.zenith.b, 0.01f});
+    const eng::Vec3 skyLight = glm::mix(eng::Vec3(1.0f), grade.zenith / brightest, 0.3f * w);
+    settings.ambientLight = eng::Vec4(eng::Vec3(look.ambient) * skyLight, look.ambient.a);
+    if (SkyManager) {
+        if (auto* sun = SkyManager->object().get<eng::Light>()) {
+            if (!sunColor_) sunColor_ = sun->color;
+            sun->color = glm::mix(*sunColor_, eng::Vec4(grade.sun, sunColor_->a), w);
+        }
+    }
+}
+
+eng::SkyGrade EffectsController::levelSky() {
+    const int level = engine().store().getInt(keys::SelectedLevel);
+    if (level < 0 || level >= static_cast<int>(LevelSkies.size())) return eng::SkyGrade{};
+    return LevelSkies[static_cast<size_t>(level)];
 }
 
 }  // namespace game

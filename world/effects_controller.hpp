@@ -23,9 +23,16 @@
 // night is dark to the horizon and rain closes the view in; a rainy draw
 // after the night preset keeps the night's look as it keeps its time of day.
 //
+// Each level may have a sky of its own (LevelSkies, by level index): a
+// colouring of the sky, the fog and the sun that every preset lays over its
+// own look, in full by day and only faintly in rain and at night (each
+// Look's levelSky), so Volcano Road's sky is smoky orange on a sunny day,
+// grey with an orange cast in the rain, and night stays night.
+//
 // Random draws come from the engine's random source, so a seeded run
 // (--seed) repeats its skies and weather.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +42,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/procedural_sky.hpp"
 #include "engine/render/rain_effect.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
 
 namespace game {
@@ -56,6 +64,7 @@ public:
         float fogStart = 60.0f;
         float fogEnd = 250.0f;
         eng::Vec4 ambient{0.42f, 0.44f, 0.5f, 1.0f};
+        float levelSky = 0.8f;  // how much of the level's own sky shows, 0..1
     };
 
     std::vector<std::shared_ptr<eng::Material>> SkyBoxes;  // the pool for the random sky
@@ -81,9 +90,14 @@ public:
     eng::Ref<eng::SceneObject> MoonLight;
 
     Look DayLook;
-    Look RainLook{{0.5f, 0.53f, 0.58f, 1.0f}, 25.0f, 170.0f, {0.36f, 0.38f, 0.42f, 1.0f}};
-    Look NightLook{{0.02f, 0.03f, 0.06f, 1.0f}, 20.0f, 150.0f, {0.24f, 0.27f, 0.36f, 1.0f}};
-    Look SunsetLook{{0.78f, 0.58f, 0.46f, 1.0f}, 60.0f, 260.0f, {0.46f, 0.38f, 0.36f, 1.0f}};
+    Look RainLook{{0.5f, 0.53f, 0.58f, 1.0f}, 25.0f, 170.0f, {0.36f, 0.38f, 0.42f, 1.0f}, 0.3f};
+    Look NightLook{{0.02f, 0.03f, 0.06f, 1.0f}, 20.0f, 150.0f, {0.24f, 0.27f, 0.36f, 1.0f}, 0.08f};
+    Look SunsetLook{{0.78f, 0.58f, 0.46f, 1.0f}, 60.0f, 260.0f, {0.46f, 0.38f, 0.36f, 1.0f}, 0.35f};
+
+    // The levels' own skies, by level index (amount 1: the level's sky in
+    // full where a Look lets it show; a level past the end, or amount 0,
+    // has none).
+    std::vector<eng::SkyGrade> LevelSkies;
 
     void onEnable() override;
 
@@ -104,8 +118,11 @@ private:
     void chooseAtSceneStart();
     void setTimeOfDay(float hours);
     void applyLook(const Look& look);
+    // The sky of the level in play ("SelectedLevel"), amount 0 when it has none.
+    eng::SkyGrade levelSky();
 
     bool chosen_ = false;
+    std::optional<eng::Vec4> sunColor_;  // the sun light's own colour, before any level's
 };
 
 }  // namespace game

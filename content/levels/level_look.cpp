@@ -16,11 +16,12 @@ namespace {
 using nlohmann::json;
 namespace lim = level_limits;
 
-// A colour [r, g, b], each 0..1.
-std::optional<eng::Vec4> colour(const FieldReader& r, const json& obj, const char* key) {
+// A colour [r, g, b], each 0..1, of the object `path`.
+std::optional<eng::Vec4> colour(const FieldReader& r, const json& obj, const char* key,
+                                const std::string& path = "palette") {
     if (!obj.contains(key)) return std::nullopt;
     const json& v = obj.at(key);
-    const std::string field = std::string("palette.") + key;
+    const std::string field = path + "." + key;
     if (!v.is_array() || v.size() != 3) r.fail(field, "expected [r, g, b]");
     return eng::Vec4(float(r.value(v[0], field + ".r", 0.0, 1.0)),
                      float(r.value(v[1], field + ".g", 0.0, 1.0)),
@@ -58,6 +59,25 @@ float distanceToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
     const float l2 = glm::dot(ab, ab);
     const float t = l2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
     return glm::length(p - (a + ab * t));
+}
+
+// "sky": the zenith and horizon colours are needed, the rest may be left out.
+eng::SkyGrade readSky(const FieldReader& r, const json& obj) {
+    if (!obj.is_object()) r.fail("sky", "expected an object");
+    eng::SkyGrade g;
+    g.amount = 1.0f;
+    auto needed = [&](const char* key) {
+        const auto c = colour(r, obj, key, "sky");
+        if (!c) r.fail(std::string("sky.") + key, "missing");
+        return eng::Vec3(*c);
+    };
+    g.zenith = needed("zenith");
+    g.horizon = needed("horizon");
+    g.haze = r.number(obj, "haze", "sky", 0.0f, 0.0, 1.0);
+    g.clouds = r.number(obj, "clouds", "sky", 0.0f, 0.0, 1.0);
+    g.sun = eng::Vec3(colour(r, obj, "sun", "sky").value_or(eng::Vec4(g.sun, 1.0f)));
+    g.cloudColor = eng::Vec3(colour(r, obj, "cloudColor", "sky").value_or(eng::Vec4(g.cloudColor, 1.0f)));
+    return g;
 }
 
 }  // namespace
@@ -112,6 +132,7 @@ void readLook(const json& doc, LevelData& level) {
         d.waterGlow = r.number(p, "waterGlow", "palette", 0.0f, 0.0, 1.0);
         level.palette = d;
     }
+    if (doc.contains("sky")) level.palette.sky = readSky(r, doc.at("sky"));
     if (!doc.contains("landmarks")) return;
     const json& a = r.entries(doc, "landmarks", lim::kMaxLandmarks);
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -9,11 +9,16 @@
 // "palette":   {"ground": [0.3, 0.5, 0.2], "slope": [...], "rock": [...],
 //               "leaves": [...], "water": [0.9, 0.3, 0.05], "waterGlow": 0.8}
 // "landmarks": [{"kind": "volcano", "at": 0.1, "side": "left", "distance": 90, "size": 1}]
+// "sky":       {"zenith": [0.4, 0.3, 0.3], "horizon": [0.8, 0.5, 0.3], "haze": 0.5,
+//               "sun": [1, 0.6, 0.3], "clouds": 0.3, "cloudColor": [0.3, 0.27, 0.25]}
+//              the level's own sky, which the weather of a run lays over its
+//              own (in full by day, faintly in rain and at night)
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/render_settings.hpp"
 
 namespace content {
 
@@ -34,6 +39,8 @@ struct PaletteData {
     std::optional<eng::Vec4> leaves;  // tree crowns and pines
     std::optional<eng::Vec4> water;   // rivers and ponds (lava, with a glow)
     float waterGlow = 0.0f;           // 0..1: how much the water shines by itself
+    // The level's own sky ("sky"), amount 1; none keeps the weather's sky as it is.
+    std::optional<eng::SkyGrade> sky;
 };
 
 enum class LandmarkKind { Volcano, Lava, Waterfall, Mine, Sawmill, Glacier, Crater, LogPile, Dunes, Peak };
@@ -52,7 +59,7 @@ float landmarkRadius(LandmarkKind kind);
 // Where a landmark's middle stands, level-local (x, z; y is the road's height there).
 eng::Vec3 landmarkCentre(const LevelData& level, const LandmarkData& landmark);
 
-// Reads "palette" and "landmarks" of `doc` into `level` (whose route is
+// Reads "palette", "sky" and "landmarks" of `doc` into `level` (whose route is
 // already read); a bad value, or a landmark that would reach the route,
 // fails with LevelDataError naming the file and the field.
 void readLook(const nlohmann::json& doc, LevelData& level);

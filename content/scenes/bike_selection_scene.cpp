@@ -2,7 +2,10 @@
 // a turntable in the middle of the screen, one at a time, with previous and
 // next at the sides, the name and price below, the balance at the top right,
 // and buy or play along the bottom. Play opens "Gameplay" with the vehicle on
-// show; back (button or back key) returns to the main menu.
+// show; back (button or back key) returns to the main menu. On a phone held
+// upright the vehicle stands large in the upper part of the screen and the
+// name, the price, the browse buttons and buy or play stack below it,
+// within a thumb's reach.
 //
 // Also the pieces the store and the main menu's panels share: the balance
 // box, the purchase confirmation and the not-enough-coins notice.
@@ -91,6 +94,13 @@ void showVehicleName(eng::SceneObject& on, game::GarageBrowser& garage, eng::ui:
 
 namespace {
 using namespace content::ui;
+
+// The upright layout, in canvas units (1280 wide): the plate with the name
+// and price over the main button at the bottom, the browse buttons either
+// side of the plate, everything a size larger.
+constexpr float kUpright = 1.6f;
+constexpr float kUprightButtonY = 90.0f;
+constexpr float kUprightPlateY = kUprightButtonY + 70.0f * kUpright + 40.0f;
 }  // namespace
 
 void buildBikeSelectionScene(eng::Scene& scene) {
@@ -108,11 +118,17 @@ void buildBikeSelectionScene(eng::Scene& scene) {
 
     auto& c = canvas(scene, "Canvas");
     // The top row sits below the banner ad the selection screens show.
-    titleFace(label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
+    auto& title =
+        titleFace(label(c, "Title", "Garage", {0.5f, 1.0f}, {600, 80}, {0, -92}, 60, palette.accent));
+    // Upright the title goes under the back button and the balance.
+    portrait(title.object(), {0.5f, 1.0f}, {0, -230}, 1.4f);
     // The level chosen in the level selection, under the title.
     auto& levelNo = label(c, "LevelNo", "", {0.5f, 1.0f}, {400, 40}, {0, -172}, 30, palette.secondaryText);
     levelNo.object().add<game::RefreshLevelNoOnStart>();
+    portrait(levelNo.object(), {0.5f, 1.0f}, {0, -350}, 1.4f);
     auto& coins = shop::balanceBox(c, "Coins", {1.0f, 1.0f}, {-24, -100}, false);
+    // Upright the banner ad over the top row is taller: the row sits lower.
+    portrait(*coins.object().parent(), {1.0f, 1.0f}, {-24, -130}, 1.3f);
     c.add<game::CoinsDiamondsDisplayCount>(
         [&](game::CoinsDiamondsDisplayCount& d) { d.CoinsCountDisplay = &coins; });
 
@@ -124,7 +140,8 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     });
     // The price and the name sit on a plate of their own: over the
     // turntable's orange rim the gold price could not be read.
-    dress(panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel), Look::Panel);
+    eng::SceneObject& plate = panel(view, "InfoPlate", {0.5f, 0.0f}, {380, 106}, {0, 112}, palette.panel);
+    dress(plate, Look::Panel);
     eng::SceneObject& lockMark = panel(view, "Lock", {0.5f, 0.0f}, {150, 40}, {0, 228}, palette.red);
     dress(lockMark, Look::Box);
     label(lockMark, "Text", "LOCKED", {0.5f, 0.5f}, {150, 40}, {0, 0}, 24).bold = true;
@@ -132,6 +149,14 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     price.bold = true;
     auto& name = label(view, "Name", "", {0.5f, 0.0f}, {600, 56}, {0, 118}, 40, palette.text);
     name.bold = true;
+    // Upright the plate and what it carries keep their places on it, a size larger.
+    auto onPlate = [](eng::SceneObject& o, float y, eng::Vec2 size = {0.0f, 0.0f}) {
+        portrait(o, {0.5f, 0.0f}, {0, kUprightPlateY + (y - 112.0f) * kUpright}, kUpright, size);
+    };
+    onPlate(plate, 112.0f);
+    onPlate(lockMark, 228.0f);
+    onPlate(price.object(), 170.0f, {370, 40});
+    onPlate(name.object(), 118.0f, {370, 56});
 
     Turntable table = turntable(scene, {0.0f, 0.0f, 0.0f}, nullptr, &price, &lockMark);
     eng::SceneObject& garageObject = scene.create("Garage");
@@ -150,6 +175,10 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     garage.NextBtn = &button(view, "NextButton", ">", {1.0f, 0.5f}, {110, 110}, {-40, 20}, &garage,
                              "Nextclick", palette.blue)
                           .object();
+    // Upright they flank the plate, level with it.
+    const float browseY = kUprightPlateY + (106.0f * kUpright - 110.0f * 1.5f) * 0.5f;
+    portrait(*garage.PrevBtn, {0.0f, 0.0f}, {48, browseY}, 1.5f);
+    portrait(*garage.NextBtn, {1.0f, 0.0f}, {-48, browseY}, 1.5f);
     // The browse buttons start as the saved vehicle needs them.
     const int saved = scene.engine().store().getInt(game::keys::SelectedVehicleNum);
     const int last = static_cast<int>(garage.Vehicles.size()) - 1;
@@ -163,7 +192,11 @@ void buildBikeSelectionScene(eng::Scene& scene) {
     garage.PlayBtn = &button(view, "PlayButton", "Play", {0.5f, 0.0f}, {320, 70}, {0, 30}, &garage,
                              "NextClick", palette.green)
                           .object();
-    button(c, "BackButton", "Back", {0.0f, 1.0f}, {180, 58}, {24, -100}, &garage, "BackClick", palette.red);
+    portrait(buy.object(), {0.5f, 0.0f}, {0, kUprightButtonY}, kUpright);
+    portrait(*garage.PlayBtn, {0.5f, 0.0f}, {0, kUprightButtonY}, kUpright);
+    auto& back = button(c, "BackButton", "Back", {0.0f, 1.0f}, {180, 58}, {24, -100}, &garage, "BackClick",
+                        palette.red);
+    portrait(back.object(), {0.0f, 1.0f}, {24, -130}, 1.3f);
 
     garage.PurchaseDialog = &shop::confirmation(c, "PurchaseDialog", "", garage);
     garage.NotCoinsDialog = &shop::notEnoughCoins(c, garage);

@@ -20,6 +20,9 @@ using namespace content::ui;
 
 constexpr float kCellWidth = 130.0f;
 constexpr float kSpacing = 12.0f;
+constexpr float kCellHeight = 210.0f;
+constexpr int kPortraitColumns = 4;
+constexpr eng::Vec2 kPortraitPanel{4 * kCellWidth + 3 * kSpacing + 60, 720};
 
 // The week of rewards: coins, diamonds and, when the publisher's list has
 // them, its first two products; bigger towards the end of the week.
@@ -48,13 +51,17 @@ std::vector<game::DailyReward> week() {
 
 void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
     content::ui::registerIconSprites(scene.engine());
-    eng::SceneObject& box =
-        frontend::dialogue(canvas, "DailyRewardDialogueTemplate", "Daily Reward", {1120, 520});
+    // Upright the week stands in two rows, four days over three, in a
+    // panel as tall as it is wide, grown to nearly the screen's width.
+    eng::SceneObject& box = frontend::dialogue(canvas, "DailyRewardDialogueTemplate", "Daily Reward",
+                                               {1120, 520}, kPortraitPanel);
     eng::SceneObject& root = *box.parent();
     auto& dialogue = root.add<game::DailyRewardDialogueHandler>();
     dialogue.Rewards = week();
+    dialogue.PortraitColumns = kPortraitColumns;
 
     eng::SceneObject& viewport = panel(box, "Days", {0.5f, 0.5f}, {1060, 230}, {0, 30}, {0, 0, 0, 0});
+    portrait(viewport, {0.5f, 0.5f}, {0, 20}, 1.0f, {kPortraitPanel.x - 40, 2 * kCellHeight + kSpacing + 20});
     eng::SceneObject& row = panel(
         viewport, "Row", {0.0f, 0.5f},
         {(kCellWidth + kSpacing) * static_cast<float>(dialogue.Rewards.size()), 220}, {0, 0}, {0, 0, 0, 0});
@@ -71,7 +78,8 @@ void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
     glow.setActive(false);
 
     // The cell template, copied once per day into the row.
-    eng::SceneObject& cell = panel(box, "RewardCell", {0.5f, 0.5f}, {kCellWidth, 210}, {0, 0}, palette.muted);
+    eng::SceneObject& cell =
+        panel(box, "RewardCell", {0.5f, 0.5f}, {kCellWidth, kCellHeight}, {0, 0}, palette.muted);
     dress(cell, Look::Box);
     auto& ui = cell.add<game::DailyRewardUI>();
     ui.Heading = &label(cell, "Heading", "Day", {0.5f, 1.0f}, {kCellWidth, 36}, {0, -8}, 24);
@@ -80,7 +88,7 @@ void buildDailyRewardDialogue(eng::Scene& scene, eng::SceneObject& canvas) {
     ui.Name = &label(cell, "Name", "", {0.5f, 0.0f}, {kCellWidth, 30}, {0, 44}, 20, palette.secondaryText);
     ui.Ammount = &label(cell, "Ammount", "", {0.5f, 0.0f}, {kCellWidth, 34}, {0, 10}, 26);
     eng::SceneObject& claimed =
-        panel(cell, "Claimed", {0.5f, 0.5f}, {kCellWidth, 210}, {0, 0}, {0.1f, 0.4f, 0.15f, 0.8f});
+        panel(cell, "Claimed", {0.5f, 0.5f}, {kCellWidth, kCellHeight}, {0, 0}, {0.1f, 0.4f, 0.15f, 0.8f});
     claimed.get<eng::ui::Image>()->cornerRadius = 10.0f;
     label(claimed, "Text", "Claimed", {0.5f, 0.5f}, {kCellWidth, 40}, {0, 0}, 24).bold = true;
     claimed.setActive(false);

@@ -187,14 +187,15 @@ game::SoundController& soundController(eng::Scene& scene) {
 }
 
 eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, const std::string& heading,
-                           eng::Vec2 size) {
+                           eng::Vec2 size, eng::Vec2 portraitSize) {
+    const bool ownShape = portraitSize.x > 0.0f && portraitSize.y > 0.0f;
     eng::SceneObject& shade = cover(parent, name, palette.shade);
     // The scene behind the dialogue keeps the picture it showed as it opened.
     shade.add<game::BackdropHold>();
     eng::SceneObject& box = panel(shade, "Panel", {0.5f, 0.5f}, size, {0, 0}, palette.panel);
     dress(box, Look::Panel);
     // On an upright phone the panel grows to nearly the screen's width.
-    portrait(box, {0.5f, 0.5f}, {0, 0}, portraitFit(size.x));
+    portrait(box, {0.5f, 0.5f}, {0, 0}, portraitFit(ownShape ? portraitSize.x : size.x), portraitSize);
     // The accent bar, inside the rounded corners.
     eng::SceneObject& edge = panel(box, "Edge", {0.5f, 1.0f}, {size.x - 48, 5}, {0, -4}, palette.panelEdge);
     edge.get<eng::ui::Image>()->raycastTarget = false;
@@ -203,6 +204,10 @@ eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, co
     edge.get<eng::ui::Image>()->shadow.a = 0.0f;
     auto& title = label(box, "Heading", heading, {0.5f, 1.0f}, {size.x - 40, 60}, {0, -18}, 40, palette.text);
     titleFace(title);
+    if (ownShape) {
+        portrait(edge, {0.5f, 1.0f}, {0, -4}, 1.0f, {portraitSize.x - 48, 5});
+        portrait(title.object(), {0.5f, 1.0f}, {0, -18}, 1.0f, {portraitSize.x - 40, 60});
+    }
     // The panel, its bar and its heading follow the published theme; the
     // scene's first dialogue brings the object that publishes it.
     box.add<game::UI_ColorApply>();

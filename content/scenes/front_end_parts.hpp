@@ -25,10 +25,13 @@ game::SoundController& soundController(eng::Scene& scene);
 // shade catches every press, so the menu below cannot be clicked through it.
 // The panel paints itself from the colour theme (UI_ColorApply), which the
 // object kColorThemeObject publishes (made with the scene's first
-// dialogue). Returns the panel ("<name>/Panel").
+// dialogue). Returns the panel ("<name>/Panel"). On a portrait screen the
+// panel grows to nearly the screen's width; with `portraitSize` it also
+// takes that shape there (its bar and heading with it), for a panel whose
+// contents are laid out again upright.
 inline constexpr std::string_view kColorThemeObject = "ColorTheme";
 eng::SceneObject& dialogue(eng::SceneObject& parent, const std::string& name, const std::string& heading,
-                           eng::Vec2 size);
+                           eng::Vec2 size, eng::Vec2 portraitSize = {0.0f, 0.0f});
 
 // Makes `panel` slide up from the bottom edge into its place each time it
 // appears (UI_SlideIn): the panels the player opens from a menu.

@@ -96,11 +96,21 @@ namespace {
 // Keeps the turntable camera on the rectangle of its window widget (drawing
 // only while the window is shown), or on the whole screen without one, and
 // widens its view on a tall picture so the vehicle keeps its width.
+//
+// Full screen on a phone held upright (taller than wide) it frames the
+// stand instead: the stand fills most of the width and the camera looks
+// below it, so the vehicle stands large in the upper part of the screen,
+// above the name, the price and the buttons stacked at the bottom.
 class TurntableView : public eng::Behaviour<TurntableView> {
 public:
     static constexpr std::string_view kTypeName = "TurntableView";
     static constexpr float kWideFieldOfView = 38.0f;  // vertical, on a 16:9 picture
+    // Upright: the view's width against the 16:9 one's (smaller is closer),
+    // and how far above the middle the vehicle stands (a share of half the height).
+    static constexpr float kUprightZoom = 0.52f;
+    static constexpr float kUprightLift = 0.2f;
     eng::Ref<eng::SceneObject> window;
+    eng::Vec3 target{0.0f};  // the point the camera looks at on a landscape picture
 
     void lateUpdate() override {
         auto* camera = object().get<eng::Camera>();
@@ -119,12 +129,21 @@ public:
         }
         const float aspect = size.y > 0.0f ? size.x / size.y : 1.0f;
         const float wide = 16.0f / 9.0f;
+        const bool upright = !window && aspect < 1.0f;
         float fov = kWideFieldOfView;
         if (aspect < wide) {
-            const float halfWidth = std::tan(glm::radians(kWideFieldOfView) * 0.5f) * wide;
+            const float halfWidth =
+                std::tan(glm::radians(kWideFieldOfView) * 0.5f) * wide * (upright ? kUprightZoom : 1.0f);
             fov = glm::degrees(2.0f * std::atan(halfWidth / aspect));
         }
         camera->fieldOfView = std::min(fov, 110.0f);
+        // Looking lower by the angle that puts the target kUprightLift of
+        // half the height above the middle.
+        eng::SceneObject& o = object();
+        const float distance = glm::length(target - o.position());
+        const float drop =
+            upright ? distance * kUprightLift * std::tan(glm::radians(camera->fieldOfView) * 0.5f) : 0.0f;
+        o.lookAt(target - eng::Vec3(0.0f, drop, 0.0f));
     }
 };
 
@@ -172,7 +191,10 @@ Turntable turntable(eng::Scene& scene, eng::Vec3 origin, eng::SceneObject* windo
         c.depth = window ? 1 : 0;
         c.clearColor = {0.16f, 0.2f, 0.26f, 1.0f};
     });
-    cam.add<TurntableView>([&](TurntableView& v) { v.window = window; });
+    cam.add<TurntableView>([&](TurntableView& v) {
+        v.window = window;
+        v.target = origin + eng::Vec3(0.0f, 0.5f, 0.0f);
+    });
     return t;
 }
 

@@ -21,6 +21,24 @@ namespace eng {
 
 class Engine;
 
+// A colouring of the sky laid over the sky material's own colours (before
+// its tint), so one material can look different from place to place:
+// overhead the gradient moves towards `zenith` and at the horizon towards
+// `horizon` by `amount` (0 keeps the material's colours, 1 replaces them).
+// The other parts count in proportion to `amount` too: `haze` (0..1) lets
+// the horizon's colour climb higher up the sky, `clouds` (0..1) adds that
+// much cloud cover in `cloudColor` (smoke, dust), and `sun` colours the
+// sun's disc and glow.
+struct SkyGrade {
+    float amount = 0.0f;
+    Vec3 zenith{0.26f, 0.53f, 0.87f};
+    Vec3 horizon{0.75f, 0.85f, 0.94f};
+    float haze = 0.0f;
+    float clouds = 0.0f;
+    Vec3 cloudColor{1.0f, 1.0f, 1.0f};
+    Vec3 sun{1.0f, 0.95f, 0.8f};
+};
+
 enum class FogMode { Linear, Exponential, ExponentialSquared, ExponentialFromStart };
 
 // How the sun's shadows are drawn (see internal/shadow_pass.hpp): High the
@@ -34,6 +52,8 @@ public:
     // The scene's sky (a SkyMaterial, or any material with sky properties);
     // null draws the camera's clear colour.
     std::shared_ptr<Material> skybox;
+    // The colouring laid over the skybox's colours (amount 0: none).
+    SkyGrade skyGrade;
 
     bool fog = false;
     FogMode fogMode = FogMode::Linear;

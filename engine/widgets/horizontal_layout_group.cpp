@@ -1,5 +1,6 @@
 #include "engine/widgets/horizontal_layout_group.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
@@ -53,10 +54,24 @@ void HorizontalLayoutGroup::layout() {
     if (items.empty()) return;
 
     std::vector<Vec2> sizes;
-    float total = spacing * static_cast<float>(items.size() - 1);
-    for (RectTransform* rt : items) {
-        sizes.push_back(rt->size());
-        total += sizes.back().x;
+    for (RectTransform* rt : items) sizes.push_back(rt->size());
+    const size_t perRow = wrapAfter > 0 ? static_cast<size_t>(wrapAfter) : items.size();
+    // Each row's width and height, and the height of all of them.
+    struct Row {
+        size_t first, count;
+        float width, height;
+    };
+    std::vector<Row> rows;
+    float totalHeight = 0.0f;
+    for (size_t first = 0; first < items.size(); first += perRow) {
+        Row row{first, std::min(perRow, items.size() - first), 0.0f, 0.0f};
+        row.width = spacing * static_cast<float>(row.count - 1);
+        for (size_t i = first; i < first + row.count; ++i) {
+            row.width += sizes[i].x;
+            row.height = std::max(row.height, sizes[i].y);
+        }
+        totalHeight += row.height + (rows.empty() ? 0.0f : spacing);
+        rows.push_back(row);
     }
 
     const Rect r = own->rect();
@@ -66,16 +81,21 @@ void HorizontalLayoutGroup::layout() {
     const float innerH = r.height - padding.top - padding.bottom;
     const Vec2 corner{r.x, r.yMax()};  // the children's anchor point: the top-left corner
 
-    float x = left + (innerW - total) * horizontalFactor(childAlignment);
     const float vf = verticalFactor(childAlignment);
-    for (size_t i = 0; i < items.size(); ++i) {
-        RectTransform& rt = *items[i];
-        const Vec2 size = sizes[i];
-        const float y = bottom + (innerH - size.y) * vf;
-        rt.anchorMin = rt.anchorMax = {0.0f, 1.0f};
-        rt.sizeDelta = size;
-        rt.anchoredPosition = Vec2{x + size.x * rt.pivot.x, y + size.y * rt.pivot.y} - corner;
-        x += size.x + spacing;
+    float rowTop = bottom + (innerH - totalHeight) * vf + totalHeight;
+    for (const Row& row : rows) {
+        float x = left + (innerW - row.width) * horizontalFactor(childAlignment);
+        const float rowBottom = rowTop - row.height;
+        for (size_t i = row.first; i < row.first + row.count; ++i) {
+            RectTransform& rt = *items[i];
+            const Vec2 size = sizes[i];
+            const float y = rowBottom + (row.height - size.y) * vf;
+            rt.anchorMin = rt.anchorMax = {0.0f, 1.0f};
+            rt.sizeDelta = size;
+            rt.anchoredPosition = Vec2{x + size.x * rt.pivot.x, y + size.y * rt.pivot.y} - corner;
+            x += size.x + spacing;
+        }
+        rowTop = rowBottom - spacing;
     }
 }
 

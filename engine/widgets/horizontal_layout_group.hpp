@@ -8,6 +8,11 @@
 // right; vertically each child is aligned the same way in the padded
 // height). Children get point anchors at the parent's top-left corner, with
 // their anchoredPosition and sizeDelta set to the computed place.
+//
+// wrapAfter > 0 breaks the row after every that many children: the next
+// row starts below it, `spacing` apart, each row aligned on its own
+// (horizontally by childAlignment) and the rows together placed in the
+// padded height by childAlignment's vertical part.
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -41,6 +46,7 @@ public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool reverseArrangement = false;
+    int wrapAfter = 0;  // children per row; 0: one row
 
     // Places the children now (also run every frame in late update).
     void layout();

@@ -33,7 +33,8 @@ struct Scene {
 
 // A scene with the parts the presets drive. The saved level and mode are
 // written before it is built, as the front end leaves them.
-Scene build(eng::testing::Harness& h, int level, std::optional<int> mode, bool poolWithTint = true) {
+Scene build(eng::testing::Harness& h, int level, std::optional<int> mode, bool poolWithTint = true,
+            std::vector<eng::SkyGrade> levelSkies = {}) {
     h.store().setInt("SelectedLevel", level);
     if (mode) h.store().setInt("SelectedMode", *mode);
     Scene s;
@@ -68,6 +69,7 @@ Scene build(eng::testing::Harness& h, int level, std::optional<int> mode, bool p
             e.FollowCamObject = s.camera;
             e.FollowCamera = s.follow;
             e.MoonLight = s.moon;
+            e.LevelSkies = levelSkies;
         });
     });
     return s;
@@ -224,4 +226,52 @@ TEST(EffectsController, ASkyWithoutTintKeepsItsColoursAndSunsetIsThereForBinding
     ASSERT_TRUE(s.effects->call("Sunset"));
     EXPECT_EQ(currentSky(h), s.sunset);
     EXPECT_FLOAT_EQ(s.sky->timeOfDay(), 17.7f);
+}
+
+// A level's own sky over every preset: in full by day, faintly in the rain
+// and at night, none for a level without one, and the sunlight's own colour
+// back when the level has no sky.
+TEST(EffectsController, EachLevelsOwnSkyShowsByDayAndOnlyFaintlyInRainAndAtNight) {
+    eng::SkyGrade volcano;
+    volcano.amount = 1.0f;
+    volcano.zenith = {0.34f, 0.22f, 0.2f};
+    volcano.horizon = {0.86f, 0.44f, 0.2f};
+    volcano.haze = 0.7f;
+    volcano.sun = {1.0f, 0.55f, 0.25f};
+    eng::testing::Harness h;
+    Scene s = build(h, 0, std::nullopt, true, {volcano});
+    const eng::Vec4 ownSun = eng::Vec4(1.0f);  // the light's default colour
+    auto& settings = eng::RenderSettings::of(h.engine());
+    const EffectsController& e = *s.effects;
+
+    // Sunny: the level's sky shows as far as the day's look lets it, the fog
+    // fades towards its horizon and comes closer in its haze.
+    EXPECT_EQ(currentSky(h), s.ownSky) << "the sky material stays the preset's";
+    EXPECT_EQ(s.ownSky->getColor("_Tint"), kSunnyTint);
+    EXPECT_FLOAT_EQ(settings.skyGrade.amount, e.DayLook.levelSky);
+    EXPECT_EQ(settings.skyGrade.horizon, volcano.horizon);
+    EXPECT_GT(settings.fogColor.r, e.DayLook.fogColor.r + 0.05f) << "an orange haze";
+    EXPECT_LT(settings.fogEndDistance, e.DayLook.fogEnd);
+    EXPECT_GT(s.sun->color.r - s.sun->color.b, 0.4f) << "an orange sun";
+
+    // Rain stays rain: the rain's grey, with a cast of the level's colours.
+    s.effects->Rainy();
+    EXPECT_FLOAT_EQ(settings.skyGrade.amount, e.RainLook.levelSky);
+    EXPECT_LT(e.RainLook.levelSky, e.DayLook.levelSky * 0.5f);
+    EXPECT_EQ(s.ownSky->getColor("_Tint"), kRainTint);
+    s.effects->StopRain();
+
+    // Night stays night: dark to the horizon.
+    s.effects->NightMode();
+    EXPECT_LE(settings.skyGrade.amount, 0.1f);
+    EXPECT_LT(settings.fogColor.r, 0.1f);
+
+    // A level without a sky of its own: the presets' looks as they are, and
+    // the sunlight its own colour again.
+    h.store().setInt("SelectedLevel", 1);
+    s.effects->Sunny();
+    EXPECT_FLOAT_EQ(settings.skyGrade.amount, 0.0f);
+    EXPECT_EQ(settings.fogColor, e.DayLook.fogColor);
+    EXPECT_FLOAT_EQ(settings.fogEndDistance, e.DayLook.fogEnd);
+    EXPECT_EQ(s.sun->color, ownSun);
 }

@@ -143,6 +143,9 @@ void buildSetup(eng::Scene& scene, BuildState& state) {
             e.FollowCamObject = &cam;
             e.FollowCamera = cam.get<eng::CarFollowCamera>();
             e.MoonLight = &moon;
+            // Each level's own sky, which every preset lays over its look.
+            for (const LevelData& level : state.levels)
+                e.LevelSkies.push_back(level.palette.sky.value_or(eng::SkyGrade{}));
         });
     state.wetRoad = &effects.object().add<game::WetRoad>([&](game::WetRoad& w) { w.effects = &effects; });
     // The sound of the outdoors and the music of a run.

@@ -193,6 +193,13 @@ uniform vec3 uTint2;      // tint x 2
 uniform float uStars;
 uniform float uClouds;     // cloud cover 0..1
 uniform vec3 uCloudColor;
+uniform float uGrade;      // how far the colours move to the grade's, 0..1
+uniform vec3 uGradeZenith;
+uniform vec3 uGradeHorizon;
+uniform float uHaze;       // 0..1: the horizon's colour climbs higher
+uniform float uGradeClouds;  // cover added in the grade's cloud colour
+uniform vec3 uGradeCloudColor;
+uniform vec3 uSunColor;
 uniform vec3 uSunDir;
 uniform float uSunVisible;
 uniform vec4 uFogColor;
@@ -217,11 +224,14 @@ void main() {
     vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     float y = dir.y;
+    vec3 zenith = mix(uSkyColor, uGradeZenith, uGrade);
+    vec3 horizon = mix(uHorizonColor, uGradeHorizon, uGrade);
+    vec3 ground = mix(uGroundColor, uGradeHorizon * 0.6, uGrade * 0.5);
     vec3 c;
     if (y >= 0.0) {
-        c = mix(uHorizonColor, uSkyColor, pow(clamp(y, 0.0, 1.0), 0.55));
+        c = mix(horizon, zenith, pow(clamp(y, 0.0, 1.0), 0.55 + 1.4 * uHaze));
     } else {
-        c = mix(uHorizonColor, uGroundColor, clamp(-y * 5.0, 0.0, 1.0));
+        c = mix(horizon, ground, clamp(-y * 5.0, 0.0, 1.0));
     }
     if (uStars > 0.0 && y > 0.02) {
         float h = hash(floor(dir * 220.0));
@@ -229,17 +239,19 @@ void main() {
     }
     // Clouds on a layer high overhead: two octaves of noise, cut at a
     // threshold set by the cover, fading out towards the horizon.
-    if (uClouds > 0.0 && y > 0.0) {
+    float clouds = min(uClouds + uGradeClouds, 1.0);
+    if (clouds > 0.0 && y > 0.0) {
         vec2 q = dir.xz / (y + 0.12) * 2.2;
         float n = noise2(q) * 0.65 + noise2(q * 2.7 + 3.1) * 0.35;
-        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.18, n) * smoothstep(0.0, 0.18, y);
-        vec3 cloud = uCloudColor * mix(1.0, 0.82, smoothstep(0.5, 1.0, n));
+        float cover = smoothstep(1.0 - clouds, 1.0 - clouds + 0.18, n) * smoothstep(0.0, 0.18, y);
+        vec3 cloudColor = mix(uCloudColor, uGradeCloudColor, uGradeClouds / max(uClouds + uGradeClouds, 0.001));
+        vec3 cloud = cloudColor * mix(1.0, 0.82, smoothstep(0.5, 1.0, n));
         c = mix(c, cloud, cover * 0.95);
     }
     c *= uTint2;
     if (uSunVisible > 0.0) {
         float d = max(dot(dir, uSunDir), 0.0);
-        c += vec3(1.0, 0.95, 0.8) * (smoothstep(0.9990, 0.9995, d) * 1.5 + pow(d, 80.0) * 0.35) * uSunVisible;
+        c += uSunColor * (smoothstep(0.9990, 0.9995, d) * 1.5 + pow(d, 80.0) * 0.35) * uSunVisible;
     }
     c = mix(c, uFogColor.rgb, uFogAmount * (1.0 - smoothstep(0.0, 0.3, abs(y))));
     fragColor = vec4(c, 1.0);

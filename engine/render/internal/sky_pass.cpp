@@ -31,6 +31,17 @@ void SkyPass::draw(Engine& engine, const CameraView& view, const ProceduralSky* 
     program_.set("uStars", m.getFloat("_Stars"));
     program_.set("uClouds", m.getFloat("_Clouds"));
     program_.set("uCloudColor", Vec3(colorOr("_CloudColor", Vec4(1.0f))));
+    // The colouring over the material's colours; its haze, clouds and sun
+    // count in proportion to its amount.
+    const SkyGrade& g = s.skyGrade;
+    const float amount = std::clamp(g.amount, 0.0f, 1.0f);
+    program_.set("uGrade", amount);
+    program_.set("uGradeZenith", g.zenith);
+    program_.set("uGradeHorizon", g.horizon);
+    program_.set("uHaze", std::clamp(g.haze, 0.0f, 1.0f) * amount);
+    program_.set("uGradeClouds", std::clamp(g.clouds, 0.0f, 1.0f) * amount);
+    program_.set("uGradeCloudColor", g.cloudColor);
+    program_.set("uSunColor", glm::mix(SkyGrade{}.sun, g.sun, amount));
     Vec3 sunDir(0.0f, 1.0f, 0.0f);
     float sunVisible = 0.0f;
     if (sky && sky->isLive()) {

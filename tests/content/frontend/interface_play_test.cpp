@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "content/automation/automation_driver.hpp"
 #include "content/register_scenes.hpp"
 #include "content/scenes/front_end_scenes.hpp"
+#include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/widgets/rect_transform.hpp"
@@ -141,9 +143,12 @@ TEST_F(Interface, AMenuDialogueSlidesUpIntoPlaceWithinHalfASecond) {
     run("expect saved float MainColorA = 0.94");
 }
 
+// Upright the week stands in rows of four and three, each day a seventh of the
+// screen's width or more, so it reads and takes a thumb.
 TEST_F(Interface, TheDailyRewardRowStaysInsideItsPanelOnDesktopAndPhoneScreens) {
     game::ZELKGameplaySettings::Instance().DailyRewards = true;
-    for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2400, 1080}, eng::Vec2{1080, 2400}}) {
+    for (const eng::Vec2 size :
+         {eng::Vec2{1280, 720}, eng::Vec2{2400, 1080}, eng::Vec2{1080, 2400}, eng::Vec2{540, 1200}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         eng::ui::Screen::setSize(size);
         // Today is the first day, a middle one and the last one: the row scrolls.
@@ -164,14 +169,72 @@ TEST_F(Interface, TheDailyRewardRowStaysInsideItsPanelOnDesktopAndPhoneScreens) 
             eng::SceneObject* row = h.engine().find("Canvas/DailyRewardDialogue/Panel/Days/Row");
             ASSERT_NE(row, nullptr);
             ASSERT_GE(row->childCount(), 7u);
+            std::vector<float> rowTops;  // the top of each row of days, in order
+            std::vector<int> perRow;
             for (eng::SceneObject* cell : row->children()) {
                 if (!cell->activeInHierarchy()) continue;
                 const eng::ui::Rect r = cell->get<eng::ui::RectTransform>()->screenRect();
+                if (rowTops.empty() || std::abs(r.y - rowTops.back()) > 1.0f) {
+                    rowTops.push_back(r.y);
+                    perRow.push_back(0);
+                }
+                ++perRow.back();
+                if (size.y > size.x) {
+                    EXPECT_GE(r.width, size.x / 7.0f) << cell->path();
+                }
                 EXPECT_GE(r.x, panel.x - 0.5f) << cell->path();
                 EXPECT_LE(r.xMax(), panel.xMax() + 0.5f) << cell->path();
                 EXPECT_GE(r.y, panel.y - 0.5f) << cell->path();
                 EXPECT_LE(r.yMax(), panel.yMax() + 0.5f) << cell->path();
             }
+            if (size.y > size.x) {
+                EXPECT_EQ(perRow, (std::vector<int>{4, 3}));
+            } else {
+                EXPECT_EQ(perRow, (std::vector<int>{7}));
+            }
         }
     }
+}
+
+// On a phone held upright the vehicle selection frames the stand across the
+// screen with the vehicle in the upper part, and stacks the name plate (the
+// browse buttons either side of it) over the main button at the bottom.
+TEST_F(Interface, TheVehicleSelectionStandsUprightOnAPhone) {
+    const eng::Vec2 size{1080, 2400};
+    eng::ui::Screen::setSize(size);
+    h.store().setInt(game::keys::SelectedVehicleNum, 1);  // both browse buttons shown
+    ASSERT_TRUE(run("scene BikeSelection"));
+    ASSERT_TRUE(run("until active Canvas/VehicleSelection = true 10"));
+    run("frames 3");
+    EXPECT_TRUE(run("expect layout"));
+
+    const eng::ui::Rect plate = rect("Canvas/VehicleSelection/InfoPlate");
+    const eng::ui::Rect main = rect("Canvas/VehicleSelection/BuyButton");
+    EXPECT_GT(main.y, size.y * 0.8f) << "the main button at the bottom";
+    EXPECT_GT(main.width, size.x * 0.35f);
+    EXPECT_LT(plate.yMax(), main.y) << "the plate over it";
+    EXPECT_GT(plate.y, size.y * 0.7f);
+    for (const char* browse : {"Canvas/VehicleSelection/PrevButton", "Canvas/VehicleSelection/NextButton"}) {
+        const eng::ui::Rect b = rect(browse);
+        EXPECT_NEAR(b.y + b.height / 2, plate.y + plate.height / 2, 3.0f)
+            << browse << " level with the plate";
+        EXPECT_GT(b.width, size.x * 0.12f) << browse;
+    }
+
+    // The stand's middle sits above the picture's middle and its rim reaches
+    // across most of the width.
+    eng::SceneObject* camera = h.engine().find("TurntableCamera");
+    eng::SceneObject* stand = h.engine().find("VehicleStand");
+    ASSERT_TRUE(camera && stand);
+    const float fov = camera->get<eng::Camera>()->fieldOfView;
+    const float halfHeight = std::tan(glm::radians(fov) * 0.5f);
+    const float halfWidth = halfHeight * size.x / size.y;
+    auto onScreen = [&](eng::Vec3 world) {
+        const eng::Vec3 local = glm::inverse(camera->rotation()) * (world - camera->position());
+        return eng::Vec2(local.x / local.z / halfWidth, local.y / local.z / halfHeight);
+    };
+    EXPECT_GT(onScreen(stand->position() + eng::Vec3(0, 0.8f, 0)).y, 0.1f) << "the vehicle in the upper part";
+    const float rim = std::abs(onScreen(stand->position() + eng::Vec3(3.35f, 0, 0)).x);
+    EXPECT_GT(rim, 0.8f) << "the stand across the screen";
+    EXPECT_LT(rim, 1.0f) << "and whole";
 }

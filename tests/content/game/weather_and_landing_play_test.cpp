@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/vehicles/car_follow_camera.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "tests/support/driven_game.hpp"
@@ -177,3 +178,21 @@ TEST_F(WorldFeedback, ACoinTakenSparklesWhereItHungAndTheRestSpin) {
 }
 
 }  // namespace
+
+// Each level's own sky in the real scene: Glacier Pass cold and pale, and
+// after moving on in place, Volcano Road's orange, whatever the weather drew.
+TEST_F(WorldFeedback, EachLevelLaysItsOwnSkyOverTheWeather) {
+    startLevel(15, 5);
+    const eng::SkyGrade& grade = eng::RenderSettings::of(h.engine()).skyGrade;
+    EXPECT_GT(grade.amount, 0.0f);
+    EXPECT_GT(grade.horizon.b, grade.horizon.r) << "a cold horizon";
+    auto* gp = h.engine().findObjectOfType<game::GamePlayController>();
+    ASSERT_NE(gp, nullptr);
+    gp->NextCheckPoint();
+    run("frames 2");
+    run("expect saved int SelectedLevel = 16");
+    EXPECT_GT(grade.amount, 0.0f);
+    EXPECT_GT(grade.horizon.r, grade.horizon.b + 0.4f) << "an orange horizon";
+    EXPECT_GT(eng::RenderSettings::of(h.engine()).fogColor.r, eng::RenderSettings::of(h.engine()).fogColor.b)
+        << "the fog fades to it";
+}

@@ -308,6 +308,7 @@ TEST(LevelData, PaletteAndLandmarksAreReadAndLandmarksKeepOffEveryLegOfTheRoute)
     const std::string hairpin = R"({"name": "H", "centreLine": [[0,0,0],[0,0,100],[30,0,100],[30,0,0]],
         "start": {"at": 0.05}, "checkpoint": {"at": 0.5}, "finish": {"at": 0.95}, "roadWidth": 9,
         "palette": {"ground": [0.2, 0.3, 0.4], "water": [1, 0.4, 0.1], "waterGlow": 0.5},
+        "sky": {"zenith": [0.3, 0.2, 0.2], "horizon": [0.9, 0.5, 0.2], "haze": 0.6, "clouds": 0.4},
         "landmarks": [{"kind": "logs", "at": 0.1, "side": "right", "distance": 5},
                       {"kind": "volcano", "at": 0.1, "side": "left", "distance": 40, "size": 0.5}]})";
     const content::LevelData level = content::parseLevel(hairpin, "level_07.json");
@@ -315,6 +316,12 @@ TEST(LevelData, PaletteAndLandmarksAreReadAndLandmarksKeepOffEveryLegOfTheRoute)
     EXPECT_EQ(*level.palette.ground, eng::Vec4(0.2f, 0.3f, 0.4f, 1.0f));
     EXPECT_FALSE(level.palette.rock) << "a colour left out keeps the style's";
     EXPECT_FLOAT_EQ(level.palette.waterGlow, 0.5f);
+    ASSERT_TRUE(level.palette.sky);
+    EXPECT_FLOAT_EQ(level.palette.sky->amount, 1.0f);
+    EXPECT_EQ(level.palette.sky->horizon, eng::Vec3(0.9f, 0.5f, 0.2f));
+    EXPECT_FLOAT_EQ(level.palette.sky->haze, 0.6f);
+    EXPECT_FLOAT_EQ(level.palette.sky->clouds, 0.4f);
+    EXPECT_EQ(level.palette.sky->sun, eng::SkyGrade{}.sun) << "a sun left out keeps the usual colour";
     ASSERT_EQ(level.landmarks.size(), 2u);
     EXPECT_EQ(level.landmarks[1].kind, content::LandmarkKind::Volcano);
     // The logs stand between the legs, their middle 4.5 + 5 + 5 m right of the first.
@@ -338,6 +345,9 @@ TEST(LevelData, PaletteAndLandmarksAreReadAndLandmarksKeepOffEveryLegOfTheRoute)
         {R"("ground": [0.2, 0.3, 0.4])", R"("ground": [0.2, 1.3, 0.4])",
          "palette.ground.g: 1.3 is not between 0"},
         {R"("waterGlow": 0.5)", R"("waterGlow": 2)", "palette.waterGlow: 2 is not between 0 and 1"},
+        {R"("zenith": [0.3, 0.2, 0.2], )", "", "sky.zenith: missing"},
+        {R"("haze": 0.6)", R"("haze": -1)", "sky.haze: -1 is not between 0 and 1"},
+        {R"("horizon": [0.9, 0.5, 0.2])", R"("horizon": "orange")", "sky.horizon: expected [r, g, b]"},
         // Between the legs a volcano would cover the road coming back.
         {R"("kind": "logs", "at": 0.1, "side": "right", "distance": 5)",
          R"("kind": "volcano", "at": 0.1, "side": "right", "distance": 5)",
@@ -347,6 +357,22 @@ TEST(LevelData, PaletteAndLandmarksAreReadAndLandmarksKeepOffEveryLegOfTheRoute)
         const std::string error = errorWith(c.from, c.to);
         EXPECT_EQ(error.rfind("level_07.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.to << ": " << error;
+    }
+}
+
+// Every shipped level has a sky of its own, and no two neighbours look alike.
+TEST(LevelData, ShippedLevelsEachHaveASkyUnlikeTheirNeighbours) {
+    const auto levels = content::loadLevels(kLevels);
+    ASSERT_GE(levels.size(), 2u);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        ASSERT_TRUE(levels[i].palette.sky) << levels[i].file << " has no sky";
+        if (i == 0) continue;
+        const eng::SkyGrade& a = *levels[i - 1].palette.sky;
+        const eng::SkyGrade& b = *levels[i].palette.sky;
+        // Apart by more than a shade: overhead, at the horizon or in the cloud cover.
+        const float apart = std::max({glm::length(a.zenith - b.zenith), glm::length(a.horizon - b.horizon),
+                                      std::abs(a.clouds - b.clouds) * 0.5f});
+        EXPECT_GT(apart, 0.12f) << levels[i - 1].file << " and " << levels[i].file;
     }
 }
 

@@ -168,3 +168,28 @@ TEST_F(Layout, HorizontalLayoutPlacesActiveChildrenInARow) {
         EXPECT_NEAR(b->get<RectTransform>()->screenRect().width, 50, 0.01f);
     }
 }
+
+// Wrapped after every second child: two rows, each centred on its own, the
+// pair of rows centred in the parent's height.
+TEST_F(Layout, HorizontalLayoutWrapsIntoRowsOfItsCount) {
+    std::vector<SceneObject*> boxes;
+    h.build([&](eng::Scene& s) {
+        auto& parent = widgettest::box(s, "Grid", widgettest::canvas(s), 100, 100, 400, 200);
+        parent.add<eng::ui::HorizontalLayoutGroup>([](eng::ui::HorizontalLayoutGroup& g) {
+            g.spacing = 10;
+            g.childAlignment = eng::ui::TextAnchor::MiddleCenter;
+            g.wrapAfter = 2;
+        });
+        const eng::Vec2 sizes[] = {{100, 40}, {50, 20}, {100, 40}, {60, 30}};
+        for (const eng::Vec2& size : sizes)
+            boxes.push_back(&widgettest::box(s, "Cell", parent, 0, 0, size.x, size.y));
+    });
+    h.frame();
+    // Rows 160 and 170 wide, 40 high each, 90 together: the first row's top at 100 + 55.
+    const struct { float x, y; } expected[] = {{220, 155}, {330, 165}, {215, 205}, {325, 210}};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const eng::ui::Rect r = boxes[i]->get<RectTransform>()->screenRect();
+        EXPECT_NEAR(r.x, expected[i].x, 0.01f) << "cell " << i;
+        EXPECT_NEAR(r.y, expected[i].y, 0.01f) << "cell " << i;
+    }
+}

@@ -178,6 +178,30 @@ TEST_F(Renderer, SkyGradientAndItsTint) {
     eng::RenderSettings::of(h->engine()).reset();
 }
 
+// The grade over the material: in full it paints the sky in its own
+// colours (an orange horizon, a dark red zenith); at 0 the material is as it was.
+TEST_F(Renderer, SkyGradeRecoloursTheSkyByItsAmount) {
+    std::shared_ptr<eng::SkyMaterial> sky = eng::SkyMaterial::create(eng::SkyPreset::Day);
+    draw([&](eng::Scene& s) {
+        eng::RenderSettings::of(s.engine()).reset();
+        eng::RenderSettings::of(s.engine()).skybox = sky;
+        camera(s, Vec3(0, 0, 0), Vec3(0, 0, 10));
+    });
+    const Rgba plainTop = at(0.5f, 0.02f);
+    eng::SkyGrade& grade = eng::RenderSettings::of(h->engine()).skyGrade;
+    grade.amount = 1.0f;
+    grade.zenith = {0.4f, 0.1f, 0.1f};
+    grade.horizon = {0.9f, 0.45f, 0.1f};
+    redraw();
+    const Rgba top = at(0.5f, 0.02f), horizon = at(0.5f, 0.5f);
+    EXPECT_GT(top.r, top.b + 40) << "red overhead, not the day's blue";
+    EXPECT_GT(horizon.r, horizon.b + 100) << "orange at the horizon";
+    grade.amount = 0.0f;
+    redraw();
+    EXPECT_NEAR(at(0.5f, 0.02f).b, plainTop.b, 2);
+    eng::RenderSettings::of(h->engine()).reset();
+}
+
 // Half-way through its crossing a vertical band sits in the middle of the
 // widget and lights only there; while resting nothing changes.
 TEST_F(Renderer, ShineSweepsAcrossItsWidget) {
