@@ -7,6 +7,7 @@
 #include "engine/core/input.hpp"
 #include "game/core/check_point_handler.hpp"
 #include "game/core/level_progress.hpp"
+#include "game/core/vehicle_put_back.hpp"
 
 namespace game {
 namespace {
@@ -71,8 +72,7 @@ void VehicleRecovery::Recover() {
     const eng::SceneObject* marker = pastCheckpoint ? info.CH2.get() : info.StartingPosition.get();
     if (!marker) return;
     eng::SceneObject& vehicle = *gpController->CurrentVehicle;
-    vehicle.setPosition(marker->position());
-    vehicle.setRotation(marker->rotation());
+    putBack(vehicle, *marker);
     holdVehicle(&vehicle, true);
     invoke("NormalStateOfVehicle", HoldSeconds);
     watched_ = &vehicle;
