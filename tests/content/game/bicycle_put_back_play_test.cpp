@@ -92,7 +92,7 @@ TEST_P(BicyclePutBack, ABicycleThatDivesIntoAGapRidesOnFromTheRespawnPointWithou
     EXPECT_TRUE(run("expect active Screens/BikeCrashedScreen = false"));
     EXPECT_TRUE(run("expect timescale = 1"));
     EXPECT_FALSE(crash.crashDetected());
-    EXPECT_FALSE(h.log().has("Bike is Crashed"));
+    EXPECT_FALSE(h.log().contains("Bike is Crashed"));
     EXPECT_LT(std::fabs(kit.roll()), 20.0f);
     EXPECT_LT(std::fabs(kit.pitch()), 20.0f);
 
