@@ -6,6 +6,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "game/core/level_progress.hpp"
 #include "game/core/vehicle_effect.hpp"
+#include "game/core/vehicle_put_back.hpp"
 
 namespace game {
 
@@ -50,12 +51,7 @@ void CheckPointHandler::onTriggerEnter(eng::SceneObject& other) {
     if (gpController->BlackOut) gpController->BlackOut->setActive(true);
     eng::SceneObject* vehicle = gpController->CurrentVehicle.get();
     if (posHandler && posHandler->FirstCheckPointReached) {
-        if (vehicle && SecondCheckPoint) {
-            const eng::Vec3 position = SecondCheckPoint->position();
-            const eng::Quat rotation = SecondCheckPoint->rotation();
-            vehicle->setPosition(position);
-            vehicle->setRotation(rotation);
-        }
+        if (vehicle && SecondCheckPoint) putBack(*vehicle, *SecondCheckPoint);
     } else {
         gpController->LevelFailed();
     }

@@ -12,6 +12,7 @@
 #include "game/core/level_progress.hpp"
 #include "game/core/level_unlock.hpp"
 #include "game/core/vehicle_effect.hpp"
+#include "game/core/vehicle_put_back.hpp"
 #include "publisher/ad_initializer.hpp"
 
 namespace game {
@@ -137,11 +138,7 @@ const eng::SceneObject* GamePlayController::levelStart() const {
 }
 
 void GamePlayController::placeAt(eng::SceneObject& vehicle, const eng::SceneObject* marker) const {
-    if (!marker) return;
-    const eng::Vec3 position = marker->position();
-    const eng::Quat rotation = marker->rotation();
-    vehicle.setPosition(position);
-    vehicle.setRotation(rotation);
+    if (marker) putBack(vehicle, *marker);
 }
 
 void GamePlayController::followWithCamera(eng::SceneObject* vehicle) const {

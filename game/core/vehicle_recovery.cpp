@@ -5,8 +5,10 @@
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "game/core/check_point_handler.hpp"
 #include "game/core/level_progress.hpp"
+#include "game/core/vehicle_put_back.hpp"
 
 namespace game {
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // (a restart, a fall put back, a new level), not driven.
 constexpr float kPlacedMetres = 6.0f;
 constexpr float kPausedScale = 0.1f;
+// A vehicle faster than this (m/s) is being driven, if not forwards: backing
+// out of a bank, rocking free of a gap's edge. Only the time it stands counts.
+constexpr float kMovingSpeed = 1.0f;
 
 }  // namespace
 
@@ -52,6 +57,8 @@ void VehicleRecovery::fixedUpdate() {
     if (level >= 0 && level < static_cast<int>(finishDistance.size()) &&
         best_ >= finishDistance[static_cast<size_t>(level)])
         return;
+    const auto* body = vehicle.get<eng::RigidBody>();
+    if (body && glm::length(body->velocity()) > kMovingSpeed) return;
     stuck_ += engine().clock().fixedDeltaTime();
     if (stuck_ >= StuckSeconds) {
         eng::log::infof("No progress for {} s: the vehicle is put back", StuckSeconds);
@@ -71,8 +78,7 @@ void VehicleRecovery::Recover() {
     const eng::SceneObject* marker = pastCheckpoint ? info.CH2.get() : info.StartingPosition.get();
     if (!marker) return;
     eng::SceneObject& vehicle = *gpController->CurrentVehicle;
-    vehicle.setPosition(marker->position());
-    vehicle.setRotation(marker->rotation());
+    putBack(vehicle, *marker);
     holdVehicle(&vehicle, true);
     invoke("NormalStateOfVehicle", HoldSeconds);
     watched_ = &vehicle;

@@ -2,7 +2,8 @@
 // Puts a stuck vehicle back on the route.
 //
 // A vehicle wedged in a gap, on its roof or stalled against a bank makes no
-// progress along the route. After StuckSeconds without progress (or at once
+// progress along the route. After StuckSeconds standing without progress
+// (the time it moves, backing out of a bank, does not count; or at once
 // on Recover(): the R key, the controller's Y button, the touch recover
 // button) it is put back the way a fall after the checkpoint puts it back:
 // once the level's checkpoint was reached at the respawn point past it,
@@ -47,7 +48,7 @@ public:
     void fixedUpdate() override;
     void update() override;
 
-    // Seconds since the vehicle last made progress (tests read it).
+    // Seconds the vehicle has stood since it last made progress (tests read it).
     float stuckTime() const { return stuck_; }
 
 private:

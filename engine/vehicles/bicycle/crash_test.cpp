@@ -25,6 +25,8 @@ void CrashTest::fixedUpdate() {
     const float roll = signedDegrees(e.z), pitch = signedDegrees(e.x);
     if (roll >= minRoll && roll <= maxRoll && pitch >= minPitch && pitch <= maxPitch) return;
     if (auto* rb = getComponent<RigidBody>()) {
+        dragBefore_ = rb->drag;
+        angularDragBefore_ = rb->angularDrag;
         rb->drag = 0.01f;
         rb->angularDrag = 0.01f;
     }
@@ -39,6 +41,16 @@ void CrashTest::BikeCrashed() {
     if (freezeClock) engine().clock().setTimeScale(0.0f);
     log::info("Bike is Crashed.....!!!!!");
     object().sendMessage("OnBikeCrashed");
+}
+
+void CrashTest::CancelCrash() {
+    if (!detected_ || crashed_) return;
+    cancelInvoke("BikeCrashed");
+    if (auto* rb = getComponent<RigidBody>()) {
+        rb->drag = dragBefore_;
+        rb->angularDrag = angularDragBefore_;
+    }
+    detected_ = false;
 }
 
 }  // namespace eng::bike

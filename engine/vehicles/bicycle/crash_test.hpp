@@ -14,6 +14,13 @@
 // BikeCrashed: isCrashed() turns true, `crashedScreen` is shown, the game
 // clock stops (when freezeClock), "Bike is Crashed.....!!!!!" is logged and
 // the message "OnBikeCrashed" goes to the bicycle's object.
+//
+// CancelCrash: the bicycle was set back on its wheels somewhere else (a fall
+// caught and put back, a recover). A crash declared whose handler has not run
+// yet is called off: the timed call is cancelled, the drag and angular drag
+// go back to what they were before it, and the test watches afresh. Without
+// it a tumble into a gap declares a crash that lands 2 s later on the
+// bicycle standing at the respawn point. A crash already handled stays.
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -41,8 +48,10 @@ public:
     bool isCrashed() const { return crashed_; }
 
     void BikeCrashed();
+    void CancelCrash();
     static void declareOperations(Operations<CrashTest>& ops) {
         ops.add("BikeCrashed", &CrashTest::BikeCrashed);
+        ops.add("CancelCrash", &CrashTest::CancelCrash);
     }
 
     void fixedUpdate() override;
@@ -50,6 +59,9 @@ public:
 private:
     bool detected_ = false;
     bool crashed_ = false;
+    // The body's drag and angular drag before a declared crash freed it.
+    float dragBefore_ = 0.0f;
+    float angularDragBefore_ = 0.0f;
     int searchIn_ = 0;
     Ref<StuntState> found_;
 };

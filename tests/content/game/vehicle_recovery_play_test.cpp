@@ -1,6 +1,6 @@
 // A stuck vehicle is put back on the route in the real game: after 5 s
-// without progress (at the start before the checkpoint, past it at the
-// respawn point, the level going on), at once with R, the controller's Y
+// standing without progress (at the start before the checkpoint, past it at
+// the respawn point, the level going on; not while it backs out), at once with R, the controller's Y
 // button or the touch button; and the keyboard pilot drives through the
 // driver's "autopilot keys MS".
 #include <gtest/gtest.h>
@@ -55,6 +55,17 @@ TEST_F(RecoveryPlay, AVehicleWithoutProgressIsPutBackAfterFiveSecondsWithoutFail
     strand();
     run("wait 5.5");
     EXPECT_LT(distanceTo(*level().CH2), 2.0f);
+}
+
+TEST_F(RecoveryPlay, AVehicleBackingOutIsLeftToDrive) {
+    strand();
+    const eng::Vec3 stranded = vehicle().position();
+    // Reversing (out of a bank, say) for longer than the stuck time makes no
+    // progress along the route, but the vehicle moves: it is not put back.
+    ASSERT_TRUE(run("hold Down 6"));
+    EXPECT_GT(glm::distance(vehicle().position(), stranded), 5.0f) << "it did not back out";
+    EXPECT_FALSE(h.log().contains("No progress for")) << "put back while reversing";
+    EXPECT_GT(distanceTo(*level().StartingPosition), 2.0f);
 }
 
 TEST_F(RecoveryPlay, TheRecoverKeyButtonAndTouchButtonPutItBackAtOnce) {

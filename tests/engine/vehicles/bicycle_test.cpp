@@ -194,6 +194,34 @@ TEST(Bicycle, TiltPastALimitCrashesOnlyWhileTheStuntFlagIsDown) {
     }
 }
 
+TEST(Bicycle, CancelCrashCallsOffADeclaredCrashButNotAHandledOne) {
+    Ride r({80.0f, 0.0f, 0.0f});  // nose down past the limit
+    RigidBody& body = *r.bicycle().get<RigidBody>();
+    body.drag = 0.2f;
+    body.angularDrag = 0.3f;
+    body.setKinematic(true);
+    r.seconds(0.1);
+    ASSERT_TRUE(r.crash().crashDetected());
+    // Set back upright, as a put-back does: no crash 2 s after the tilt, the drag back.
+    r.bicycle().setEulerAngles(Vec3(0.0f));
+    r.crash().CancelCrash();
+    EXPECT_FALSE(r.crash().crashDetected());
+    EXPECT_FLOAT_EQ(body.drag, 0.2f);
+    EXPECT_FLOAT_EQ(body.angularDrag, 0.3f);
+    r.seconds(2.5);
+    EXPECT_FALSE(r.crash().isCrashed());
+    EXPECT_FALSE(r.h.log().has("Bike is Crashed.....!!!!!"));
+    // The test watches afresh: a new tilt crashes, and once handled the crash stays.
+    r.bicycle().setEulerAngles({0.0f, 0.0f, 80.0f});
+    r.seconds(0.1);
+    ASSERT_TRUE(r.crash().crashDetected());
+    r.seconds(2.0);
+    ASSERT_TRUE(r.crash().isCrashed());
+    r.crash().CancelCrash();
+    EXPECT_TRUE(r.crash().isCrashed());
+    EXPECT_TRUE(r.crash().crashDetected());
+}
+
 TEST(Bicycle, RiderStuntsAndSplashesAnswerTheirMessages) {
     Ride r;
     r.h.frame();
