@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/catalogue/vehicle_table.hpp"
 #include "content/levels/level_data.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/vehicles/bicycle/bicycle_controller.hpp"
 #include "engine/vehicles/bicycle/crash_test.hpp"
-#include "game/catalogue/vehicle_table.hpp"
 #include "game/core/game_play_controller.hpp"
 #include "tests/support/driven_game.hpp"
 
