@@ -22,10 +22,29 @@ void ShadowPass::DepthTarget::release() {
 ShadowPass::~ShadowPass() {
     static_.release();
     frame_.release();
+    if (nearest_) glDeleteSamplers(1, &nearest_);
 }
 
+namespace {
+// How the map is read: depth compared, clamped at its edge, filtered by
+// `filter`; `set` writes one parameter (of the texture or of a sampler).
+template <typename Set>
+void depthCompareReads(Set set, GLint filter) {
+    set(GL_TEXTURE_MIN_FILTER, filter);
+    set(GL_TEXTURE_MAG_FILTER, filter);
+    set(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    set(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set(GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    set(GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+}  // namespace
+
 bool ShadowPass::build(bool gles, std::string* error) {
-    return program_.build(gles, shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (!program_.build(gles, shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    glGenSamplers(1, &nearest_);
+    depthCompareReads([this](GLenum name, GLint value) { glSamplerParameteri(nearest_, name, value); },
+                      GL_NEAREST);
+    return true;
 }
 
 bool ShadowPass::makeTarget(DepthTarget& t, int size) {
@@ -33,12 +52,8 @@ bool ShadowPass::makeTarget(DepthTarget& t, int size) {
     glBindTexture(GL_TEXTURE_2D, t.depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    depthCompareReads([](GLenum name, GLint value) { glTexParameteri(GL_TEXTURE_2D, name, value); },
+                      GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
@@ -185,14 +200,10 @@ bool ShadowPass::render(const Lights& lights, Vec3 eye, Vec3 forward, ShadowQual
     return true;
 }
 
-void ShadowPass::bind() const {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, drawn_ && shown_ ? shown_->depth : 0);
-    glActiveTexture(GL_TEXTURE0);
-}
-
 void ShadowPass::applyTo(CameraView& view) const {
     view.shadowed = drawn_;
+    view.shadowMap = drawn_ && shown_ ? shown_->depth : 0;
+    view.shadowNearest = nearest_;
     view.shadowMatrix = shadowMatrix_;
     view.shadowTexel = 1.0f / static_cast<float>(std::max(size_, 1));
     view.shadowStrength = strength_;

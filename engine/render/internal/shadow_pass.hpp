@@ -16,9 +16,10 @@
 //
 // Quality (RenderSettings::shadows): High is a 2048 x 2048 map, filtered
 // over a 3 x 3 texel footprint within 40 m of the camera (farther off a
-// texel is smaller than a pixel and one tap shows the same); Low a 1024 x
-// 1024 map read with one tap; Off draws no map and no shadow. Geometry the
-// map does not reach is drawn without taps.
+// texel is smaller than a pixel and the nearest texel shows the same, see
+// LitMeshPass::shadowTaps); Low a 1024 x 1024 map read with one filtered
+// tap; Off draws no map and no shadow. Geometry the map does not reach is
+// drawn without taps. The map is bound only for the draws that read it.
 //
 // A weaker sun throws fainter shadows (rain, a low sun), and none is drawn
 // while the strongest directional light is too weak to throw one (a night
@@ -79,8 +80,6 @@ public:
     bool drawn() const { return drawn_; }
     const Mat4& shadowMatrix() const { return shadowMatrix_; }
     const Mat4& lightViewProjection() const { return lightViewProj_; }
-    // Binds the map to texture unit 1 (the unit the mesh program reads).
-    void bind() const;
     // Marks `view` shadowed by this frame's map when one was drawn.
     void applyTo(CameraView& view) const;
 
@@ -104,6 +103,7 @@ private:
     FrameContext& context_;
     GlProgram program_;
     DepthTarget static_, frame_;
+    GLuint nearest_ = 0;  // sampler: the map's nearest texel, compared
     int size_ = 0;
     bool failed_ = false;
     bool drawn_ = false;
