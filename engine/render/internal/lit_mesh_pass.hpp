@@ -65,7 +65,7 @@ public:
     // nearest texel beyond, where a texel is smaller than a pixel and four
     // filtered fetches show what one does; at low quality one filtered tap.
     static ShadowTaps shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi);
-    static constexpr float kSoftReach = 40.0f;
+    static constexpr float kSoftReach = 20.0f;
     static constexpr float kFilteredReach = 40.0f;
     // The moving renderers of this draw's kind (opaque or transparent).
     void drawDynamic(MeshDraw& draw, const std::vector<const MeshRenderer*>& renderers);
