@@ -47,10 +47,13 @@ bool ShadowPass::build(bool gles, std::string* error) {
     return true;
 }
 
+// 16-bit depth: over the light's 400 m depth range a step is 6 mm, far
+// finer than anything the shadows show, at half the memory and half the
+// bytes each tap reads of a 24-bit map.
 bool ShadowPass::makeTarget(DepthTarget& t, int size) {
     glGenTextures(1, &t.depth);
     glBindTexture(GL_TEXTURE_2D, t.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     depthCompareReads([](GLenum name, GLint value) { glTexParameteri(GL_TEXTURE_2D, name, value); },
                       GL_LINEAR);
