@@ -179,7 +179,7 @@ struct Renderer::Impl {
         const int w = std::max(1, static_cast<int>(std::lround(vp.z * screen.x)));
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
         std::vector<PostEffect>& effects = effects_;
-        PostEffectsPass::effectsOf(camera, effects);
+        PostEffectsPass::effectsOf(engine, camera, effects);
         // A camera drawing into a texture draws there alone, without effects.
         const bool toTexture = !camera.targetTexture.empty();
         const bool offscreen = !effects.empty() && !toTexture;
