@@ -229,15 +229,20 @@ void WidgetPass::drawText(const ui::Text& t, const ui::Canvas&) {
 void WidgetPass::drawWidgets(Engine& engine) {
     int count = 0;
     ui::forEachWidgetInDrawOrder(engine, [&](SceneObject& o, ui::Canvas& canvas) {
+        // Image and Text are final, so their type name tells them (no
+        // dynamic_cast for each component of each widget every frame).
         for (const auto& c : o.components()) {
-            if (auto* img = dynamic_cast<const ui::Image*>(c.get())) {
-                if (img->visible()) {
-                    drawImage(*img);
+            const std::string_view type = c->typeName();
+            if (type == ui::Image::kTypeName) {
+                const auto& img = static_cast<const ui::Image&>(*c);
+                if (img.visible()) {
+                    drawImage(img);
                     ++count;
                 }
-            } else if (auto* t = dynamic_cast<const ui::Text*>(c.get())) {
-                if (t->visible()) {
-                    drawText(*t, canvas);
+            } else if (type == ui::Text::kTypeName) {
+                const auto& t = static_cast<const ui::Text&>(*c);
+                if (t.visible()) {
+                    drawText(t, canvas);
                     ++count;
                 }
             }
