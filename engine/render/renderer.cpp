@@ -169,7 +169,6 @@ struct Renderer::Impl {
         const Vec3 eye = main->object().position();
         shadows.render(gatherLights(engine, frame, eye), eye, main->object().forward(),
                        RenderSettings::of(engine).shadows, batches, meshes, scene.dynamic);
-        shadows.bind();
     }
 
     void drawCamera(Engine& engine, const Camera& camera, const FrameScene& frame, Vec2 screen) {
@@ -180,7 +179,7 @@ struct Renderer::Impl {
         const int w = std::max(1, static_cast<int>(std::lround(vp.z * screen.x)));
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * screen.y)));
         std::vector<PostEffect>& effects = effects_;
-        PostEffectsPass::effectsOf(camera, effects);
+        PostEffectsPass::effectsOf(engine, camera, effects);
         // A camera drawing into a texture draws there alone, without effects.
         const bool toTexture = !camera.targetTexture.empty();
         const bool offscreen = !effects.empty() && !toTexture;
@@ -294,6 +293,7 @@ struct Renderer::Impl {
         draw.transparent = transparent;
         batches.draw(meshes, draw);
         meshes.drawDynamic(draw, scene.dynamic);
+        LitMeshPass::endDraw(draw);
     }
 
     std::vector<uint8_t> readPixels(int* width, int* height) const {

@@ -46,7 +46,7 @@ struct Picture {
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Behaviour<Image, Graphic> {
+class Image final : public Behaviour<Image, Graphic> {
 public:
     static constexpr std::string_view kTypeName = "Image";
 

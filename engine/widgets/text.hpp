@@ -23,7 +23,7 @@ enum class TextAlign { Left, Center, Right };
 // for titles (Comfortaa Bold when installed, else the bold interface face).
 enum class TextFace { Regular, Display };
 
-class Text : public Behaviour<Text, Graphic> {
+class Text final : public Behaviour<Text, Graphic> {
 public:
     static constexpr std::string_view kTypeName = "Text";
     std::string text;

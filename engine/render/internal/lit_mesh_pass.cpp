@@ -26,6 +26,7 @@ bool LitMeshPass::build(bool gles, std::string* error) {
         std::string defines;
         if (v >= 4) defines += "#define HAS_SHADOW\n";
         if (v >= 4 && v < 8) defines += "#define SOFT_SHADOW\n";
+        if (v >= 12) defines += "#define NEAREST_SHADOW\n";
         if (v & 2) defines += "#define HAS_TEX\n";
         if (v & 1) defines += "#define HAS_SPOTS\n";
         if (!programs_[v].build(gles, defines + shaders::kMeshVertex, defines + shaders::kMeshFragment,
@@ -49,6 +50,17 @@ void LitMeshPass::beginTransparent() {
     glDepthMask(GL_FALSE);
 }
 
+void LitMeshPass::endDraw(MeshDraw& draw) {
+    if (!draw.shadowBound) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(2, 0);
+    glActiveTexture(GL_TEXTURE0);
+    draw.shadowBound = false;
+}
+
 void LitMeshPass::endTransparent() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -60,15 +72,26 @@ ShadowTaps LitMeshPass::shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi) {
     if (!view.shadowSoft) return ShadowTaps::One;
     const Vec3 nearest = glm::clamp(view.position, lo, hi);
     const float d2 = glm::dot(nearest - view.position, nearest - view.position);
-    return d2 < kSoftReach * kSoftReach ? ShadowTaps::Soft : ShadowTaps::One;
+    if (d2 < kSoftReach * kSoftReach) return ShadowTaps::Soft;
+    if (d2 < kFilteredReach * kFilteredReach) return ShadowTaps::One;
+    return view.shadowNearest != 0 ? ShadowTaps::Nearest : ShadowTaps::One;
 }
 
 GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots, ShadowTaps taps) {
     const CameraView& view = *draw.view;
     const bool shadowed = taps != ShadowTaps::None && view.shadowed;
-    const int v = (shadowed ? (taps == ShadowTaps::Soft ? 4 : 8) : 0) + (textured ? 2 : 0) +
-                  (spots && view.lights.spotCount > 0 ? 1 : 0);
+    const int shadow = !shadowed ? 0 : taps == ShadowTaps::Soft ? 4 : taps == ShadowTaps::One ? 8 : 12;
+    const int v = shadow + (textured ? 2 : 0) + (spots && view.lights.spotCount > 0 ? 1 : 0);
     GlProgram& p = programs_[v];
+    if (shadowed && !draw.shadowBound) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, view.shadowMap);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, view.shadowMap);
+        glBindSampler(2, view.shadowNearest);
+        glActiveTexture(GL_TEXTURE0);
+        draw.shadowBound = true;
+    }
     if (draw.current != v) {
         p.use();
         draw.current = v;
@@ -78,7 +101,8 @@ GlProgram& LitMeshPass::useProgram(MeshDraw& draw, bool textured, bool spots, Sh
         setLightUniforms(p, view.lights, view.fog, view.position);
         p.set("uTex", 0);
         if (shadowed) {
-            p.set("uShadowMap", 1);
+            // Unit 2 holds the same map with the nearest-texel sampler.
+            p.set("uShadowMap", taps == ShadowTaps::Nearest ? 2 : 1);
             p.set("uShadowMatrix", view.shadowMatrix);
             p.set("uShadowTexel", view.shadowTexel);
             p.set("uShadowStrength", view.shadowStrength);

@@ -1,6 +1,7 @@
 #pragma once
-// Lit meshes: the twelve variants of the mesh program (with or without a
-// texture, spot and point lights, the sun's shadow map soft or hard), the material of a draw,
+// Lit meshes: the sixteen variants of the mesh program (with or without a
+// texture, spot and point lights, the sun's shadow map filtered over 3 x 3
+// texels, one filtered tap, one nearest tap or none), the material of a draw,
 // and the moving MeshRenderers, each drawn from a vertex buffer cached per
 // mesh and culled by its bounds.
 #include <memory>
@@ -21,15 +22,16 @@ class MeshRenderer;
 
 namespace eng::render::detail {
 
-enum class ShadowTaps { None, One, Soft };
+enum class ShadowTaps { None, Nearest, One, Soft };
 
 // One draw over a camera's opaque or transparent meshes: which program
 // variants got this camera's light and fog uniforms, and which is in use.
 struct MeshDraw {
     const CameraView* view = nullptr;
     bool transparent = false;
-    bool prepared[12] = {};
+    bool prepared[16] = {};
     int current = -1;
+    bool shadowBound = false;  // the view's shadow map is on texture unit 1
 };
 
 class LitMeshPass {
@@ -48,16 +50,23 @@ public:
     static void beginOpaque();
     static void beginTransparent();
     static void endTransparent();
+    // Leaves texture unit 1 empty again when a draw bound the shadow map:
+    // a depth texture left bound costs llvmpipe time in every later draw.
+    static void endDraw(MeshDraw& draw);
 
     // Binds the program variant for the material (texture, spots reaching
     // the drawn box, the shadow map reaching it) and sets the material's
     // uniforms.
     GlProgram& setMaterial(MeshDraw& draw, const Material& material, bool spots, ShadowTaps taps);
     // Which shadow taps geometry within [lo, hi] needs: none outside the
-    // map, the filtered edges (high quality) within kSoftReach metres of the
-    // camera, where a map texel covers a pixel or more, one tap beyond.
+    // map; at high quality the 3 x 3 filter within kSoftReach metres of
+    // the camera, where a map texel covers several pixels, one filtered
+    // tap out to kFilteredReach, where a texel is about a pixel, and the
+    // nearest texel beyond, where a texel is smaller than a pixel and four
+    // filtered fetches show what one does; at low quality one filtered tap.
     static ShadowTaps shadowTaps(const CameraView& view, Vec3 lo, Vec3 hi);
-    static constexpr float kSoftReach = 40.0f;
+    static constexpr float kSoftReach = 20.0f;
+    static constexpr float kFilteredReach = 40.0f;
     // The moving renderers of this draw's kind (opaque or transparent).
     void drawDynamic(MeshDraw& draw, const std::vector<const MeshRenderer*>& renderers);
     // Releases the vertex buffers of meshes nobody holds any more.
@@ -76,8 +85,9 @@ private:
 
     FrameContext& context_;
     TextureCache& textures_;
-    // [shadow * 4 + textured * 2 + spots], shadow 0 none, 1 soft (high), 2 one tap (low)
-    static constexpr int kVariants = 12;
+    // [shadow * 4 + textured * 2 + spots], shadow 0 none, 1 soft, 2 one
+    // filtered tap, 3 one nearest tap
+    static constexpr int kVariants = 16;
     GlProgram programs_[kVariants];
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
 };

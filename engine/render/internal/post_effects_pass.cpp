@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/camera.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/image_effects.hpp"
 #include "engine/render/internal/shaders.hpp"
@@ -27,27 +28,29 @@ bool PostEffectsPass::build(bool gles, std::string* error) {
 }
 
 namespace {
-void collectEffects(const SceneObject& o, std::vector<PostEffect>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-        if (!c->isLive()) continue;
-        if (auto* g = dynamic_cast<const GrayscaleEffect*>(c.get())) {
-            out.push_back({PostEffect::Grey, std::clamp(g->amount, 0.0f, 1.0f), 0, 0.0f});
-        } else if (auto* b = dynamic_cast<const BlurEffect*>(c.get())) {
-            if (b->iterations > 0)
-                out.push_back({PostEffect::Blur, 1.0f, std::min(b->iterations, 16), b->spread});
-        }
+// True when the effect on `o` belongs to `camera`: `o` is the camera's
+// object, or below it with no other camera between them (another camera's
+// effects belong to that camera).
+bool belongsTo(const SceneObject& o, const Camera& camera) {
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p == &camera.object()) return true;
+        if (p->get<Camera>()) return false;
     }
-    for (const SceneObject* ch : o.children()) {
-        // Another camera's effects belong to that camera.
-        if (!ch->get<Camera>()) collectEffects(*ch, out);
-    }
+    return false;
 }
 }  // namespace
 
-void PostEffectsPass::effectsOf(const Camera& camera, std::vector<PostEffect>& out) {
+void PostEffectsPass::effectsOf(const Engine& engine, const Camera& camera, std::vector<PostEffect>& out) {
     out.clear();
-    collectEffects(camera.object(), out);
+    // Both lists are empty while no effect is on (the steady state of play).
+    for (const GrayscaleEffect* g : engine.liveList<GrayscaleEffect>()) {
+        if (belongsTo(g->object(), camera))
+            out.push_back({PostEffect::Grey, std::clamp(g->amount, 0.0f, 1.0f), 0, 0.0f});
+    }
+    for (const BlurEffect* b : engine.liveList<BlurEffect>()) {
+        if (b->iterations > 0 && belongsTo(b->object(), camera))
+            out.push_back({PostEffect::Blur, 1.0f, std::min(b->iterations, 16), b->spread});
+    }
 }
 
 void PostEffectsPass::beginOffscreen(int w, int h) {

@@ -11,7 +11,8 @@
 
 namespace eng {
 class Camera;
-}
+class Engine;
+}  // namespace eng
 
 namespace eng::render::detail {
 
@@ -33,7 +34,7 @@ public:
 
     // The enabled effects on active objects of the camera, not descending
     // into another camera's objects, into `out` (its storage reused).
-    static void effectsOf(const Camera& camera, std::vector<PostEffect>& out);
+    static void effectsOf(const Engine& engine, const Camera& camera, std::vector<PostEffect>& out);
     // Binds a w × h target with depth for the camera to draw into.
     void beginOffscreen(int w, int h);
     // Runs the effects over the offscreen picture and copies the result to

@@ -57,8 +57,12 @@ struct CameraView {
     Lights lights;
     Fog fog;
     // The frame's shadow map of the first directional light, when one was
-    // drawn (see shadow_pass.hpp); it is bound to texture unit 1.
+    // drawn (see shadow_pass.hpp); the mesh pass binds `shadowMap` to
+    // texture unit 1 for the draws that read it, and to unit 2 with the
+    // `shadowNearest` sampler for the one-tap draws at high quality.
     bool shadowed = false;
+    unsigned shadowMap = 0;
+    unsigned shadowNearest = 0;
     Mat4 shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     float shadowStrength = 1.0f;  // 0 no shadow .. 1 the sun wholly blocked

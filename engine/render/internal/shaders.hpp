@@ -67,7 +67,9 @@ void main() {
 // Built in variants: HAS_TEX (a "_MainTex" picture), HAS_SPOTS (spot or
 // point lights in range) and HAS_SHADOW (the sun's shadow map is drawn and
 // reaches the drawn geometry), with SOFT_SHADOW (its edges filtered, the
-// high quality) or without (one tap, the low quality).
+// high quality near the camera) or without (one tap: the low quality, and
+// the high one farther off; NEAREST_SHADOW marks the variant whose map is
+// read through the nearest-texel sampler, the same source).
 // Software rasterisers run both sides of a branch, so the variants keep
 // texture sampling, the spot loop and the shadow taps out of the cases
 // that do not need them.
@@ -332,11 +334,16 @@ void main() {
 }
 )";
 
+// Built in variants (widget_pass.cpp): WIDGET_TEX (a picture tints the
+// colour), WIDGET_SHAPES (uShape picks the drop, rounded panel or soft
+// shadow) and WIDGET_EXTRAS (the radial fill and the shine band). llvmpipe
+// runs both sides of every branch, so a plain quad (most text and every
+// dimming layer) pays for neither the shape's distance sums nor the fill's
+// atan and the shine's cos and sin.
 inline constexpr const char* kWidgetFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 uniform vec4 uColor;
-uniform int uHasTex;
 uniform sampler2D uTex;
 uniform int uShape;     // 0 rectangle, 1 rain drop, 2 rounded panel, 3 soft shadow
 uniform vec4 uRect;     // the quad in pixels (its size for the rounded shapes)
@@ -347,8 +354,13 @@ uniform vec2 uShine2;   // x: rotation (radians), y: gloss
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
-    if (uHasTex == 1) c *= texture(uTex, vUv);
+#ifdef WIDGET_TEX
+    c *= texture(uTex, vUv);
+#endif
+#if defined(WIDGET_SHAPES) || defined(WIDGET_EXTRAS)
     vec2 p = vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
+#endif
+#ifdef WIDGET_EXTRAS
     if (uRadial.x > 0.5) {
         float start = radians(-90.0 + 90.0 * uRadial.z);
         float a = atan(p.y, p.x);
@@ -356,6 +368,8 @@ void main() {
         t = fract(t / 6.2831853);
         if (t > uRadial.y || uRadial.y <= 0.0) discard;
     }
+#endif
+#ifdef WIDGET_SHAPES
     if (uShape == 1) {
         float r = length(p) * 2.0;
         if (r > 1.0) discard;
@@ -384,6 +398,8 @@ void main() {
             if (uPanel.z > 0.0) c.rgb = mix(c.rgb, c.rgb * 0.62, 1.0 - smoothstep(uPanel.z - 1.0, uPanel.z, fromBottom));
         }
     }
+#endif
+#ifdef WIDGET_EXTRAS
     if (uShine.x >= 0.0) {
         vec2 dir = vec2(cos(uShine2.x), sin(uShine2.x));
         float u = dot(p, dir);
@@ -396,6 +412,7 @@ void main() {
         vec3 shine = mix(c.rgb, vec3(1.0), uShine2.y);
         c.rgb += shine * band * uShine.w;
     }
+#endif
     fragColor = c;
 }
 )";

@@ -22,23 +22,41 @@ void ShadowPass::DepthTarget::release() {
 ShadowPass::~ShadowPass() {
     static_.release();
     frame_.release();
+    if (nearest_) glDeleteSamplers(1, &nearest_);
 }
+
+namespace {
+// How the map is read: depth compared, clamped at its edge, filtered by
+// `filter`; `set` writes one parameter (of the texture or of a sampler).
+template <typename Set>
+void depthCompareReads(Set set, GLint filter) {
+    set(GL_TEXTURE_MIN_FILTER, filter);
+    set(GL_TEXTURE_MAG_FILTER, filter);
+    set(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    set(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set(GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    set(GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+}  // namespace
 
 bool ShadowPass::build(bool gles, std::string* error) {
-    return program_.build(gles, shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (!program_.build(gles, shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    glGenSamplers(1, &nearest_);
+    depthCompareReads([this](GLenum name, GLint value) { glSamplerParameteri(nearest_, name, value); },
+                      GL_NEAREST);
+    return true;
 }
 
+// 16-bit depth: over the light's 400 m depth range a step is 6 mm, far
+// finer than anything the shadows show, at half the memory and half the
+// bytes each tap reads of a 24-bit map.
 bool ShadowPass::makeTarget(DepthTarget& t, int size) {
     glGenTextures(1, &t.depth);
     glBindTexture(GL_TEXTURE_2D, t.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    depthCompareReads([](GLenum name, GLint value) { glTexParameteri(GL_TEXTURE_2D, name, value); },
+                      GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
@@ -57,6 +75,7 @@ bool ShadowPass::ensureTargets(int size) {
     static_.release();
     frame_.release();
     staticValid_ = false;
+    frameValid_ = false;
     shown_ = nullptr;
     size_ = size;
     if (!makeTarget(static_, size) || !makeTarget(frame_, size)) {
@@ -150,6 +169,7 @@ bool ShadowPass::render(const Lights& lights, Vec3 eye, Vec3 forward, ShadowQual
         }
         endDepthPass();
         staticValid_ = true;
+        frameValid_ = false;
         staticViewProj_ = lightViewProj_;
         staticGeneration_ = batches.generation();
         ++context_.stats.shadowStaticDraws;
@@ -157,42 +177,91 @@ bool ShadowPass::render(const Lights& lights, Vec3 eye, Vec3 forward, ShadowQual
 
     // The moving casters over a copy of the static map; none in the square:
     // the static map as it is.
-    bool copied = false;
+    casters_.clear();
+    casterModels_.clear();
+    TexelRect covered;
     for (const MeshRenderer* r : dynamic) {
         if (!r->castShadows || r->material->color().a < 0.999f) continue;
         const Mat4 model = r->object().localToWorld();
         Vec3 lo, hi;
         LitMeshPass::worldBounds(*r->mesh, model, lo, hi);
         if (!frustum.intersects(lo, hi)) continue;
-        GpuMesh* gpu = meshes.meshFor(r->mesh);
+        casters_.push_back(r);
+        casterModels_.push_back(model);
+        covered.add(texelsOf(lo, hi));
+    }
+    if (casters_.empty()) {
+        shown_ = &static_;
+        drawn_ = true;
+        return true;
+    }
+    if (!frameValid_) {
+        copyStatic(TexelRect{0, 0, size_, size_});
+        frameValid_ = true;
+    } else {
+        TexelRect again = frameDirty_;
+        again.add(covered);
+        copyStatic(again);
+    }
+    frameDirty_ = covered;
+    beginDepthPass(frame_.fbo);
+    for (size_t i = 0; i < casters_.size(); ++i) {
+        GpuMesh* gpu = meshes.meshFor(casters_[i]->mesh);
         if (!gpu || gpu->count == 0) continue;
-        if (!copied) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-            glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            beginDepthPass(frame_.fbo);
-            copied = true;
-        }
-        program_.set("uModel", model);
+        program_.set("uModel", casterModels_[i]);
         glBindVertexArray(gpu->vao);
         glDrawArrays(GL_TRIANGLES, 0, gpu->count);
         ++context_.stats.drawCalls;
     }
-    if (copied) endDepthPass();
-    shown_ = copied ? &frame_ : &static_;
+    endDepthPass();
+    shown_ = &frame_;
     drawn_ = true;
     return true;
 }
 
-void ShadowPass::bind() const {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, drawn_ && shown_ ? shown_->depth : 0);
-    glActiveTexture(GL_TEXTURE0);
+void ShadowPass::TexelRect::add(const TexelRect& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
+
+// The texels a box's shadow can fall on: its corners seen from the sun,
+// widened by two texels for the filter and the depth offset.
+ShadowPass::TexelRect ShadowPass::texelsOf(Vec3 lo, Vec3 hi) const {
+    Vec2 a(1e30f), b(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec4 c = lightViewProj_ * Vec4(corner, 1.0f);
+        const Vec2 t = (Vec2(c.x, c.y) * 0.5f + 0.5f) * static_cast<float>(size_);
+        a = glm::min(a, t);
+        b = glm::max(b, t);
+    }
+    TexelRect r;
+    r.x0 = std::clamp(static_cast<int>(std::floor(a.x)) - 2, 0, size_);
+    r.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, size_);
+    r.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, size_);
+    r.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, size_);
+    return r;
+}
+
+void ShadowPass::copyStatic(const TexelRect& r) {
+    if (r.empty()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 void ShadowPass::applyTo(CameraView& view) const {
     view.shadowed = drawn_;
+    view.shadowMap = drawn_ && shown_ ? shown_->depth : 0;
+    view.shadowNearest = nearest_;
     view.shadowMatrix = shadowMatrix_;
     view.shadowTexel = 1.0f / static_cast<float>(std::max(size_, 1));
     view.shadowStrength = strength_;

@@ -11,14 +11,18 @@
 // along moves it every few seconds), the sun turns by more than a fraction
 // of a degree, the batches are rebuilt or the quality changes. Each frame
 // the moving casters are drawn over a copy of it; with no moving caster in
-// the square, the static map is used as it is. Faces turned away from the
+// the square, the static map is used as it is. The copy is made whole only
+// after the static map changed; otherwise only the texels the moving
+// casters covered last frame and cover now are copied again (a whole
+// 2048 x 2048 map is 16 MB a frame). Faces turned away from the
 // sun are culled (closed shapes cast by their sunlit side).
 //
 // Quality (RenderSettings::shadows): High is a 2048 x 2048 map, filtered
-// over a 3 x 3 texel footprint within 40 m of the camera (farther off a
-// texel is smaller than a pixel and one tap shows the same); Low a 1024 x
-// 1024 map read with one tap; Off draws no map and no shadow. Geometry the
-// map does not reach is drawn without taps.
+// over a 3 x 3 texel footprint within 20 m of the camera, read with one
+// filtered tap out to 40 m, where a texel is about a pixel, and with the
+// nearest texel beyond (see LitMeshPass::shadowTaps); Low a 1024 x 1024 map read with one filtered
+// tap; Off draws no map and no shadow. Geometry the map does not reach is
+// drawn without taps. The map is bound only for the draws that read it.
 //
 // A weaker sun throws fainter shadows (rain, a low sun), and none is drawn
 // while the strongest directional light is too weak to throw one (a night
@@ -79,8 +83,6 @@ public:
     bool drawn() const { return drawn_; }
     const Mat4& shadowMatrix() const { return shadowMatrix_; }
     const Mat4& lightViewProjection() const { return lightViewProj_; }
-    // Binds the map to texture unit 1 (the unit the mesh program reads).
-    void bind() const;
     // Marks `view` shadowed by this frame's map when one was drawn.
     void applyTo(CameraView& view) const;
 
@@ -97,6 +99,14 @@ private:
         void release();
     };
     bool ensureTargets(int size);
+    // Texels of the map, [x0, x1) x [y0, y1); empty when x0 >= x1.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        void add(const TexelRect& o);
+    };
+    TexelRect texelsOf(Vec3 lo, Vec3 hi) const;
+    void copyStatic(const TexelRect& r);
     bool makeTarget(DepthTarget& t, int size);
     void beginDepthPass(GLuint fbo);
     void endDepthPass();
@@ -104,6 +114,7 @@ private:
     FrameContext& context_;
     GlProgram program_;
     DepthTarget static_, frame_;
+    GLuint nearest_ = 0;  // sampler: the map's nearest texel, compared
     int size_ = 0;
     bool failed_ = false;
     bool drawn_ = false;
@@ -112,6 +123,13 @@ private:
     Mat4 shadowMatrix_{1.0f};
     float strength_ = 1.0f;
     bool soft_ = true;
+    // What the frame map holds: the static map's texels, but for
+    // `frameDirty_`, where last frame's moving casters were drawn; none of
+    // it after the static map changed (frameValid_ false).
+    bool frameValid_ = false;
+    TexelRect frameDirty_;
+    std::vector<const MeshRenderer*> casters_;  // this frame's, storage kept
+    std::vector<Mat4> casterModels_;
     // What the static map shows.
     bool staticValid_ = false;
     Mat4 staticViewProj_{1.0f};

@@ -63,6 +63,10 @@ void StaticBatchPass::update(const SceneRenderers& scene) {
         b.material = sb.material;
         b.castShadows = sb.castShadows;
         b.gpu.upload(sb.vertices);
+        // The driver holds its own copy now (llvmpipe's is in this
+        // process's memory too): free ours at once, so the merged vertices
+        // and the driver's copies are never all held together.
+        std::vector<MeshVertex>().swap(sb.vertices);
         b.boundsMin = sb.boundsMin;
         b.boundsMax = sb.boundsMax;
         batches_.push_back(std::move(b));

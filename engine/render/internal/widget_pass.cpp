@@ -19,7 +19,14 @@
 namespace eng::render::detail {
 
 bool WidgetPass::build(bool gles, std::string* error) {
-    if (!program_.build(gles, shaders::kWidgetVertex, shaders::kWidgetFragment, error)) return false;
+    for (int v = 0; v < kVariants; ++v) {
+        std::string defines;
+        if (v & kTexBit) defines += "#define WIDGET_TEX\n";
+        if (v & kShapesBit) defines += "#define WIDGET_SHAPES\n";
+        if (v & kExtrasBit) defines += "#define WIDGET_EXTRAS\n";
+        if (!programs_[v].build(gles, shaders::kWidgetVertex, defines + shaders::kWidgetFragment, error))
+            return false;
+    }
     text_ = std::make_unique<TextCache>();
     return true;
 }
@@ -31,13 +38,9 @@ void WidgetPass::begin(Vec2 screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    program_.use();
-    program_.set("uScreen", screen);
-    program_.set("uTex", 0);
-    program_.set("uRadial", Vec4(0.0f));
-    program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
-    program_.set("uShape", 0);
-    program_.set("uPanel", Vec4(0.0f));
+    look_ = Look{};
+    screen_ = screen;
+    current_ = -1;
     glBindVertexArray(context_.emptyVao);
 }
 
@@ -46,7 +49,7 @@ void WidgetPass::end() {
 }
 
 void WidgetPass::setShape(int shape) {
-    program_.set("uShape", shape);
+    look_.shape = shape;
 }
 
 void WidgetPass::purgeText() {
@@ -84,10 +87,27 @@ const WidgetPass::LaidOutText& WidgetPass::laidOut(const ui::Text& t) {
 }
 
 void WidgetPass::quad(float x, float y, float w, float h, Vec4 color, GLuint tex, Vec4 uv) {
-    program_.set("uRect", Vec4(x, y, w, h));
-    program_.set("uUvRect", uv);
-    program_.set("uColor", color);
-    program_.set("uHasTex", tex ? 1 : 0);
+    const bool extras = look_.radial.x > 0.5f || look_.shine.x >= 0.0f;
+    const int v = (tex ? kTexBit : 0) | (look_.shape != 0 ? kShapesBit : 0) | (extras ? kExtrasBit : 0);
+    GlProgram& p = programs_[v];
+    if (v != current_) {
+        p.use();
+        p.set("uScreen", screen_);
+        p.set("uTex", 0);
+        current_ = v;
+    }
+    p.set("uRect", Vec4(x, y, w, h));
+    p.set("uUvRect", uv);
+    p.set("uColor", color);
+    if (v & kShapesBit) {
+        p.set("uShape", look_.shape);
+        p.set("uPanel", look_.panel);
+    }
+    if (v & kExtrasBit) {
+        p.set("uRadial", look_.radial);
+        p.set("uShine", look_.shine);
+        p.set("uShine2", look_.shine2);
+    }
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -99,12 +119,12 @@ void WidgetPass::quad(float x, float y, float w, float h, Vec4 color, GLuint tex
 void WidgetPass::setShine(const SceneObject& o) {
     const ShineEffect* shine = o.get<ShineEffect>();
     if (shine && shine->isLive() && shine->location() >= 0.0f) {
-        program_.set("uShine", Vec4(shine->location(), std::clamp(shine->width, 0.0f, 1.0f),
-                                    std::clamp(shine->softness, 0.0f, 1.0f),
-                                    std::clamp(shine->brightness, 0.0f, 1.0f)));
-        program_.set("uShine2", Vec2(glm::radians(shine->rotation), std::clamp(shine->gloss, 0.0f, 1.0f)));
+        look_.shine =
+            Vec4(shine->location(), std::clamp(shine->width, 0.0f, 1.0f),
+                 std::clamp(shine->softness, 0.0f, 1.0f), std::clamp(shine->brightness, 0.0f, 1.0f));
+        look_.shine2 = Vec2(glm::radians(shine->rotation), std::clamp(shine->gloss, 0.0f, 1.0f));
     } else {
-        program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
+        look_.shine = Vec4(-1.0f, 0.0f, 0.0f, 0.0f);
     }
 }
 
@@ -121,7 +141,7 @@ void WidgetPass::drawImage(const ui::Image& img) {
         if (!tex) tex = textures_.named(img.sprite);
     }
     Vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
-    program_.set("uRadial", Vec4(0.0f));
+    look_.radial = Vec4(0.0f);
     if (img.type == ui::ImageType::Filled) {
         const float a = img.fillAmount();
         if (a <= 0.0f) return;
@@ -145,8 +165,8 @@ void WidgetPass::drawImage(const ui::Image& img) {
                 r.height *= a;
                 break;
             case ui::FillMethod::Radial360:
-                program_.set("uRadial", Vec4(1.0f, a, static_cast<float>(std::clamp(img.fillOrigin, 0, 3)),
-                                             img.fillClockwise ? 1.0f : 0.0f));
+                look_.radial = Vec4(1.0f, a, static_cast<float>(std::clamp(img.fillOrigin, 0, 3)),
+                                    img.fillClockwise ? 1.0f : 0.0f);
                 break;
         }
     }
@@ -156,23 +176,21 @@ void WidgetPass::drawImage(const ui::Image& img) {
     if (img.shadow.a > 0.0f) {
         // The shadow: the same rounded shape, moved and blurred, under the panel.
         const float blur = std::max(1.0f, img.shadowSoftness * unit);
-        program_.set("uShape", 3);
-        program_.set("uPanel", Vec4(radius + blur, 0.0f, 0.0f, blur));
-        program_.set("uShine", Vec4(-1.0f, 0.0f, 0.0f, 0.0f));
+        look_.shape = 3;
+        look_.panel = Vec4(radius + blur, 0.0f, 0.0f, blur);
+        look_.shine = Vec4(-1.0f, 0.0f, 0.0f, 0.0f);
         Vec4 shade = img.shadow;
         shade.a *= color.a;
         quad(r.x + img.shadowOffset.x * unit - blur, r.y - img.shadowOffset.y * unit - blur,
              r.width + 2 * blur, r.height + 2 * blur, shade, 0);
     }
     const bool rounded = radius > 0.0f || img.edge > 0.0f || img.bevel > 0.0f;
-    if (rounded) {
-        program_.set("uShape", 2);
-        program_.set("uPanel", Vec4(radius, img.edge * unit, img.bevel * unit, 0.0f));
-    }
+    look_.shape = rounded ? 2 : 0;
+    if (rounded) look_.panel = Vec4(radius, img.edge * unit, img.bevel * unit, 0.0f);
     setShine(img.object());
     quad(r.x, r.y, r.width, r.height, color, tex, uv);
-    if (rounded || img.shadow.a > 0.0f) program_.set("uShape", 0);
-    program_.set("uRadial", Vec4(0.0f));
+    look_.shape = 0;
+    look_.radial = Vec4(0.0f);
 }
 
 void WidgetPass::drawText(const ui::Text& t, const ui::Canvas&) {
@@ -211,15 +229,20 @@ void WidgetPass::drawText(const ui::Text& t, const ui::Canvas&) {
 void WidgetPass::drawWidgets(Engine& engine) {
     int count = 0;
     ui::forEachWidgetInDrawOrder(engine, [&](SceneObject& o, ui::Canvas& canvas) {
+        // Image and Text are final, so their type name tells them (no
+        // dynamic_cast for each component of each widget every frame).
         for (const auto& c : o.components()) {
-            if (auto* img = dynamic_cast<const ui::Image*>(c.get())) {
-                if (img->visible()) {
-                    drawImage(*img);
+            const std::string_view type = c->typeName();
+            if (type == ui::Image::kTypeName) {
+                const auto& img = static_cast<const ui::Image&>(*c);
+                if (img.visible()) {
+                    drawImage(img);
                     ++count;
                 }
-            } else if (auto* t = dynamic_cast<const ui::Text*>(c.get())) {
-                if (t->visible()) {
-                    drawText(*t, canvas);
+            } else if (type == ui::Text::kTypeName) {
+                const auto& t = static_cast<const ui::Text&>(*c);
+                if (t.visible()) {
+                    drawText(t, canvas);
                     ++count;
                 }
             }

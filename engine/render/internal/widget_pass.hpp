@@ -2,7 +2,8 @@
 // Widgets and text over the whole window: the images (plain, filled
 // horizontally, vertically or radially) and text lines of the root
 // canvases in draw order, each with its ShineEffect, as textured quads of
-// the widget program.
+// the widget program: the variant each quad needs (picture or none, shaped
+// or square, radial fill or shine), so plain quads cost the least.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,9 +69,23 @@ private:
     const LaidOutText& laidOut(const ui::Text& text);
     std::unordered_map<const ui::Text*, LaidOutText> layouts_;
 
+    // What the next quad is drawn with; quad() picks the program variant
+    // that draws it and hands it what that variant reads.
+    struct Look {
+        int shape = 0;
+        Vec4 panel{0.0f};
+        Vec4 radial{0.0f};
+        Vec4 shine{-1.0f, 0.0f, 0.0f, 0.0f};
+        Vec2 shine2{0.0f};
+    };
+    static constexpr int kTexBit = 1, kShapesBit = 2, kExtrasBit = 4, kVariants = 8;
+
     FrameContext& context_;
     TextureCache& textures_;
-    GlProgram program_;
+    GlProgram programs_[kVariants];
+    Look look_;
+    Vec2 screen_{0.0f};
+    int current_ = -1;
     std::unique_ptr<TextCache> text_;
 };
 
