@@ -9,9 +9,9 @@
 #include "common/base/saved_keys.hpp"
 #include "common/base/wallet.hpp"
 #include "engine/base/log.hpp"
+#include "engine/base/percent_encoding.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/net/percent_encoding.hpp"
 #include "publisher/ad_colony_ad_handler.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/ad_layer_calls.hpp"
@@ -46,7 +46,7 @@ void rateEvent(std::string_view name) {
 // Query values of a store address: letters, digits and "._-" stay, the
 // rest is percent-encoded.
 std::string queryValue(std::string_view text) {
-    return eng::net::percentEncode(text, "._-");
+    return eng::percentEncode(text, "._-");
 }
 
 constexpr const char* kStoreHost = "https://play.google.com";

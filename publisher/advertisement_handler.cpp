@@ -8,10 +8,10 @@
 
 #include "engine/base/data_file.hpp"
 #include "engine/base/log.hpp"
+#include "engine/base/percent_encoding.hpp"
 #include "engine/core/class_wide.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/net/http_service.hpp"
-#include "engine/net/percent_encoding.hpp"
 #include "publisher/ad_initializer.hpp"
 #include "publisher/brand.hpp"
 #include "publisher/built_in_ad_settings.hpp"
@@ -38,7 +38,7 @@ constexpr std::size_t kPathLogBytes = 1024;  // paths and addresses are logged w
 // Percent-encodes everything but the unreserved characters, so the text is
 // one path segment whatever it holds.
 std::string pathSegment(std::string_view text) {
-    return eng::net::percentEncode(text, eng::net::kUnreservedMarks);
+    return eng::percentEncode(text, eng::kUnreservedMarks);
 }
 
 std::string serverBase() {

@@ -15,9 +15,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -29,6 +27,7 @@
 #include <vector>
 
 #include "engine/base/log.hpp"
+#include "engine/base/percent_encoding.hpp"
 
 namespace eng::store_detail {
 
@@ -310,17 +309,7 @@ Map readValues(sqlite3* db, const fs::path& file) {
 
 // "file:" URI of `file` with `query`, every byte but the unreserved ones and '/' percent-encoded.
 std::string fileUri(const fs::path& file, const char* query) {
-    std::string uri = "file:";
-    for (unsigned char c : file.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            uri += hex;
-        }
-    }
-    return uri + "?" + query;
+    return "file:" + eng::percentEncode(file.string(), "/-._~") + "?" + query;
 }
 
 // True when `file` is an SQLite database in WAL mode that no connection has

@@ -54,6 +54,19 @@ TEST(StoreReadOnly, ReadsTheFileWritesNothingAndSaysWhy) {
     EXPECT_FALSE(companionsThere(file));
 }
 
+// The read-only path opens the file through a "file:" address: characters
+// that mean something there (a space, ?, #, %) are encoded, so the folder
+// named by them is the one read.
+TEST(StoreReadOnly, AFolderNamedWithAddressCharactersIsReadAsItIs) {
+    TempDir dir;
+    const auto file = dir / "my saves?v=1#x%41" / "progress.sqlite3";
+    fs::create_directories(file.parent_path());
+    makeStore(file);
+    auto store = Store::open(file, StoreOptions{.readOnly = true, .readOnlyReason = "another copy may run"});
+    EXPECT_EQ(store->getInt("TotalCoins"), 777);
+    EXPECT_FALSE(companionsThere(file));
+}
+
 TEST(StoreReadOnly, AMissingFileIsNotMade) {
     TempDir dir;
     const auto file = dir / "progress.sqlite3";

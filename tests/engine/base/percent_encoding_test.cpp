@@ -1,4 +1,4 @@
-#include "engine/net/percent_encoding.hpp"
+#include "engine/base/percent_encoding.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using eng::net::percentEncode;
+using eng::percentEncode;
 
 TEST(PercentEncoding, KeepsLettersDigitsAndTheGivenMarksOnly) {
     struct Case {
@@ -31,7 +31,7 @@ TEST(PercentEncoding, IgnoresTheLocale) {
     // A Latin-1 locale calls 0xE9 a letter; the encoder must not.
     const char* set = std::setlocale(LC_CTYPE, "fr_FR.ISO-8859-1");
     if (!set) set = std::setlocale(LC_CTYPE, "C.UTF-8");
-    EXPECT_EQ(percentEncode("\xE9t\xE9", eng::net::kUnreservedMarks), "%E9t%E9");
+    EXPECT_EQ(percentEncode("\xE9t\xE9", eng::kUnreservedMarks), "%E9t%E9");
     std::setlocale(LC_CTYPE, "C");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace eng::net {
+namespace eng {
 
 std::string percentEncode(std::string_view text, std::string_view alsoKept);
 
@@ -16,4 +16,4 @@ std::string percentEncode(std::string_view text, std::string_view alsoKept);
 // them kept is one path segment whatever it holds.
 inline constexpr std::string_view kUnreservedMarks = "-._~";
 
-}  // namespace eng::net
+}  // namespace eng

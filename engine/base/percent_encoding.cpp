@@ -1,6 +1,6 @@
-#include "engine/net/percent_encoding.hpp"
+#include "engine/base/percent_encoding.hpp"
 
-namespace eng::net {
+namespace eng {
 
 std::string percentEncode(std::string_view text, std::string_view alsoKept) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -21,4 +21,4 @@ std::string percentEncode(std::string_view text, std::string_view alsoKept) {
     return out;
 }
 
-}  // namespace eng::net
+}  // namespace eng
