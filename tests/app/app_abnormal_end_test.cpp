@@ -24,8 +24,15 @@ const char* const kReady = R"("key":"TotalLevels","value":20)";
 
 std::vector<std::string> drivenRun(const TempDir& dir) {
     std::ofstream(dir.path / "script.txt") << kScript;
-    return {"--headless",   "--scene",    "Gameplay", "--data-dir", (dir.path / "data").string(),
-            "--assets-dir", OFFROAD_SOURCE_DIR "/assets", "--drive",    (dir.path / "script.txt").string()};
+    return {"--headless",
+            "--scene",
+            "Gameplay",
+            "--data-dir",
+            (dir.path / "data").string(),
+            "--assets-dir",
+            OFFROAD_SOURCE_DIR "/assets",
+            "--drive",
+            (dir.path / "script.txt").string()};
 }
 
 TEST(AppAbnormalEnd, TwoSigtermsAtOnceStopTheRunOnceAndCleanly) {
@@ -101,7 +108,9 @@ TEST(AppDisplay, TheDisplayCheckKeepsItsConnectionUntilTheWindowIsOpen) {
     std::ofstream(dir.path / "script.txt") << "frames 2\nquit\n";
     Child game({"--no-vsync", "--width", "320", "--height", "200", "--data-dir", (dir.path / "data").string(),
                 "--assets-dir", OFFROAD_SOURCE_DIR "/assets", "--drive", (dir.path / "script.txt").string()},
-               {{"DISPLAY", display}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+               {{"DISPLAY", display},
+                {"WAYLAND_DISPLAY", std::nullopt},
+                {"SDL_VIDEODRIVER", std::nullopt},
                 {"ASAN_OPTIONS", "detect_leaks=0"}});
     game.closeStdin();
     const auto status = game.waitExit(kStartSeconds);
