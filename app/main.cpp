@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/crash_report.hpp"
 #include "app/sdl_platform.hpp"
 #include "app/stop_signal.hpp"
 #include "common/catalogue/level_index.hpp"
@@ -208,6 +209,7 @@ CLI::Validator nonEmptyPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::installCrashReport();
     app::installStopSignals();
     CLI::App cli{
         "offroad - an off-road driving game.\n\n"
@@ -276,7 +278,8 @@ int main(int argc, char** argv) {
     cli.footer(
         "Stopping: SIGTERM or SIGINT (Ctrl+C) ends any run after the frame in progress, also a driver\n"
         "waiting for a line on standard input; the saved progress is committed and the exit status is\n"
-        "128 + the signal's number (143 for SIGTERM, 130 for SIGINT). A second signal ends it at once.\n"
+        "128 + the signal's number (143 for SIGTERM, 130 for SIGINT). A second signal ends it at once\n"
+        "(one within a second of the first is the same request: `timeout` sends its signal twice).\n"
         "Exit status 1 for a bad argument (one line names the option and what it takes), and when no\n"
         "display can be opened (use --headless) or the assets folder cannot be read or has no levels.\n"
         "Exit status 2 when the --drive script cannot be read.");
@@ -370,7 +373,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<eng::Window> window;
     if (!headless) {
-        if (std::string why; !app::displayReachable(&why)) {
+        // Held until the window has its own connection (see DisplayConnection).
+        std::string why;
+        const auto display = app::DisplayConnection::open(&why);
+        if (!display) {
             std::cerr << "offroad: no display found (" << why
                       << "). Run with --headless to play without a window.\n";
             return 1;

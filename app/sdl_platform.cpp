@@ -1,7 +1,10 @@
 #include "app/sdl_platform.hpp"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "engine/base/log.hpp"
 #include "engine/core/engine.hpp"
@@ -15,13 +18,29 @@ void SdlAppServices::platformOpenUrl(const std::string& url) {
         eng::log::warningf("Cannot open {}: {}", eng::log::outside(url, 1000), SDL_GetError());
 }
 
-bool displayReachable(std::string* reason) {
+namespace {
+
+// The socket of a local X server named by DISPLAY (":N", ":N.S" or "unix:N"),
+// empty for any other form (a remote or TCP display).
+std::string localX11Socket(const std::string& display) {
+    std::string rest = display;
+    if (rest.rfind("unix:", 0) == 0) rest = rest.substr(4);
+    if (rest.empty() || rest[0] != ':') return {};
+    const std::string number =
+        rest.substr(1, rest.find('.') == std::string::npos ? std::string::npos : rest.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return {};
+    return "/tmp/.X11-unix/X" + number;
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string* reason) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
     if (!hasX11 && !hasWayland) {
         *reason = "DISPLAY and WAYLAND_DISPLAY are not set";
-        return false;
+        return nullptr;
     }
     std::string drivers, named;
     if (hasX11) {
@@ -34,13 +53,30 @@ bool displayReachable(std::string* reason) {
     }
     // A hint of default priority: SDL_VIDEODRIVER in the environment wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *reason = "cannot connect to " + named + ": " + SDL_GetError();
-        return false;
+    const std::string socket = hasX11 && !hasWayland ? localX11Socket(x11) : std::string();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kDisplayRetrySeconds);
+    bool told = false;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        std::error_code ec;
+        if (socket.empty() || !std::filesystem::exists(socket, ec) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            *reason = "cannot connect to " + named + ": " + error;
+            return nullptr;
+        }
+        if (!told) {
+            eng::log::warningf("The display server of {} refused the connection ({}); asking again for {} s",
+                               named, error, kDisplayRetrySeconds);
+            told = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // The window starts video again; until then nothing of SDL is kept.
+    return std::unique_ptr<DisplayConnection>(new DisplayConnection());
+}
+
+DisplayConnection::~DisplayConnection() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
 }
 
 std::optional<eng::Key> keyFromSdl(SDL_Keycode k) {

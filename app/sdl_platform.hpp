@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,13 +28,32 @@ protected:
 
 std::optional<eng::Key> keyFromSdl(SDL_Keycode key);
 
-// Whether a display server can be reached, checked before the window opens.
-// Only the drivers of the servers named in the environment are tried (x11 for
-// DISPLAY, wayland for WAYLAND_DISPLAY): when the named server is not there,
-// SDL would otherwise fall back to its offscreen driver and the game would run
-// with no visible window. SDL_VIDEODRIVER in the environment still decides.
-// False with the reason when no display can be used.
-bool displayReachable(std::string* reason);
+// The connection to the display server, opened before the window and held
+// until the window has its own. Only the drivers of the servers named in the
+// environment are tried (x11 for DISPLAY, wayland for WAYLAND_DISPLAY): when
+// the named server is not there, SDL would otherwise fall back to its
+// offscreen driver and the game would run with no visible window.
+// SDL_VIDEODRIVER in the environment still decides.
+//
+// Held, not closed after the check: an X server started without -noreset
+// (Xvfb's default) resets when its last client leaves, and refuses the
+// connections that arrive during the reset. A check that disconnected would
+// itself be that last client, and the window's connection right after it
+// was refused ("x11 not available") about once in a hundred starts. A local
+// X server that refuses while its socket is there (a reset from another
+// program's last client) is asked again for up to kDisplayRetrySeconds.
+class DisplayConnection {
+public:
+    static constexpr double kDisplayRetrySeconds = 3.0;
+    // Null with the reason when no display can be used.
+    static std::unique_ptr<DisplayConnection> open(std::string* reason);
+    ~DisplayConnection();
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+private:
+    DisplayConnection() = default;
+};
 
 class EventPump {
 public:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 namespace app {
 
@@ -25,19 +26,44 @@ static_assert(std::atomic<int>::is_always_lock_free, "the stop flag must be safe
 int wakeRead = -1;
 int wakeWrite = -1;
 
+// A second stop signal this soon after the first is the same request.
+constexpr long long kRepeatNanoseconds = 1'000'000'000LL;
+
+// When the first stop signal arrived (CLOCK_MONOTONIC, in nanoseconds).
+std::atomic<long long> firstAt{0};
+static_assert(std::atomic<long long>::is_always_lock_free,
+              "the signal time must be safe to set in a handler");
+
+long long monotonicNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
 extern "C" void onStopSignal(int signal) {
     const int savedErrno = errno;
+    const long long now = monotonicNanoseconds();
     int none = 0;
-    received.compare_exchange_strong(none, signal);
-    // From now on either signal has its default action: a second one ends
-    // the process at once.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(SIGTERM, &fallback, nullptr);
-    sigaction(SIGINT, &fallback, nullptr);
-    if (wakeWrite >= 0) {
-        [[maybe_unused]] const ssize_t n = ::write(wakeWrite, "s", 1);
+    if (received.compare_exchange_strong(none, signal)) {
+        firstAt.store(now);
+        if (wakeWrite >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(wakeWrite, "s", 1);
+        }
+    } else {
+        // The same request told twice: `timeout` signals its child and then
+        // the child's whole process group, so the game gets one SIGTERM right
+        // after the other. Only a signal that comes later ends the run at
+        // once. (0: the first one's handler is still running in another thread.)
+        const long long first = firstAt.load();
+        if (first == 0 || now - first < kRepeatNanoseconds) {
+            errno = savedErrno;
+            return;
+        }
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(signal, &fallback, nullptr);
+        ::raise(signal);  // delivered, with the default action, when the handler returns
     }
     errno = savedErrno;
 }

@@ -5,8 +5,13 @@
 // end the run the way a quit does, so the store commits and the program
 // returns 128 + the signal's number (143 for SIGTERM, 130 for SIGINT).
 //
-// After the first signal both go back to their default action: a second one
-// ends the process at once, for a run that is stuck inside a single frame.
+// A second signal ends the process at once (their default action), for a run
+// that is stuck inside a single frame; one that comes within a second of the
+// first is the same request told twice and changes nothing: `timeout` sends
+// its signal to the child and then to the child's process group, so a driven
+// run stopped by a time bound gets two SIGTERMs at once, and the second one
+// used to kill it before it saved, printed the result of its command in
+// progress or said why it stopped.
 #include <streambuf>
 
 namespace app {

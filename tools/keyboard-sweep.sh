@@ -20,10 +20,20 @@ trap 'rm -rf "$out"' EXIT
 export SDL_AUDIODRIVER=dummy
 for d in "${delays[@]}"; do
   echo "keyboard-sweep: ${d} ms" >&2
+  # Each level's run in its own files. A level that fails its proof exits 1
+  # and still prints its lines; a run that crashed, was stopped by the time
+  # bound or printed no line is named with the end of its output. Line
+  # buffered (stdbuf), so a crash keeps the lines printed before it.
   for level in $(seq 0 19); do echo "$level"; done |
-    xargs -P 4 -I{} sh -c "OFFROAD_KEYBOARD_DELAY_MS=$d timeout 600 '$binary' \
-      --gtest_filter='EveryLevel/KeyboardPilotLevels.*/Level{}_*' 2>/dev/null | grep '^keyboard pilot:' || true" \
-      >>"$out/runs.txt"
+    xargs -P 4 -I{} sh -c "OFFROAD_KEYBOARD_DELAY_MS=$d timeout 600 stdbuf -oL '$binary' \
+      --gtest_filter='EveryLevel/KeyboardPilotLevels.*/Level{}_*' >'$out/$d-{}.out' 2>&1
+      rc=\$?
+      grep '^keyboard pilot:' '$out/$d-{}.out' >>'$out/runs.txt'
+      if [ \$rc -gt 1 ] || ! grep -q '^keyboard pilot:' '$out/$d-{}.out'; then
+        echo 'keyboard-sweep: level {} at $d ms: the test run ended with status '\$rc' and these lines:' >&2
+        tail -n 15 '$out/$d-{}.out' >&2
+        touch '$out/broken'
+      fi"
 done
 python3 - "$out/runs.txt" "${delays[@]}" <<'PY'
 import sys, collections
@@ -52,3 +62,7 @@ for l in levels:
     cells = [("%.0f s" % at250[v]) if at250.get(v) is not None else "—" for v in vehicles]
     print(f"| {l} | {str(longest) + ' ms' if longest is not None else 'under ' + str(min(delays)) + ' ms'} | " + " | ".join(cells) + " |")
 PY
+if [ -e "$out/broken" ]; then
+  echo "keyboard-sweep: some runs did not finish (above): their cells are missing" >&2
+  exit 1
+fi

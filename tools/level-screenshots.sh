@@ -2,14 +2,17 @@
 # Screenshots of every level for docs/levels/: the start of each level, and
 # a moment of driving after the autopilot took it some way along its route,
 # taken with the automation driver in a window. Writes docs/levels/README.md,
-# the grid the project README links to. Run under a display, e.g.
-#   Xvfb :133 -screen 0 1280x720x24 -nolisten tcp &  DISPLAY=:133 tools/level-screenshots.sh
+# the grid the project README links to. Uses DISPLAY, or a private Xvfb when
+# it is not set. A level whose run fails (any exit status but 0, the time
+# bound, no output, a failed command) is named on standard error with the
+# game's log, and the script exits 1.
 # Usage: tools/level-screenshots.sh [path/to/offroad] [outdir]
 set -u
 cd "$(dirname "$0")/.."
+source tools/lib/game-run.sh
 bin=${1:-build/release/offroad}; out=${2:-docs/levels}
 export SDL_AUDIODRIVER=dummy
-: "${DISPLAY:?set DISPLAY to an X display (Xvfb)}"
+private_display 1280x720 || exit 1
 mkdir -p "$out"
 count=$(python3 -c 'import json; print(len(json.load(open("assets/levels/levels.json"))["levels"]))')
 # Seconds of driving before the second picture, per level (default 14): long
@@ -36,8 +39,8 @@ wait ${drive[$i]:-14}
 screenshot $out/level_${n}_drive.png
 quit
 SCRIPT
-  if ! timeout 120 "$bin" --seed "$seed" --data-dir "$d/data" --width 640 --height 360 --drive "$d/s.txt" 2>/dev/null |
-      grep '"ok":false'; then :; else status=1; fi
+  game_run "level $i" 300 "$bin" --seed "$seed" --data-dir "$d/data" --width 640 --height 360 \
+    --drive "$d/s.txt" || status=1
   rm -rf "$d"
 done
 python3 - "$out" "$count" <<'PY'

@@ -49,10 +49,11 @@ def capture(tmp, name, args, script, solo):
         env["OFFROAD_AUDIO_SOLO"] = solo
     p = subprocess.run([binary, "--headless", "--real-time", "--data-dir", path + ".data", *args,
                         "--drive", path + ".txt"], env=env, stdout=subprocess.PIPE,
-                       stderr=subprocess.DEVNULL, text=True, timeout=seconds * 3 + 120)
+                       stderr=subprocess.PIPE, text=True, timeout=seconds * 3 + 120)
     if p.returncode != 0:
         failed = [l for l in p.stdout.splitlines() if '"ok":false' in l]
-        sys.exit("%s: the driver script failed: %s" % (name, failed[:1] or p.returncode))
+        sys.exit("%s: the driver script failed: %s; the end of its log:\n%s"
+                 % (name, failed[:1] or "status %d" % p.returncode, "\n".join(p.stderr.splitlines()[-15:])))
     samples = array.array("f")
     with open(path + ".raw", "rb") as f:
         samples.frombytes(f.read())

@@ -25,9 +25,10 @@ with tempfile.TemporaryDirectory() as tmp:
         f.write(script)
     for i in range(runs):
         data = os.path.join(tmp, "data%d" % i)
+        log = open(os.path.join(tmp, "log%d.txt" % i), "w+")
         start = time.perf_counter()
         p = subprocess.Popen([binary, "--headless", "--data-dir", data, "--drive", path],
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                             stdout=subprocess.PIPE, stderr=log, text=True)
         ready = None
         for line in p.stdout:
             if '"line":3' in line:
@@ -35,7 +36,10 @@ with tempfile.TemporaryDirectory() as tmp:
                     sys.exit("the main menu did not come up: " + line)
                 ready = time.perf_counter() - start
         if p.wait(timeout=30) != 0 or ready is None:
-            sys.exit("offroad ended with status %d before the main menu" % p.returncode)
+            log.seek(0)
+            sys.exit("offroad ended with status %d before the main menu; the end of its log:\n%s"
+                     % (p.returncode, "".join(log.readlines()[-15:])))
+        log.close()
         times.append(ready * 1000.0)
 # For comparison: the same process printing its help and ending, which loads
 # the program and its libraries but starts no engine.

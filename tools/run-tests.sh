@@ -16,27 +16,11 @@ python3 tools/check-design.py
 # Every tracked source as clang-format writes it.
 bash tools/check-format.sh
 
+# A private Xvfb (with -noreset: by default the server resets when its last
+# client leaves, and a game that connects during the reset is refused).
+source tools/lib/game-run.sh
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      # -noreset: by default the server resets when its last client leaves,
-      # and a game that connects during the reset is refused ("x11 not
-      # available"), which a loaded machine hits often.
-      Xvfb ":${n}" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-      xvfb_pid=$!
-      trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-      export DISPLAY=":${n}"
-      # Ready once it listens on its socket; a slow machine may take longer
-      # than a fixed pause, so wait for that (at most 20 s).
-      for _ in $(seq 200); do
-        [ -S "/tmp/.X11-unix/X${n}" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-      done
-      [ -S "/tmp/.X11-unix/X${n}" ] || echo "run-tests: Xvfb :${n} did not start; tests that need a display fail or skip" >&2
-      break
-    fi
-  done
+  private_display 1280x720 || echo "run-tests: no Xvfb display; tests that need a display fail or skip" >&2
 fi
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

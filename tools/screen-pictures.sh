@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Pictures of every screen at 1280x720 and 1080x2400 for docs/screens/, taken
 # with the automation driver in a window, and their index page.
-# Run under a display of 2400x2400 or more, e.g.
-#   Xvfb :133 -screen 0 2400x2400x24 -nolisten tcp &  DISPLAY=:133 tools/screen-pictures.sh
+# Uses DISPLAY (a display of 2400x2400 or more), or a private Xvfb of that
+# size when it is not set. A run that fails is named on standard error with
+# the game's log, and the script exits 1.
 # Usage: tools/screen-pictures.sh [path/to/offroad] [outdir]
 set -u
+source "$(dirname "$0")/lib/game-run.sh"
 bin=${1:-build/release/offroad}; out=${2:-docs/screens}
 export SDL_AUDIODRIVER=dummy
-: "${DISPLAY:?set DISPLAY to an X display (Xvfb)}"
+private_display 2400x2400 || exit 1
+status=0
 mkdir -p "$out"
 run() {  # width height script (SIZE in the script is replaced by WxH)
   local d; d=$(mktemp -d)
   printf '%s\n' "${3//SIZE/$1x$2}" > "$d/s.txt"
-  timeout 300 "$bin" --data-dir "$d/data" --width "$1" --height "$2" --drive "$d/s.txt" 2>/dev/null | grep '"ok":false'
+  game_run "screens at $1x$2" 300 "$bin" --data-dir "$d/data" --width "$1" --height "$2" --drive "$d/s.txt" ||
+    status=1
   rm -rf "$d"
 }
 shot() { printf 'frames 3\nscreenshot %s/%s_SIZE.png\n' "$out" "$1"; }
@@ -163,3 +167,4 @@ done
     echo "| ${name//_/ } | ![${name} at 1280×720](${name}_1280x720.png) | ![${name} at 1080×2400](${name}_1080x2400.png) |"
   done
 } > "$out/README.md"
+exit $status

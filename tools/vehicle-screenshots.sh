@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Screenshots of the cars for docs/: each car on the garage's turntable and
 # each car driving level 0 under the autopilot, taken with the automation
-# driver in a window. Run under a display, e.g.
-#   Xvfb :148 -screen 0 1280x720x24 -nolisten tcp &  DISPLAY=:148 tools/vehicle-screenshots.sh
+# driver in a window. Uses DISPLAY, or a private Xvfb when it is not set. A
+# run that fails is named on standard error with the game's log, and the
+# script exits 1.
 # Usage: tools/vehicle-screenshots.sh [path/to/offroad] [outdir] [level]
 # (SEED=N picks the run's seed: the same weather each time, 6 by default)
 set -u
+source "$(dirname "$0")/lib/game-run.sh"
 bin=${1:-build/release/offroad}; out=${2:-docs}; level=${3:-0}
 export SDL_AUDIODRIVER=dummy
-: "${DISPLAY:?set DISPLAY to an X display (Xvfb)}"
+private_display 1280x720 || exit 1
+status=0
 run() {  # script
   local d; d=$(mktemp -d)
   printf '%s\n' "$1" > "$d/s.txt"
-  timeout 120 "$bin" ${ASSETS:+--assets-dir "$ASSETS"} --seed "${SEED:-6}" --data-dir "$d/data" --width 1280 --height 720 --drive "$d/s.txt" 2>/dev/null | grep '"ok":false'
+  game_run "vehicle pictures" 300 "$bin" ${ASSETS:+--assets-dir "$ASSETS"} --seed "${SEED:-6}" \
+    --data-dir "$d/data" --width 1280 --height 720 --drive "$d/s.txt" || status=1
   rm -rf "$d"
 }
 menu='save int PrivacyPolicy 1
@@ -46,3 +50,4 @@ quit"
 done
 run "$garage
 quit"
+exit $status
