@@ -76,6 +76,10 @@ btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
     return impl_->world;
 }
 
+const btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() const {
+    return impl_->world;
+}
+
 bool PhysicsWorld::isTriggerObject(const btCollisionObject* o) {
     auto* p = static_cast<const Proxy*>(o->getUserPointer());
     return p ? p->trigger : (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -128,12 +132,21 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
                            bool hitTriggers) const {
+    return raycastOver(nullptr, origin, direction, maxDistance, hit, hitTriggers);
+}
+
+bool PhysicsWorld::raycastOver(const detail::RayShortList* nearby, const Vec3& origin, const Vec3& direction,
+                               float maxDistance, RaycastHit* hit, bool hitTriggers) const {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     const Vec3 dir = direction / len;
     const btVector3 from = bt::toBt(origin), to = bt::toBt(origin + dir * maxDistance);
     RayCallback cb(from, to, hitTriggers);
-    detail::rayTest(impl_->world, from, to, cb);
+    if (nearby && nearby->covers(from, to)) {
+        nearby->rayTest(from, to, cb);
+    } else {
+        detail::rayTest(impl_->world, from, to, cb);
+    }
     if (!cb.hasHit()) return false;
     if (hit) {
         *hit = RaycastHit{};

@@ -67,7 +67,8 @@ enum class ForceMode;
 
 namespace detail {
 class PhysicsAccess;
-}
+class RayShortList;
+}  // namespace detail
 
 struct RaycastHit {
     Vec3 point{0.0f};
@@ -149,8 +150,14 @@ private:
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
 
+    // raycast() over `nearby` when it covers the ray, else over the whole
+    // broadphase (SegmentRays).
+    bool raycastOver(const detail::RayShortList* nearby, const Vec3& origin, const Vec3& direction,
+                     float maxDistance, RaycastHit* hit, bool hitTriggers) const;
+
     // --- vehicle use: the Bullet side
     btDiscreteDynamicsWorld& dynamicsWorld();
+    const btDiscreteDynamicsWorld& dynamicsWorld() const;
     btRigidBody* bulletBody(const RigidBody& body) const;
     // The centre of mass the Bullet body currently uses (body-local, game axes).
     Vec3 appliedCenterOfMass(const RigidBody& body) const;

@@ -61,26 +61,31 @@ Vec3 CarFollowCamera::smoothDamp(const Vec3& current, const Vec3& wanted, Vec3& 
     return wanted + (change + temp) * decay;
 }
 
-Vec3 CarFollowCamera::pulledIn(const SceneObject& target, const Vec3& pivot, const Vec3& wanted) const {
+Vec3 CarFollowCamera::pulledIn(const SceneObject& target, const Vec3& pivot, const Vec3& wanted) {
     PhysicsWorld* physics = PhysicsWorld::find(engine());
     if (!physics) return wanted;
     const Vec3 ray = wanted - pivot;
     const float length = glm::length(ray);
     if (length < 1e-3f) return wanted;
     const Vec3 dir = ray / length;
+    pullInRays_.gather(*physics, pivot, wanted);
+    Vec3 place = wanted;
     float from = 0.0f;
     // Skip the target's own colliders (a hull the pivot sits in, a rider).
     for (int tries = 0; tries < 4 && from < length; ++tries) {
         RaycastHit hit;
-        if (!physics->raycast(pivot + dir * from, dir, length - from, &hit)) return wanted;
+        if (!pullInRays_.raycast(pivot + dir * from, dir, length - from, &hit)) break;
         if (belongsTo(hit.object, target)) {
             from += hit.distance + 0.05f;
             continue;
         }
         const float reach = std::max(from + hit.distance - wallMargin, 0.5f);
-        return pivot + dir * std::min(reach, length);
+        place = pivot + dir * std::min(reach, length);
+        break;
     }
-    return wanted;
+    // The list is good for this frame's casts only.
+    pullInRays_.clear();
+    return place;
 }
 
 void CarFollowCamera::shake(float strength) {

@@ -13,7 +13,9 @@
 // target and `lookAtHeight` above it, so the road ahead stays in view. It
 // never sits inside the ground or a wall: a physics ray from that look
 // point towards the camera pulls it in to just short of the first solid
-// thing it meets (the target's own colliders do not count).
+// thing it meets (the target's own colliders do not count). The ray and its
+// recasts past the target's colliders test a short list gathered round the
+// segment with one bounds query, not the whole broadphase each.
 //
 // The field of view widens with the target's speed, never below
 // minimumFieldOfView nor above maximumFieldOfView; the first-person view
@@ -35,6 +37,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/physics/segment_rays.hpp"
 
 namespace eng {
 
@@ -85,7 +88,10 @@ public:
                            float dt);
 
 private:
-    Vec3 pulledIn(const SceneObject& target, const Vec3& pivot, const Vec3& wanted) const;
+    Vec3 pulledIn(const SceneObject& target, const Vec3& pivot, const Vec3& wanted);
+
+    // What lies round the pull-in ray, gathered once a frame for its casts.
+    SegmentRays pullInRays_;
 
     Ref<SceneObject> target_;
     float fieldOfView_ = 60.0f;

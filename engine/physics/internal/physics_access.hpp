@@ -46,6 +46,13 @@ public:
     static void addCollider(PhysicsWorld& w, Collider& collider) { w.addCollider(collider); }
     static void removeCollider(PhysicsWorld& w, Collider& collider) { w.removeCollider(collider); }
 
+    // --- short-list rays (SegmentRays)
+    static const btDiscreteDynamicsWorld& dynamicsWorld(const PhysicsWorld& w) { return w.dynamicsWorld(); }
+    static bool raycastOver(const PhysicsWorld& w, const RayShortList* nearby, const Vec3& origin,
+                            const Vec3& direction, float maxDistance, RaycastHit* hit, bool hitTriggers) {
+        return w.raycastOver(nearby, origin, direction, maxDistance, hit, hitTriggers);
+    }
+
     // --- the Bullet side, for vehicles
     static btDiscreteDynamicsWorld& dynamicsWorld(PhysicsWorld& w) { return w.dynamicsWorld(); }
     static btRigidBody* bulletBody(const PhysicsWorld& w, const RigidBody& body) {
